@@ -1,0 +1,71 @@
+// A database file of fixed-length records with its one current record.
+// Read(n) replaces the current record with stored record n (blanks where the
+// file holds nothing); Write(n) stores the current record at position n,
+// extending the file when n lies past its end. Each is one positioned read
+// or write. A failure ends the program with a report naming the file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "db/records.h"
+#include "host/files.h"
+
+namespace rw {
+
+class RecordFile {
+ public:
+  explicit RecordFile(int record_length);
+
+  // Opens (or creates empty) the file; name is the DOS-style name shown in reports.
+  bool Open(std::string_view dos_name, std::string& error, bool read_only_ok = false);
+  void Close() { file_.Close(); }
+  bool is_open() const { return file_.is_open(); }
+  const std::string& name() const { return name_; }
+  int record_length() const { return length_; }
+
+  int64_t SizeInBytes() const;
+  // The number the next appended record receives (size / length + 1, half to even).
+  int64_t Census() const;
+
+  // False when record n lies wholly past the end of the file (or n < 1):
+  // the current record is then all blanks.
+  bool Read(int n);
+  void Write(int n);
+
+  // Field access on the current record; slot counts from 1.
+  std::string_view Text(Field f, int slot = 1) const;
+  std::string Trimmed(Field f, int slot = 1) const;  // without trailing blanks
+  void SetText(Field f, std::string_view value, int slot = 1);  // cut or blank padded
+  bool IsBlank(Field f, int slot = 1) const;
+  void Blank(Field f);  // every slot of the field
+  int Num2(Field f, int slot = 1) const;
+  void SetNum2(Field f, int n, int slot = 1);  // 0 (none) is two blanks
+  int Num5(Field f) const;
+  void SetNum5(Field f, int n);
+
+  const std::string& record() const { return record_; }
+  std::string& record() { return record_; }
+
+ private:
+  int length_;
+  std::string name_;
+  RandomFile file_;
+  std::string record_;
+};
+
+// The record mark and record end of the four main records: "*" CR LF.
+void SetRecordEnd(RecordFile& file, Field mark, Field end);
+
+// The cleared values of a new name record: every field but number and
+// reservedPairs blank, and the record end.
+void ClearNameRecord(RecordFile& names);
+// The cleared values of a new marriage record: every field but number blank.
+void ClearMarriageRecord(RecordFile& marriages);
+
+// Whether a name field holds a person: not blank, and not a name beginning
+// "NOT USED " or "*UNKNOWN " in any case.
+bool HoldsPerson(std::string_view name);
+
+}  // namespace rw

@@ -1,0 +1,43 @@
+// Small text helpers in the database's terms: columns counted from 1 (a
+// column past the end of the line reads as empty), blanks trimmed, fields
+// cut or blank padded to a width.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace rw {
+
+// Columns from..to of a line, counted from 1; only the characters that exist.
+inline std::string_view Columns(std::string_view line, int from, int to) {
+  if (from < 1) from = 1;
+  if (to < from || static_cast<size_t>(from) > line.size()) return {};
+  size_t start = static_cast<size_t>(from - 1);
+  size_t length = static_cast<size_t>(to - from + 1);
+  return line.substr(start, length);
+}
+
+inline std::string_view TrimRight(std::string_view text) {
+  size_t end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
+
+inline std::string_view TrimLeft(std::string_view text) {
+  size_t start = text.find_first_not_of(' ');
+  return start == std::string_view::npos ? std::string_view() : text.substr(start);
+}
+
+inline std::string_view Trim(std::string_view text) { return TrimLeft(TrimRight(text)); }
+
+// Cut to width, or filled with blanks on the right to width.
+inline std::string PadTo(std::string_view text, size_t width) {
+  std::string out(text.substr(0, width));
+  out.resize(width, ' ');
+  return out;
+}
+
+inline bool IsBlankText(std::string_view text) {
+  return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
+}  // namespace rw

@@ -1,0 +1,41 @@
+// rwgedcom: moves genealogical data between Rootwell database files and GEDCOM.
+#include <cstdio>
+#include <cstring>
+
+#include "dialogue/program.h"
+#include "host/terminal_console.h"
+
+namespace {
+
+constexpr const char* kHelp =
+    "rwgedcom - moves genealogical data between Rootwell database files and GEDCOM files.\n"
+    "\n"
+    "Run it without arguments; it asks for everything: export (C) writes the whole\n"
+    "database as one GEDCOM file (PAF 2.1 dialect), import (A) adds a PAF 2.0 or\n"
+    "PAF 2.1 GEDCOM file to a database, which may be empty.\n"
+    "\n"
+    "Names are typed DOS-style: a backslash separates directories, and a drive\n"
+    "letter X: stands for the directory in the environment variable RWGEDCOM_DRIVE_X\n"
+    "(for example RWGEDCOM_DRIVE_C=/home/me/dos/c makes C:\\GEN\\ that directory's GEN).\n"
+    "\n"
+    "Exit status: 0 done or stopped by choice, 1 something failed, 2 bad arguments.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+      std::fputs(kHelp, stdout);
+      return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+      std::printf("rwgedcom %s\n", RWGEDCOM_VERSION);
+      return 0;
+    }
+    std::fprintf(stderr, "usage: rwgedcom [--help | --version] (everything else is asked)\n");
+    return 2;
+  }
+  rw::InstallSignalHandling();
+  rw::TerminalConsole console;
+  return rw::RunProgram(console);
+}

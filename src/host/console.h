@@ -1,0 +1,34 @@
+// The text screen and keyboard as the program sees them: an 80 x 25 screen
+// with a cursor, lines typed by the user, the bell, and pauses that a key
+// press ends early. TerminalConsole is the real one; ScriptedConsole drives
+// the dialogue in tests and records what was shown.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace rw {
+
+class Console {
+ public:
+  virtual ~Console() = default;
+  virtual void ClearScreen() = 0;
+  virtual void MoveTo(int row, int column) = 0;  // 1-based
+  virtual void MoveToColumn(int column) = 0;     // on the current row
+  virtual void Write(std::string_view text) = 0;
+  virtual void Bell() = 0;
+  virtual bool ReadLine(std::string& line) = 0;  // false: input ended
+  virtual void Pause(int seconds) = 0;           // a key press ends it early
+
+  // Conveniences used everywhere.
+  void WriteLine(std::string_view text = {}) {
+    Write(text);
+    Write("\n");
+  }
+};
+
+// A 16-bit number shown inside a line: a leading blank (or the minus sign)
+// and one trailing blank, so twelve reads " 12 ".
+std::string NumberText(int n);
+
+}  // namespace rw

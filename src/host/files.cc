@@ -1,0 +1,343 @@
+#include "host/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+namespace rw {
+namespace {
+
+std::string Reason() { return std::strerror(errno); }
+
+std::string DriveVariable(char letter) {
+  return std::string("RWGEDCOM_DRIVE_") +
+         static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::optional<std::string> NameError(std::string_view dos_name, std::string& error) {
+  if (dos_name.size() >= 2 && dos_name[1] == ':' &&
+      std::isalpha(static_cast<unsigned char>(dos_name[0]))) {
+    error = "no directory is set for drive " + std::string(dos_name.substr(0, 2)) + " (" +
+            DriveVariable(dos_name[0]) + ")";
+  } else {
+    error = "empty file name";
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> HostPath(std::string_view dos_name, const EnvLookup& env) {
+  std::string path;
+  std::string_view rest = dos_name;
+  if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
+    const char* dir = env(DriveVariable(rest[0]));
+    if (dir == nullptr || *dir == '\0') return std::nullopt;
+    path = dir;
+    rest.remove_prefix(2);
+    if (!rest.empty() && rest[0] == '\\') rest.remove_prefix(1);
+    if (!rest.empty() && path.back() != '/') path += '/';
+  }
+  for (char c : rest) path += (c == '\\') ? '/' : c;
+  if (path.empty()) return std::nullopt;
+  return path;
+}
+
+std::optional<std::string> HostPath(std::string_view dos_name) {
+  return HostPath(dos_name, [](const std::string& name) { return std::getenv(name.c_str()); });
+}
+
+std::optional<std::string> FindExisting(const std::string& host_path) {
+  struct stat st;
+  if (lstat(host_path.c_str(), &st) == 0) return host_path;
+  size_t slash = host_path.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : host_path.substr(0, slash + 1);
+  std::string base = slash == std::string::npos ? host_path : host_path.substr(slash + 1);
+  if (base.empty()) return std::nullopt;
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) return std::nullopt;
+  std::optional<std::string> found;
+  while (struct dirent* entry = readdir(d)) {
+    if (SameIgnoringCase(entry->d_name, base)) {
+      found = (slash == std::string::npos ? std::string() : dir) + entry->d_name;
+      break;
+    }
+  }
+  closedir(d);
+  return found;
+}
+
+bool FINDFILE(std::string_view dos_name) {
+  std::optional<std::string> path = HostPath(dos_name);
+  return path && FindExisting(*path).has_value();
+}
+
+// --- RandomFile ---
+
+RandomFile::~RandomFile() { Close(); }
+
+void RandomFile::Close() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+}
+
+bool RandomFile::Open(std::string_view dos_name, std::string& error, bool read_only_ok) {
+  Close();
+  std::optional<std::string> path = HostPath(dos_name);
+  if (!path) return NameError(dos_name, error).has_value();
+  std::optional<std::string> existing = FindExisting(*path);
+  if (existing) {
+    struct stat st;
+    if (stat(existing->c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      error = "it is a directory";
+      return false;
+    }
+    fd_ = open(existing->c_str(), O_RDWR | O_CLOEXEC);
+    if (fd_ < 0 && read_only_ok && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+      fd_ = open(existing->c_str(), O_RDONLY | O_CLOEXEC);
+    }
+  } else {
+    fd_ = open(path->c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  }
+  if (fd_ < 0) {
+    error = Reason();
+    return false;
+  }
+  return true;
+}
+
+bool RandomFile::Size(int64_t& size, std::string& error) const {
+  struct stat st;
+  if (fstat(fd_, &st) != 0) {
+    error = Reason();
+    return false;
+  }
+  size = st.st_size;
+  return true;
+}
+
+bool RandomFile::ReadAt(int64_t offset, char* data, size_t n, size_t& got,
+                        std::string& error) const {
+  got = 0;
+  while (got < n) {
+    ssize_t r = pread(fd_, data + got, n - got, offset + static_cast<int64_t>(got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      error = Reason();
+      return false;
+    }
+    if (r == 0) break;
+    got += static_cast<size_t>(r);
+  }
+  return true;
+}
+
+bool RandomFile::WriteAt(int64_t offset, const char* data, size_t n, std::string& error) {
+  size_t done = 0;
+  while (done < n) {
+    ssize_t w = pwrite(fd_, data + done, n - done, offset + static_cast<int64_t>(done));
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      error = w < 0 ? Reason() : "nothing could be written";
+      return false;
+    }
+    done += static_cast<size_t>(w);
+  }
+  return true;
+}
+
+// --- TextReader ---
+
+namespace {
+constexpr size_t kChunk = 1 << 16;
+}
+
+TextReader::~TextReader() { Close(); }
+
+void TextReader::Close() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  buffer_.clear();
+  pos_ = 0;
+  ended_ = false;
+}
+
+bool TextReader::Open(std::string_view dos_name, std::string& error) {
+  Close();
+  error_.clear();
+  std::optional<std::string> path = HostPath(dos_name);
+  if (!path) return NameError(dos_name, error).has_value();
+  std::optional<std::string> existing = FindExisting(*path);
+  if (!existing) {
+    errno = ENOENT;
+    error = Reason();
+    return false;
+  }
+  struct stat st;
+  if (stat(existing->c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    error = "it is a directory";
+    return false;
+  }
+  fd_ = open(existing->c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) {
+    error = Reason();
+    return false;
+  }
+  return true;
+}
+
+bool TextReader::Size(int64_t& size, std::string& error) const {
+  struct stat st;
+  if (fstat(fd_, &st) != 0) {
+    error = Reason();
+    return false;
+  }
+  size = st.st_size;
+  return true;
+}
+
+bool TextReader::Rewind(std::string& error) {
+  if (lseek(fd_, 0, SEEK_SET) < 0) {
+    error = Reason();
+    return false;
+  }
+  buffer_.clear();
+  pos_ = 0;
+  ended_ = false;
+  return true;
+}
+
+bool TextReader::Fill() {
+  if (ended_ || fd_ < 0) return false;
+  buffer_.erase(0, pos_);
+  pos_ = 0;
+  size_t old = buffer_.size();
+  buffer_.resize(old + kChunk);
+  for (;;) {
+    ssize_t n = read(fd_, buffer_.data() + old, kChunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error_ = Reason();
+    if (n <= 0) {
+      buffer_.resize(old);
+      ended_ = true;
+      return false;
+    }
+    buffer_.resize(old + static_cast<size_t>(n));
+    return true;
+  }
+}
+
+bool TextReader::ReadLine(std::string& line) {
+  line.clear();
+  size_t scan = pos_;
+  for (;;) {
+    size_t end = buffer_.find_first_of("\r\n", scan);
+    if (end != std::string::npos) {
+      if (buffer_[end] == '\r' && end + 1 == buffer_.size() && !ended_) {
+        // A CR at the end of what was read: see whether an LF follows.
+        scan = end - pos_;
+        Fill();
+        scan += pos_;
+        continue;
+      }
+      line.assign(buffer_, pos_, end - pos_);
+      pos_ = end + 1;
+      if (buffer_[end] == '\r' && pos_ < buffer_.size() && buffer_[pos_] == '\n') ++pos_;
+      return true;
+    }
+    size_t seen = buffer_.size() - pos_;
+    if (!Fill()) {
+      if (pos_ >= buffer_.size()) return false;
+      line.assign(buffer_, pos_, std::string::npos);  // a last line without a line end
+      pos_ = buffer_.size();
+      return true;
+    }
+    scan = pos_ + seen;
+  }
+}
+
+// --- TextWriter ---
+
+TextWriter::~TextWriter() {
+  std::string ignored;
+  Close(ignored);
+}
+
+bool TextWriter::Create(std::string_view dos_name, std::string& error) {
+  Close(error);
+  std::optional<std::string> path = HostPath(dos_name);
+  if (!path) return NameError(dos_name, error).has_value();
+  std::string target = FindExisting(*path).value_or(*path);
+  struct stat st;
+  if (stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    error = "it is a directory";
+    return false;
+  }
+  fd_ = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd_ < 0) {
+    error = Reason();
+    return false;
+  }
+  return true;
+}
+
+bool TextWriter::Flush(std::string& error) {
+  size_t done = 0;
+  while (done < buffer_.size()) {
+    ssize_t w = write(fd_, buffer_.data() + done, buffer_.size() - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      error = w < 0 ? Reason() : "nothing could be written";
+      buffer_.erase(0, done);
+      return false;
+    }
+    done += static_cast<size_t>(w);
+  }
+  buffer_.clear();
+  return true;
+}
+
+bool TextWriter::WriteLine(std::string_view line, std::string& error) {
+  buffer_.append(line);
+  buffer_.append("\r\n");
+  return buffer_.size() < kChunk || Flush(error);
+}
+
+bool TextWriter::Close(std::string& error) {
+  if (fd_ < 0) return true;
+  bool ok = Flush(error);
+  if (close(fd_) != 0 && ok) {
+    error = Reason();
+    ok = false;
+  }
+  fd_ = -1;
+  buffer_.clear();
+  return ok;
+}
+
+Date Today() {
+  std::time_t now = std::time(nullptr);
+  std::tm local = {};
+  localtime_r(&now, &local);
+  return Date{local.tm_mday, local.tm_mon + 1, local.tm_year + 1900};
+}
+
+}  // namespace rw

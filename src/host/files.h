@@ -1,0 +1,111 @@
+// Files as the program sees them: DOS-style names (backslashes, drive
+// letters) mapped to host paths, existing files found also when their name
+// differs only in letter case, random-access files of fixed-length records,
+// and text files read or written line by line. Every byte is kept as it is.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rw {
+
+// Looks up an environment variable; nullptr when it is not set.
+using EnvLookup = std::function<const char*(const std::string& name)>;
+
+// The host path of a DOS-style name: each backslash is a directory separator,
+// and a leading drive letter "X:" (with or without a backslash after it) is
+// replaced by the directory in RWGEDCOM_DRIVE_X. No value when the drive has
+// no such variable, or the name is empty.
+std::optional<std::string> HostPath(std::string_view dos_name, const EnvLookup& env);
+std::optional<std::string> HostPath(std::string_view dos_name);  // the process environment
+
+// The path of an existing file: the exact name, else a file in the same
+// directory whose name differs only in letter case. No value when neither is there.
+std::optional<std::string> FindExisting(const std::string& host_path);
+
+// Whether a file of this DOS name can be found. Opens nothing, asks nothing;
+// any failure counts as "not there".
+bool FINDFILE(std::string_view dos_name);
+
+// A file of fixed-length records, opened for reading and writing together.
+class RandomFile {
+ public:
+  RandomFile() = default;
+  RandomFile(const RandomFile&) = delete;
+  RandomFile& operator=(const RandomFile&) = delete;
+  ~RandomFile();
+
+  // Opens the file, creating it empty when it does not exist. With
+  // read_only_ok, an existing file that may not be written is opened for
+  // reading only (writes then fail).
+  bool Open(std::string_view dos_name, std::string& error, bool read_only_ok = false);
+  void Close();
+  bool is_open() const { return fd_ >= 0; }
+
+  bool Size(int64_t& size, std::string& error) const;
+  // Reads up to n bytes at offset; got tells how many were there.
+  bool ReadAt(int64_t offset, char* data, size_t n, size_t& got, std::string& error) const;
+  bool WriteAt(int64_t offset, const char* data, size_t n, std::string& error);
+
+ private:
+  int fd_ = -1;
+};
+
+// A text file read line by line. A line ends at CR LF, LF or CR alone; the
+// line end is not part of the line. Lines may be of any length.
+class TextReader {
+ public:
+  TextReader() = default;
+  TextReader(const TextReader&) = delete;
+  TextReader& operator=(const TextReader&) = delete;
+  ~TextReader();
+
+  bool Open(std::string_view dos_name, std::string& error);  // an existing file
+  void Close();
+  bool is_open() const { return fd_ >= 0; }
+  bool Size(int64_t& size, std::string& error) const;
+  bool Rewind(std::string& error);  // back to the first line
+  // False at the end of the file, or on a read error (error() then says why).
+  bool ReadLine(std::string& line);
+  const std::string& error() const { return error_; }
+
+ private:
+  bool Fill();
+  int fd_ = -1;
+  std::string buffer_;
+  size_t pos_ = 0;
+  bool ended_ = false;
+  std::string error_;
+};
+
+// A text file written line by line, each line ended by CR LF. Creating it
+// empties an existing file of that name.
+class TextWriter {
+ public:
+  TextWriter() = default;
+  TextWriter(const TextWriter&) = delete;
+  TextWriter& operator=(const TextWriter&) = delete;
+  ~TextWriter();
+
+  bool Create(std::string_view dos_name, std::string& error);
+  bool WriteLine(std::string_view line, std::string& error);
+  bool Close(std::string& error);  // writes what is buffered
+  bool is_open() const { return fd_ >= 0; }
+
+ private:
+  bool Flush(std::string& error);
+  int fd_ = -1;
+  std::string buffer_;
+};
+
+struct Date {
+  int day = 0;
+  int month = 0;
+  int year = 0;
+};
+Date Today();
+
+}  // namespace rw

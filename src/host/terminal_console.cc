@@ -1,0 +1,164 @@
+#include "host/terminal_console.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace rw {
+namespace {
+
+// The terminal settings in force before a pause changed them; restored by
+// the pause itself or, on Ctrl-C in the middle of it, by the signal handler.
+struct termios saved_termios;
+volatile sig_atomic_t termios_changed = 0;
+int termios_fd = 0;
+
+void RestoreTerminal() {
+  if (termios_changed) {
+    tcsetattr(termios_fd, TCSANOW, &saved_termios);
+    termios_changed = 0;
+  }
+}
+
+void OnFatalSignal(int sig) {
+  RestoreTerminal();
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+constexpr auto kFlushInterval = std::chrono::milliseconds(100);
+constexpr size_t kFlushSize = 64 * 1024;
+
+}  // namespace
+
+void InstallSignalHandling() {
+  signal(SIGXFSZ, SIG_IGN);  // writes past the limit then fail with EFBIG
+  signal(SIGPIPE, SIG_IGN);
+  struct sigaction action = {};
+  action.sa_handler = OnFatalSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
+  sigaction(SIGQUIT, &action, nullptr);
+}
+
+TerminalConsole::TerminalConsole(int input_fd, int output_fd)
+    : in_(input_fd),
+      out_(output_fd),
+      screen_(isatty(output_fd) == 1),
+      keyboard_(isatty(input_fd) == 1),
+      last_flush_(std::chrono::steady_clock::now()) {}
+
+TerminalConsole::~TerminalConsole() { Flush(); }
+
+void TerminalConsole::Flush() {
+  size_t done = 0;
+  while (done < pending_.size()) {
+    ssize_t n = write(out_, pending_.data() + done, pending_.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;  // nowhere to show it; the work goes on
+    done += static_cast<size_t>(n);
+  }
+  pending_.clear();
+  last_flush_ = std::chrono::steady_clock::now();
+}
+
+void TerminalConsole::ClearScreen() {
+  if (screen_) Write("\x1b[2J\x1b[H");
+}
+
+void TerminalConsole::MoveTo(int row, int column) {
+  if (screen_) Write("\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H");
+}
+
+void TerminalConsole::MoveToColumn(int column) {
+  if (screen_) {
+    Write("\x1b[" + std::to_string(column) + "G");
+  } else if (column == 1) {
+    Write("\r");
+  }
+}
+
+void TerminalConsole::Write(std::string_view text) {
+  pending_.append(text);
+  if (pending_.size() >= kFlushSize ||
+      (screen_ && std::chrono::steady_clock::now() - last_flush_ >= kFlushInterval)) {
+    Flush();
+  }
+}
+
+void TerminalConsole::Bell() { Write("\a"); }
+
+bool TerminalConsole::FillInput() {
+  if (input_ended_) return false;
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = read(in_, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      input_ended_ = true;
+      return false;
+    }
+    input_.erase(0, input_pos_);
+    input_pos_ = 0;
+    input_.append(buffer, static_cast<size_t>(n));
+    return true;
+  }
+}
+
+bool TerminalConsole::ReadLine(std::string& line) {
+  Flush();
+  line.clear();
+  bool any = false;
+  for (;;) {
+    size_t nl = input_.find('\n', input_pos_);
+    if (nl != std::string::npos) {
+      line.append(input_, input_pos_, nl - input_pos_);
+      input_pos_ = nl + 1;
+      any = true;
+      break;
+    }
+    if (input_pos_ < input_.size()) any = true;
+    line.append(input_, input_pos_, std::string::npos);
+    input_pos_ = input_.size();
+    if (!FillInput()) break;
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (!any) return false;
+  if (!screen_) Write("\n");
+  return true;
+}
+
+void TerminalConsole::Pause(int seconds) {
+  Flush();
+  if (seconds <= 0 || input_pos_ < input_.size() || input_ended_) return;
+  struct pollfd wait = {in_, POLLIN, 0};
+  if (!keyboard_) {
+    // Piped input: waiting or ended input ends the pause at once; nothing is read.
+    poll(&wait, 1, seconds * 1000);
+    return;
+  }
+  if (tcgetattr(in_, &saved_termios) != 0) {
+    poll(&wait, 1, seconds * 1000);
+    return;
+  }
+  struct termios single_key = saved_termios;
+  single_key.c_lflag &= ~(ICANON | ECHO);
+  single_key.c_cc[VMIN] = 0;
+  single_key.c_cc[VTIME] = 0;
+  termios_fd = in_;
+  termios_changed = 1;
+  tcsetattr(in_, TCSANOW, &single_key);
+  if (poll(&wait, 1, seconds * 1000) > 0) {
+    char key[16];
+    [[maybe_unused]] ssize_t n = read(in_, key, sizeof key);  // the key that ended the pause
+  }
+  RestoreTerminal();
+}
+
+}  // namespace rw

@@ -1,0 +1,48 @@
+// The console on the real standard input and output. A terminal on standard
+// output gets VT100/ANSI sequences; anything else (a pipe, a file) gets the
+// same texts without them, a carriage return for "back to the start of the
+// row", and a line end after each answer read, as the screen would show.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "host/console.h"
+
+namespace rw {
+
+class TerminalConsole : public Console {
+ public:
+  TerminalConsole(int input_fd = 0, int output_fd = 1);
+  ~TerminalConsole() override;
+
+  void ClearScreen() override;
+  void MoveTo(int row, int column) override;
+  void MoveToColumn(int column) override;
+  void Write(std::string_view text) override;
+  void Bell() override;
+  bool ReadLine(std::string& line) override;
+  void Pause(int seconds) override;
+
+  void Flush();
+
+ private:
+  bool FillInput();  // false: input ended
+
+  int in_;
+  int out_;
+  bool screen_;         // standard output is a terminal
+  bool keyboard_;       // standard input is a terminal
+  bool input_ended_ = false;
+  std::string pending_;  // output not yet written
+  std::string input_;    // input read but not yet taken
+  size_t input_pos_ = 0;
+  std::chrono::steady_clock::time_point last_flush_;
+};
+
+// Makes the program's end on signals orderly: a write past the file size
+// limit fails with an error instead of killing the program, a closed pipe
+// likewise, and Ctrl-C during a pause restores the terminal before ending.
+void InstallSignalHandling();
+
+}  // namespace rw

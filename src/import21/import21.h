@@ -1,0 +1,11 @@
+// The PAF 2.1 import: the individual pass to "0 TRLR", the family pass over
+// the file a second time, and the marriage check.
+#pragma once
+
+#include "dialogue/conversion.h"
+
+namespace rw {
+
+void ImportPaf21(Conversion& c);
+
+}  // namespace rw

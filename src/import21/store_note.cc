@@ -1,0 +1,82 @@
+#include "import21/store_note.h"
+
+#include "db/text.h"
+
+namespace rw {
+namespace {
+
+void WriteMessageRecord(Conversion& c, std::string_view text, int slot) {
+  RecordFile& messages = c.db.messages;
+  int number = c.TakeMessageNumber();
+  messages.SetNum5(MessageRecord::number, number);
+  messages.SetText(MessageRecord::owner, c.db.names.Text(NameRecord::number));
+  messages.SetText(MessageRecord::text, text);
+  SetRecordEnd(messages, MessageRecord::recordMark, MessageRecord::recordEnd);
+  messages.Write(number);
+  c.db.names.SetNum2(NameRecord::messages, number, slot);
+}
+
+void CloseMessageText(Conversion& c) {
+  std::string error;
+  if (!c.messageTextOut.Close(error)) {
+    throw ProgramEnd{1, "Error writing message text file " + c.messageTextOutName + ": " + error};
+  }
+}
+
+// Opens the person's text file number `which` and links it from slot 5 + which.
+void StartMessageText(Conversion& c, int which) {
+  CloseMessageText(c);
+  int person = c.db.names.Num5(NameRecord::number);
+  std::string name = MessageTextFileName(c.messageTextPath, which, person);
+  c.console.Write("Creating message text file:  " + name);
+  c.console.WriteLine();
+  std::string error;
+  if (!c.messageTextOut.Create(name, error)) {
+    throw ProgramEnd{1, "Error - cannot create message text file " + name + ": " + error};
+  }
+  c.messageTextOutName = name;
+  WriteMessageRecord(c, "$$" + name, 5 + which);
+}
+
+void WriteMessageTextLine(Conversion& c, std::string_view text) {
+  std::string error;
+  if (!c.messageTextOut.WriteLine(text, error)) {
+    throw ProgramEnd{1, "Error writing message text file " + c.messageTextOutName + ": " + error};
+  }
+}
+
+}  // namespace
+
+std::string ShortenedNoteText(std::string_view line) {
+  std::string text(Columns(line, 8, 87));
+  for (;;) {
+    text.resize(TrimRight(text).size());
+    if (text.size() <= 78) break;
+    size_t blank = text.find(' ');
+    if (blank == std::string::npos) break;
+    text.erase(blank, 1);
+  }
+  return text;
+}
+
+std::string MessageTextFileName(const std::string& path, int which, int person) {
+  return path + (which == 1 ? "F1N" : "F2N") + std::to_string(person) + ".TXT";
+}
+
+void STORENOTE(Conversion& c, std::string_view line, int& note_count) {
+  ++note_count;
+  std::string text = ShortenedNoteText(line);
+  if (note_count <= 5) {
+    WriteMessageRecord(c, text, note_count);
+    return;
+  }
+  if (note_count == 6) StartMessageText(c, 1);
+  if (note_count == 26) StartMessageText(c, 2);
+  if (line.starts_with("1 NOTE") && note_count != 25) {
+    WriteMessageTextLine(c, "  ");
+    ++note_count;
+  }
+  WriteMessageTextLine(c, text);
+}
+
+}  // namespace rw

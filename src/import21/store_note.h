@@ -1,0 +1,27 @@
+// Note lines of the person being imported. The first five become message
+// records linked from messages slots 1-5; from the sixth counted line on the
+// lines go into message text files F1N<n>.TXT (lines 6-25) and F2N<n>.TXT
+// (line 26 on) under the message text path, each referred to by a "$$"
+// message record in slot 6 and slot 7. Before the first line of each further
+// note in a text file stands a separator line of two blanks, counted too.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "dialogue/conversion.h"
+
+namespace rw {
+
+// Columns 8-87 of a note line, trailing blanks removed, then blanks removed
+// from the front one at a time while it is over 78 characters and has one.
+std::string ShortenedNoteText(std::string_view line);
+
+// The name of the person's first (which 1) or second (which 2) text file.
+std::string MessageTextFileName(const std::string& path, int which, int person);
+
+// Stores one "1 NOTE"/"2 CONT" (or "1 CONT") line of the person whose number
+// is in the name record buffer; note_count is the person's running count.
+void STORENOTE(Conversion& c, std::string_view line, int& note_count);
+
+}  // namespace rw

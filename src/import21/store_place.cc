@@ -1,0 +1,49 @@
+#include "import21/store_place.h"
+
+#include "db/text.h"
+
+namespace rw {
+
+std::string CleanPlace(std::string_view line, PlaceForm form) {
+  std::string_view raw = TrimRight(Columns(line, 8, 57));
+  if (form == PlaceForm::kPaf21) raw = TrimLeft(raw);
+  std::string value;
+  for (char ch : raw) {
+    if (ch == ',' && !value.empty() && value.back() == ',') continue;
+    value += ch;
+  }
+  if (form == PlaceForm::kPaf21 && !value.empty() && value.front() == ',') value.erase(0, 1);
+  size_t search = 0;
+  for (;;) {
+    value.resize(TrimRight(value).size());
+    if (value.size() > 39) break;
+    size_t comma = value.find(',', search);
+    if (comma == std::string::npos) break;
+    search = comma + 1;
+    if (search == value.size() || value[search] != ' ') value.insert(search, 1, ' ');
+  }
+  return value;
+}
+
+void STOREPLACE(Conversion& c, std::string_view line, int slot, PlaceForm form) {
+  RecordFile& locations = c.db.locations;
+  const RecordFile& owner = slot <= 5 ? c.db.names : c.db.marriages;
+  int number = c.TakeLocationNumber();
+  locations.SetNum5(LocationRecord::number, number);
+  locations.SetText(LocationRecord::owner, owner.Text(slot <= 5 ? NameRecord::number
+                                                                 : MarriageRecord::number));
+  locations.SetText(LocationRecord::place, CleanPlace(line, form));
+  locations.Blank(LocationRecord::reserved);
+  locations.SetText(LocationRecord::slot, std::string(1, static_cast<char>('0' + slot)));
+  locations.Blank(LocationRecord::reserved2);
+  SetRecordEnd(locations, LocationRecord::recordMark, LocationRecord::recordEnd);
+  locations.Write(number);
+  c.console.MoveToColumn(70);
+  switch (slot) {
+    case 6: c.db.marriages.SetNum2(MarriageRecord::marriagePlace, number); break;
+    case 7: c.db.marriages.SetNum2(MarriageRecord::afterMarriagePlace, number); break;
+    default: c.db.names.SetNum2(NameRecord::places[slot - 1], number); break;
+  }
+}
+
+}  // namespace rw

@@ -1,0 +1,27 @@
+// Places of dated events. Every place line becomes a new location record
+// (places are never shared), owned by the person or marriage being built,
+// and linked from the place field of its date slot.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "dialogue/conversion.h"
+
+namespace rw {
+
+enum class PlaceForm {
+  kPaf21,  // leading blanks and a leading comma removed
+  kPaf20,  // both kept
+};
+
+// The cleaned value of a "2 PLAC" line (columns 8-57): runs of commas made
+// one, and a blank after each comma while the text is at most 39 characters.
+std::string CleanPlace(std::string_view line, PlaceForm form);
+
+// Writes location record nextLocationNumber for the place of date slot
+// (1-5 of the name record buffer, 6-7 of the marriage record buffer) and
+// links it from the owner's place field.
+void STOREPLACE(Conversion& c, std::string_view line, int slot, PlaceForm form = PlaceForm::kPaf21);
+
+}  // namespace rw
