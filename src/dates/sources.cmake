@@ -1,1 +1,1 @@
-list(APPEND RW_SOURCES)
+list(APPEND RW_SOURCES src/dates/dates.cc)

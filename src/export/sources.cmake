@@ -1,1 +1,1 @@
-list(APPEND RW_SOURCES)
+list(APPEND RW_SOURCES src/export/export.cc src/export/split_name.cc)

@@ -1,1 +1,1 @@
-list(APPEND RW_SOURCES)
+list(APPEND RW_SOURCES src/import20/import20.cc)
