@@ -95,4 +95,27 @@ std::string Gedcom(const std::vector<std::string>& lines) {
   return text;
 }
 
+std::unique_ptr<Conversion> OpenDatabase(Console& console, const std::string& dir) {
+  auto c = std::make_unique<Conversion>(console);
+  c->db.path = dir + "/";
+  std::string error;
+  for (auto [file, name] : {std::pair{&c->db.names, "FAMLFILE.DT4"},
+                            std::pair{&c->db.marriages, "MARRFILE.DT4"},
+                            std::pair{&c->db.messages, "MESSFILE.DT4"},
+                            std::pair{&c->db.locations, "LOCATEFL.DT4"}}) {
+    if (!file->Open(c->db.path + name, error)) std::abort();
+  }
+  c->peopleCensus = c->nextPersonNumber = static_cast<int>(c->db.names.Census());
+  c->marriageCensus = c->nextMarriageNumber = static_cast<int>(c->db.marriages.Census());
+  c->nextMessageNumber = static_cast<int>(c->db.messages.Census());
+  c->nextLocationNumber = static_cast<int>(c->db.locations.Census());
+  return c;
+}
+
+std::string BlankRecord(int length) {
+  std::string record(static_cast<size_t>(length), ' ');
+  if (length > 3) record.replace(record.size() - 3, 3, "*\r\n");
+  return record;
+}
+
 }  // namespace rw::test

@@ -2,9 +2,12 @@
 // writes, and database records built field by field.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "dialogue/conversion.h"
 
 namespace rw::test {
 
@@ -51,5 +54,14 @@ RunResult RunBinary(const std::vector<std::string>& args, std::string_view input
 
 // GEDCOM text from lines: each line ended by CR LF.
 std::string Gedcom(const std::vector<std::string>& lines);
+
+// A Conversion over the database files in dir (each created empty when
+// missing), with the census taken as the dialogue takes it: the four next
+// numbers, peopleCensus and marriageCensus. db.path is dir + "/".
+std::unique_ptr<Conversion> OpenDatabase(Console& console, const std::string& dir);
+
+// A record of the given length made of blanks with "*" CR LF at its end
+// (alpha records, which have no end, are all blanks).
+std::string BlankRecord(int length);
 
 }  // namespace rw::test
