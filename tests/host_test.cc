@@ -1,1 +1,148 @@
 #include <gtest/gtest.h>
+
+#include <map>
+
+#include "host/console.h"
+#include "host/files.h"
+#include "host/scripted_console.h"
+#include "test_support.h"
+
+namespace rw {
+namespace {
+
+TEST(HostPath, DosNamesMapToHostPaths) {
+  std::map<std::string, std::string> env = {{"RWGEDCOM_DRIVE_B", "/media/floppy"},
+                                            {"RWGEDCOM_DRIVE_C", "/dos/c/"}};
+  EnvLookup lookup = [&](const std::string& name) -> const char* {
+    auto it = env.find(name);
+    return it == env.end() ? nullptr : it->second.c_str();
+  };
+  struct Case { const char* dos; const char* host; };
+  const Case cases[] = {
+      {"SMITH.GED", "SMITH.GED"},
+      {"GEN\\FAMLFILE.DT4", "GEN/FAMLFILE.DT4"},
+      {"B:SMITH.GED", "/media/floppy/SMITH.GED"},
+      {"b:\\SMITH.GED", "/media/floppy/SMITH.GED"},
+      {"C:\\GEN\\NOTES\\F1N57.TXT", "/dos/c/GEN/NOTES/F1N57.TXT"},
+      {"B:", "/media/floppy"},
+      {"/tmp/x/FAMLFILE.DT4", "/tmp/x/FAMLFILE.DT4"},
+  };
+  for (const Case& c : cases) {
+    auto path = HostPath(c.dos, lookup);
+    ASSERT_TRUE(path.has_value()) << c.dos;
+    EXPECT_EQ(*path, c.host) << c.dos;
+  }
+  EXPECT_FALSE(HostPath("A:SMITH.GED", lookup).has_value());  // no variable for drive A
+  EXPECT_FALSE(HostPath("", lookup).has_value());
+}
+
+TEST(FindFiles, ExactNameFirstThenAnyCase) {
+  test::TempDir dir;
+  test::WriteFile(dir / "famlfile.dt4", "x");
+  EXPECT_EQ(FindExisting(dir / "FAMLFILE.DT4"), dir / "famlfile.dt4");
+  EXPECT_EQ(FindExisting(dir / "famlfile.dt4"), dir / "famlfile.dt4");
+  EXPECT_FALSE(FindExisting(dir / "MARRFILE.DT4").has_value());
+  EXPECT_TRUE(FINDFILE(dir / "FamlFile.Dt4"));
+  EXPECT_FALSE(FINDFILE(dir / "nothing\\here.txt"));
+  EXPECT_FALSE(FINDFILE("Q:\\NOTES\\F1N1.TXT"));  // a drive without a directory: not there
+}
+
+TEST(RandomFiles, OpenFindsAFileCopiedInLowerCase) {
+  test::TempDir dir;
+  test::WriteFile(dir / "famlfile.dt4", "abc");
+  RandomFile file;
+  std::string error;
+  ASSERT_TRUE(file.Open(dir / "FAMLFILE.DT4", error)) << error;
+  int64_t size = 0;
+  ASSERT_TRUE(file.Size(size, error));
+  EXPECT_EQ(size, 3);
+  EXPECT_FALSE(test::FileExists(dir / "FAMLFILE.DT4"));  // no second file was made
+}
+
+TEST(RandomFiles, FailuresSayWhy) {
+  test::TempDir dir;
+  RandomFile file;
+  std::string error;
+  EXPECT_FALSE(file.Open(dir / "missing/FAMLFILE.DT4", error));
+  EXPECT_NE(error, "");
+  EXPECT_FALSE(file.Open(dir.path(), error));
+  EXPECT_EQ(error, "it is a directory");
+  EXPECT_FALSE(file.Open("Q:\\FAMLFILE.DT4", error));
+  EXPECT_NE(error.find("RWGEDCOM_DRIVE_Q"), std::string::npos);
+}
+
+std::vector<std::string> ReadAllLines(const std::string& bytes) {
+  test::TempDir dir;
+  test::WriteFile(dir / "in.ged", bytes);
+  TextReader reader;
+  std::string error;
+  EXPECT_TRUE(reader.Open(dir / "in.ged", error)) << error;
+  std::vector<std::string> lines;
+  std::string line;
+  while (reader.ReadLine(line)) lines.push_back(line);
+  return lines;
+}
+
+TEST(TextReaders, EveryKindOfLineEnd) {
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(ReadAllLines("a\r\nb\r\n"), (Lines{"a", "b"}));
+  EXPECT_EQ(ReadAllLines("a\nb\n"), (Lines{"a", "b"}));
+  EXPECT_EQ(ReadAllLines("a\rb\r"), (Lines{"a", "b"}));
+  EXPECT_EQ(ReadAllLines("a\r\rb\n\nc"), (Lines{"a", "", "b", "", "c"}));
+  EXPECT_EQ(ReadAllLines(""), Lines{});
+  EXPECT_EQ(ReadAllLines(std::string("x\0y\xff\r\n", 6)), Lines{std::string("x\0y\xff", 4)});
+}
+
+TEST(TextReaders, LongLinesAndLineEndsAcrossReadChunks) {
+  std::string big(1 << 20, 'x');
+  EXPECT_EQ(ReadAllLines(big + "\r\nend"), (std::vector<std::string>{big, "end"}));
+  // A CR LF split at the edge of the reader's 64 KiB chunk is still one line end.
+  std::string first(65535, 'a');
+  EXPECT_EQ(ReadAllLines(first + "\r\nb"), (std::vector<std::string>{first, "b"}));
+  EXPECT_EQ(ReadAllLines(first + "\rb"), (std::vector<std::string>{first, "b"}));
+}
+
+TEST(TextReaders, RewindStartsAgainAtTheFirstLine) {
+  test::TempDir dir;
+  test::WriteFile(dir / "in.ged", "0 HEAD\r\n0 TRLR\r\n");
+  TextReader reader;
+  std::string error, line;
+  ASSERT_TRUE(reader.Open(dir / "in.ged", error));
+  while (reader.ReadLine(line)) {}
+  ASSERT_TRUE(reader.Rewind(error));
+  ASSERT_TRUE(reader.ReadLine(line));
+  EXPECT_EQ(line, "0 HEAD");
+}
+
+TEST(TextWriters, LinesEndInCrLfAndCreatingEmpties) {
+  test::TempDir dir;
+  test::WriteFile(dir / "out.ged", "old contents that are longer");
+  TextWriter writer;
+  std::string error;
+  ASSERT_TRUE(writer.Create(dir / "out.ged", error));
+  ASSERT_TRUE(writer.WriteLine("0 HEAD", error));
+  ASSERT_TRUE(writer.WriteLine("", error));
+  ASSERT_TRUE(writer.Close(error));
+  EXPECT_EQ(test::ReadFile(dir / "out.ged"), "0 HEAD\r\n\r\n");
+  EXPECT_FALSE(writer.Create(dir / "no/such/dir/out.ged", error));
+}
+
+TEST(Consoles, NumbersAndTranscript) {
+  EXPECT_EQ(NumberText(12), " 12 ");
+  EXPECT_EQ(NumberText(0), " 0 ");
+  EXPECT_EQ(NumberText(-5), "-5 ");
+  ScriptedConsole console({"C"});
+  console.ClearScreen();
+  console.MoveTo(13, 25);
+  console.Write("Choose a letter ");
+  std::string answer;
+  ASSERT_TRUE(console.ReadLine(answer));
+  EXPECT_EQ(answer, "C");
+  console.Bell();
+  console.Pause(3);
+  EXPECT_FALSE(console.ReadLine(answer));
+  EXPECT_EQ(console.transcript(), "<CLS><AT 13,25>Choose a letter <IN C>\n<BEL><PAUSE 3><EOF>");
+}
+
+}  // namespace
+}  // namespace rw
