@@ -1,0 +1,52 @@
+// Fuzz target: an import of arbitrary bytes as a GEDCOM file, into an empty
+// database or (first byte odd) a small filled one. Every record that was
+// there before must be kept, and the import must end by returning or by
+// the program's own orderly end.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "alpha/alpha_file.h"
+#include "fuzz_support.h"
+#include "host/program_end.h"
+#include "host/scripted_console.h"
+#include "import20/import20.h"
+#include "import21/import21.h"
+#include "test_support.h"
+
+#ifndef RW_FUZZ_DIALECT
+#define RW_FUZZ_DIALECT 1
+#endif
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  bool filled = (data[0] & 1) != 0;
+  std::string gedcom(reinterpret_cast<const char*>(data) + 1, size - 1);
+  rw::fuzz::Scratch dir;
+  if (filled) rw::fuzz::WriteFilledDatabase(dir.path());
+  auto before = rw::fuzz::SnapshotDatabase(dir.path());
+  rw::fuzz::WriteFile(dir / "IN.GED", gedcom);
+  {
+    rw::ScriptedConsole console;
+    auto c = rw::test::OpenDatabase(console, dir.path());
+    c->gedcomName = dir / "IN.GED";
+    c->messageTextPath = dir.path() + "/";
+    c->dialect = RW_FUZZ_DIALECT;
+    c->dateFormat = 2;
+    c->titlePlacement = 1 + static_cast<int>(data[0] >> 1) % 3;
+    std::string error;
+    if (!c->gedcomIn.Open(c->gedcomName, error)) __builtin_trap();
+    try {
+      if (RW_FUZZ_DIALECT == 1) {
+        rw::ImportPaf21(*c);
+      } else {
+        rw::ImportPaf20(*c);
+      }
+      rw::BuildAlphaFile(*c);
+    } catch (const rw::ProgramEnd& end) {
+      if (end.status != 1) __builtin_trap();  // an import only ends early on a failure
+    }
+  }
+  rw::fuzz::CheckExistingRecordsKept(dir.path(), before);
+  return 0;
+}

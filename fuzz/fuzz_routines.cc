@@ -1,0 +1,58 @@
+// Fuzz target: the pure routines, each checked against what it promises.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "alpha/alpha_file.h"
+#include "dates/dates.h"
+#include "db/num_codes.h"
+#include "db/text.h"
+#include "export/split_name.h"
+#include "import21/store_note.h"
+#include "import21/store_place.h"
+
+namespace {
+
+void Check(bool ok) {
+  if (!ok) __builtin_trap();
+}
+
+size_t Blanks(const std::string& text) {
+  size_t n = 0;
+  for (char ch : text) n += ch == ' ';
+  return n;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view value(reinterpret_cast<const char*>(data), size);
+  std::string date_line = "2 DATE " + std::string(value);
+  for (int format = 0; format <= 6; ++format) Check(rw::CONVDATE(date_line, format).size() == 15);
+  Check(rw::TIDYDATE(date_line).size() <= 15);
+
+  std::string name = rw::PadTo(value, 40);
+  rw::GedcomName gedcom = rw::PrepareNameForExport(rw::SPLITNAME(name));
+  Check(Blanks(gedcom.given) == 2);
+  Check(gedcom.surname.find('/') == std::string::npos || name.find('/') != std::string::npos);
+  Check(rw::ALPHAKEY(name).size() == 10);
+
+  std::string place_line = "2 PLAC " + std::string(value);
+  for (auto form : {rw::PlaceForm::kPaf21, rw::PlaceForm::kPaf20}) {
+    std::string place = rw::CleanPlace(place_line, form);
+    Check(place.find(",,") == std::string::npos);
+    Check(place.empty() || place.back() != ' ');
+  }
+  std::string note = rw::ShortenedNoteText("1 NOTE " + std::string(value));
+  Check(note.size() <= 80);
+
+  if (size >= 2) {
+    int n = rw::DecodeNum2(value.substr(0, 2));
+    if (n >= 0) Check(rw::DecodeNum2(rw::EncodeNum2(n)) == n);
+    int m = ((data[0] << 8) | data[1]) % 32768;
+    std::string field = rw::EncodeNum2(m);
+    Check(rw::DecodeNum2(field) == m);
+    Check(static_cast<unsigned char>(field[0]) >= 32 && static_cast<unsigned char>(field[1]) >= 32);
+  }
+  return 0;
+}
