@@ -1,1 +1,8 @@
-list(APPEND RW_SOURCES src/export/export.cc src/export/split_name.cc)
+list(APPEND RW_SOURCES
+  src/export/export.cc
+  src/export/families.cc
+  src/export/gedcom_writer.cc
+  src/export/individuals.cc
+  src/export/record_table.cc
+  src/export/split_name.cc)
+list(APPEND RW_TEST_SOURCES tests/export_test.cc)

@@ -1,0 +1,42 @@
+// What the two passes of the export share: the conversion, the name and
+// marriage records read once, the marriages that get a family record, and
+// the GEDCOM file being written.
+#pragma once
+
+#include <vector>
+
+#include "dialogue/conversion.h"
+#include "export/gedcom_writer.h"
+#include "export/record_table.h"
+
+namespace rw {
+
+struct ExportRun {
+  explicit ExportRun(Conversion& conversion);
+
+  // Whether marriage m gets a family record, so links to it may be written.
+  bool InUse(int m) const {
+    return m >= 1 && static_cast<size_t>(m) < in_use.size() && in_use[static_cast<size_t>(m)];
+  }
+
+  Conversion& c;
+  RecordTable names;      // records 1 to the people census - 1
+  RecordTable marriages;  // records 1 to nextMarriageNumber - 1
+  std::vector<bool> in_use;
+  GedcomWriter out;
+};
+
+// A marriage is in use when its husband field is empty, or when the husband
+// named there lists it among his own marriages. One entry per marriage
+// number, 0 to the table's count.
+std::vector<bool> MarriagesInUse(RecordTable& marriages, RecordTable& names);
+
+// The 40-character place of a location record; 40 blanks for no reference.
+std::string PlaceText(RecordFile& locations, int location);
+
+// One individual record per person, with the progress row on the screen.
+void WriteIndividuals(ExportRun& run);
+// One family record per marriage in use, with the progress row.
+void WriteFamilies(ExportRun& run);
+
+}  // namespace rw

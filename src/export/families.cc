@@ -1,0 +1,69 @@
+#include <string>
+
+#include "db/text.h"
+#include "export/export_run.h"
+
+namespace rw {
+namespace {
+
+using M = MarriageRecord;
+
+bool ListsMarriage(const RecordView& person, int m) {
+  for (int slot = 1; slot <= NameRecord::marriages.count; ++slot) {
+    if (person.Reference(NameRecord::marriages, slot) == m) return true;
+  }
+  return false;
+}
+
+// "1 HUSB @I12@" and the like, for a reference to a record holding a person.
+void WritePersonLink(ExportRun& run, const char* tag, int k) {
+  if (k == 0 || !HoldsPerson(run.names.Get(k).Text(NameRecord::name))) return;
+  run.out.Line({tag, std::to_string(k), "@"});
+}
+
+void WriteFamily(ExportRun& run, int m) {
+  RecordView marriage = run.marriages.Get(m);
+  std::string place = PlaceText(run.c.db.locations, marriage.Reference(M::marriagePlace));
+  run.out.Line({"0 @F", std::to_string(m), "@ FAM"});
+  WritePersonLink(run, "1 HUSB @I", marriage.Reference(M::husband));
+  WritePersonLink(run, "1 WIFE @I", marriage.Reference(M::wife));
+  for (int slot = 1; slot <= M::children.count; ++slot) {
+    WritePersonLink(run, "1 CHIL @I", marriage.Reference(M::children, slot));
+  }
+  bool dated = !marriage.IsBlank(M::marriageDate);
+  bool placed = !IsBlankText(place);
+  if (dated || placed) run.out.Line({"1 MARR"});
+  if (dated) run.out.Line({"2 DATE ", marriage.Trimmed(M::marriageDate)});
+  if (placed) run.out.Line({"2 PLAC ", place});
+}
+
+}  // namespace
+
+std::vector<bool> MarriagesInUse(RecordTable& marriages, RecordTable& names) {
+  std::vector<bool> in_use(static_cast<size_t>(marriages.count()) + 1, false);
+  for (int m = 1; m <= marriages.count(); ++m) {
+    RecordView marriage = marriages.Get(m);
+    if (marriage.IsBlank(M::husband)) {
+      in_use[static_cast<size_t>(m)] = true;
+      continue;
+    }
+    int husband = marriage.Reference(M::husband);
+    in_use[static_cast<size_t>(m)] = husband != 0 && ListsMarriage(names.Get(husband), m);
+  }
+  return in_use;
+}
+
+void WriteFamilies(ExportRun& run) {
+  Console& screen = run.c.console;
+  screen.WriteLine();
+  screen.WriteLine();
+  screen.WriteLine("Marriages");
+  screen.WriteLine();
+  for (int m = 1; m <= run.marriages.count(); ++m) {
+    screen.MoveToColumn(1);
+    screen.Write(NumberText(m));
+    if (run.InUse(m)) WriteFamily(run, m);
+  }
+}
+
+}  // namespace rw

@@ -1,0 +1,36 @@
+#include "export/gedcom_writer.h"
+
+#include <cstdio>
+
+#include "db/text.h"
+#include "host/program_end.h"
+
+namespace rw {
+
+void GedcomWriter::Line(std::initializer_list<std::string_view> parts) {
+  line_.clear();
+  for (std::string_view part : parts) line_.append(part);
+  std::string error;
+  if (!file_.WriteLine(line_, error)) Fail(error);
+}
+
+void GedcomWriter::Close() {
+  std::string error;
+  if (!file_.Close(error)) Fail(error);
+}
+
+void GedcomWriter::Fail(const std::string& reason) const {
+  throw ProgramEnd{1, "Error writing " + name_ + ": " + reason};
+}
+
+std::string HeaderDateText(const Date& date) {
+  static constexpr std::string_view kMonths = "___JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
+  int month = date.month < 0 || date.month > 12 ? 0 : date.month;
+  char day[16];
+  std::snprintf(day, sizeof day, "%02d", date.day);
+  std::string text = std::string(day) + " " + std::string(kMonths.substr(3 * month, 3)) + " " +
+                     std::to_string(date.year);
+  return std::string(TrimRight(text));
+}
+
+}  // namespace rw

@@ -1,0 +1,138 @@
+#include <string>
+#include <string_view>
+
+#include "db/text.h"
+#include "export/export_run.h"
+#include "export/split_name.h"
+
+namespace rw {
+namespace {
+
+using N = NameRecord;
+
+constexpr std::string_view kNewNote = "1 NOTE ";
+constexpr std::string_view kContinued = "2 CONT ";
+
+std::string WithoutBlanks(std::string_view text) {
+  std::string out;
+  for (char ch : text) {
+    if (ch != ' ') out += ch;
+  }
+  return out;
+}
+
+void WriteName(ExportRun& run, const RecordView& person) {
+  GedcomName name = PrepareNameForExport(SPLITNAME(person.Text(N::name)));
+  run.out.Line({"1 NAME ", name.given, "/", name.surname, "/"});
+  if (!name.title.empty()) run.out.Line({"1 TITL ", name.title});
+}
+
+// Birth, christening, death and burial: dates trimmed, places all 40 characters.
+void WriteEvents(ExportRun& run, const RecordView& person) {
+  static constexpr const char* kTags[4] = {"1 BIRT", "1 CHR", "1 DEAT", "1 BURI"};
+  for (int slot = 0; slot < 4; ++slot) {
+    std::string place = PlaceText(run.c.db.locations, person.Reference(N::places[slot]));
+    bool dated = !person.IsBlank(N::dates[slot]);
+    bool placed = !IsBlankText(place);
+    if (dated || placed) run.out.Line({kTags[slot]});
+    if (dated) run.out.Line({"2 DATE ", person.Trimmed(N::dates[slot])});
+    if (placed) run.out.Line({"2 PLAC ", place});
+  }
+}
+
+void ReportMissingTextFile(Console& screen, const std::string& name) {
+  screen.Bell();
+  screen.WriteLine();
+  screen.WriteLine("Error trying to open textfile called: " + name);
+  screen.Pause(3);
+}
+
+// The lines of a message text file, each trimmed; the file always begins a
+// new note and ends it, and a blank line in it starts another.
+void CopyMessageTextFile(ExportRun& run, const std::string& name, std::string_view& prefix) {
+  TextReader& file = run.c.messageTextIn;
+  file.Close();
+  std::string error;
+  // Found but not readable (a directory, no permission) is as good as missing.
+  if (!FINDFILE(name) || !file.Open(name, error)) {
+    ReportMissingTextFile(run.c.console, name);
+    return;
+  }
+  prefix = kNewNote;
+  std::string line;
+  while (file.ReadLine(line)) {
+    std::string_view text = TrimRight(line);
+    if (text.empty()) {
+      prefix = kNewNote;
+      continue;
+    }
+    run.out.Line({prefix, text});
+    prefix = kContinued;
+  }
+  if (!file.error().empty()) throw ProgramEnd{1, "Error reading " + name + ": " + file.error()};
+  prefix = kNewNote;
+}
+
+// Message lines in slot order: consecutive lines form one note, a blank line
+// ends it, and a "$$" line brings in the text file it names.
+void WriteNotes(ExportRun& run, const RecordView& person) {
+  RecordFile& messages = run.c.db.messages;
+  std::string_view prefix = kNewNote;
+  for (int slot = 1; slot <= N::messages.count; ++slot) {
+    int k = person.Reference(N::messages, slot);
+    if (k == 0) continue;
+    messages.Read(k);
+    std::string_view text = messages.Text(MessageRecord::text);
+    if (IsBlankText(text)) {
+      prefix = kNewNote;
+    } else if (text.substr(0, 2) == "$$") {
+      CopyMessageTextFile(run, std::string(TrimRight(text.substr(2))), prefix);
+    } else {
+      run.out.Line({prefix, text});
+      prefix = kContinued;
+    }
+  }
+}
+
+// Links only to marriages that get a family record, so that every FAMS and
+// FAMC names a family present in the file.
+void WriteFamilyLinks(ExportRun& run, const RecordView& person) {
+  for (int slot = 1; slot <= N::marriages.count; ++slot) {
+    int m = person.Reference(N::marriages, slot);
+    if (run.InUse(m)) run.out.Line({"1 FAMS @F", std::to_string(m), "@"});
+  }
+  int parents = person.Reference(N::parentsMarriage);
+  if (run.InUse(parents)) run.out.Line({"1 FAMC @F", std::to_string(parents), "@"});
+}
+
+void WriteIndividual(ExportRun& run, const RecordView& person) {
+  run.out.Line({"0 @I", WithoutBlanks(person.Text(N::number)), "@ INDI"});
+  WriteName(run, person);
+  run.out.Line({"1 SEX ", person.Text(N::sex)});
+  if (!person.IsBlank(N::occupation)) run.out.Line({"1 OCCU ", person.Trimmed(N::occupation)});
+  WriteEvents(run, person);
+  if (!person.IsBlank(N::ref)) run.out.Line({"1 REFN ", person.Text(N::ref)});
+  WriteNotes(run, person);
+  WriteFamilyLinks(run, person);
+}
+
+}  // namespace
+
+std::string PlaceText(RecordFile& locations, int location) {
+  if (location == 0) return std::string(LocationRecord::place.width, ' ');
+  locations.Read(location);  // all blanks past the end of the file
+  return std::string(locations.Text(LocationRecord::place));
+}
+
+void WriteIndividuals(ExportRun& run) {
+  Console& screen = run.c.console;
+  for (int n = 1; n <= run.names.count(); ++n) {
+    RecordView person = run.names.Get(n);
+    screen.MoveToColumn(1);
+    screen.Write(NumberText(n));
+    screen.Write(person.Text(N::name));
+    if (HoldsPerson(person.Text(N::name))) WriteIndividual(run, person);
+  }
+}
+
+}  // namespace rw
