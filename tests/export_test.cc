@@ -1,9 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "export/export.h"
+#include "export/gedcom_writer.h"
 #include "export/split_name.h"
+#include "host/scripted_console.h"
+#include "test_support.h"
 
 namespace rw {
 namespace {
@@ -89,6 +98,284 @@ TEST(SplitName, GivenPartAlwaysHoldsTwoBlanks) {
   for (const Case& t : cases) {
     GedcomName name = PrepareNameForExport(SplitName{t.given, "Fox", ""});
     EXPECT_EQ(Dotted(name.given), t.part) << "[" << t.given << "]";
+  }
+}
+
+TEST(ExportHeader, DateText) {
+  struct Case {
+    Date date;
+    const char* text;
+  } cases[] = {
+      {{4, 5, 1994}, "04 MAY 1994"},  {{31, 12, 1999}, "31 DEC 1999"},
+      {{9, 1, 2001}, "09 JAN 2001"},  {{15, 0, 2020}, "15 ___ 2020"},
+      {{15, 13, 2020}, "15 ___ 2020"}, {{1, -1, 2020}, "01 ___ 2020"},
+  };
+  for (const Case& t : cases) EXPECT_EQ(HeaderDateText(t.date), t.text);
+}
+
+using N = NameRecord;
+using M = MarriageRecord;
+using Fill = std::function<void(RecordFile&)>;
+
+// A database in a temporary directory, filled record by record, and an
+// export of it into OUT.GED there.
+class ExportTest : public ::testing::Test {
+ protected:
+  void SetUp() override { db_ = test::OpenDatabase(unused_, dir_.path()); }
+
+  void Person(int n, std::string_view name, const Fill& fill = {}) {
+    RecordFile& r = db_->db.names;
+    ClearNameRecord(r);
+    r.SetNum5(N::number, n);
+    r.SetText(N::name, name);
+    if (fill) fill(r);
+    r.Write(n);
+  }
+  void Marriage(int m, int husband, int wife, const std::vector<int>& children = {},
+                const Fill& fill = {}) {
+    RecordFile& r = db_->db.marriages;
+    ClearMarriageRecord(r);
+    r.SetNum5(M::number, m);
+    r.SetNum2(M::husband, husband);
+    r.SetNum2(M::wife, wife);
+    for (size_t i = 0; i < children.size(); ++i) {
+      r.SetNum2(M::children, children[i], static_cast<int>(i) + 1);
+    }
+    if (fill) fill(r);
+    r.Write(m);
+  }
+  void Place(int k, std::string_view place) {
+    RecordFile& r = db_->db.locations;
+    r.record() = test::BlankRecord(LocationRecord::kLength);
+    r.SetNum5(LocationRecord::number, k);
+    r.SetNum5(LocationRecord::owner, 1);
+    r.SetText(LocationRecord::place, place);
+    r.SetText(LocationRecord::slot, "1");
+    r.Write(k);
+  }
+  void Message(int k, std::string_view text) {
+    RecordFile& r = db_->db.messages;
+    r.record() = test::BlankRecord(MessageRecord::kLength);
+    r.SetNum5(MessageRecord::number, k);
+    r.SetNum5(MessageRecord::owner, 1);
+    r.SetText(MessageRecord::text, text);
+    r.Write(k);
+  }
+
+  // Exports the database as it now stands; returns the GEDCOM file's bytes.
+  std::string Export(const std::string& typed_name = "family.ged") {
+    std::unique_ptr<Conversion> c = test::OpenDatabase(console_, dir_.path());
+    c->gedcomName = typed_name;
+    std::string error;
+    EXPECT_TRUE(c->gedcomOut.Create(dir_ / "OUT.GED", error)) << error;
+    day_before_ = Today();
+    EXPORTGED(*c);
+    day_after_ = Today();
+    return test::ReadFile(dir_ / "OUT.GED");
+  }
+
+  // The expected file with today's date in its DATE line.
+  void ExpectGedcom(const std::string& actual, const std::string& fixture) {
+    std::string expected = test::ReadFile(std::string(RW_TEST_DATA) + "/export/" + fixture);
+    ASSERT_FALSE(expected.empty()) << fixture;
+    auto dated = [&](const Date& d) {
+      std::string text = expected;
+      text.replace(text.find("@TODAY@"), 7, HeaderDateText(d));
+      return text;
+    };
+    if (actual != dated(day_before_)) {
+      EXPECT_EQ(actual, dated(day_after_)) << fixture;
+    }
+  }
+
+  test::TempDir dir_;
+  ScriptedConsole unused_;
+  ScriptedConsole console_;
+  std::unique_ptr<Conversion> db_;
+  Date day_before_;
+  Date day_after_;
+};
+
+TEST_F(ExportTest, EmptyDatabaseGivesHeaderAndTrailer) {
+  ExpectGedcom(Export(), "empty.ged");
+}
+
+TEST_F(ExportTest, PersonsWithEveryField) {
+  Place(1, "Boston, Suffolk, Massachusetts");
+  Place(2, "Old North Church, Boston");
+  Place(3, "Salem");
+  Place(4, "Salem Cemetery");
+  Place(5, "Never exported");
+  Person(1, "John Henry Smith, Jr.", [](RecordFile& r) {
+    r.SetText(N::sex, "M");
+    r.SetText(N::occupation, "Blacksmith");
+    const char* dates[] = {"4 MAY 1920", "9 MAY 1920", "1 JAN 1990", "5 JAN 1990", "2 FEB 1950"};
+    for (int slot = 0; slot < 5; ++slot) {
+      r.SetText(N::dates[slot], dates[slot]);
+      r.SetNum2(N::places[slot], slot + 1);
+    }
+    r.SetText(N::ref, "R-1001");
+    r.SetNum2(N::marriages, 1, 1);
+    r.SetNum2(N::marriages, 2, 3);
+    r.SetNum2(N::parentsMarriage, 3);
+  });
+  // Its own number field, not its position, names the individual record;
+  // a place past the end of the location file is no place.
+  Person(2, "Mary Ann Jones", [](RecordFile& r) {
+    r.SetNum5(N::number, 12);
+    r.SetText(N::sex, "F");
+    r.SetText(N::birthDate, "1 FEB 1921");
+    r.SetText(N::afterBirthDate, "3 FEB 1921");
+    r.SetNum2(N::afterBirthPlace, 999);
+    r.SetNum2(N::deathPlace, 3);
+    r.SetNum2(N::afterDeathPlace, 999);
+  });
+  Person(3, "Not used");
+  Person(4, "*unknown");
+  Person(5, "");
+  Person(6, "Smith", [](RecordFile& r) { r.SetNum2(N::marriages, 1, 1); });
+  Marriage(1, 1, 6, {}, [](RecordFile& r) {
+    r.SetText(M::marriageDate, "12 JUN 1945");
+    r.SetNum2(M::marriagePlace, 3);
+  });
+  Marriage(2, 1, 0);
+  Marriage(3, 0, 0, {1});
+  ExpectGedcom(Export(" b:smith.ged "), "persons.ged");
+}
+
+TEST_F(ExportTest, NotesFromMessageLinesAndTextFiles) {
+  std::string notes = dir_ / "NOTES";
+  std::filesystem::create_directories(notes + "/LONGER/DIRECTORY");
+  test::WriteFile(notes + "/LONGER/DIRECTORY/F1N1.TXT", "X   \r\nX2\r\n   \r\nY\r\n");
+  test::WriteFile(dir_ / "f2n3.txt", "W\n");
+  std::string dos_dir = dir_.path();
+  for (char& ch : dos_dir) {
+    if (ch == '/') ch = '\\';
+  }
+  test::ScopedEnv drive("RWGEDCOM_DRIVE_X", dir_.path());
+  const std::string long_ref = "X:\\NOTES\\LONGER\\DIRECTORY\\F1N1.TXT";
+  const std::string missing = dos_dir + "\\NOTES\\MISSING.TXT";
+  ASSERT_LE(missing.size(), 76u);
+
+  Message(1, "P: first line of the first note");
+  Message(2, "Q: its second line");
+  Message(3, "");
+  Message(4, "R: a new note after a blank line");
+  Message(5, "$$" + long_ref);
+  Message(6, "Z");
+  Person(1, "Ann Lee", [](RecordFile& r) {
+    r.SetText(N::sex, "F");
+    for (int slot : {1, 2, 3, 4, 6, 7}) r.SetNum2(N::messages, slot < 5 ? slot : slot - 1, slot);
+  });
+  // Neither a missing file nor a directory breaks the note around it.
+  Message(7, "P2");
+  Message(8, "$$" + missing);
+  Message(9, "$$X:\\NOTES");
+  Message(10, "Q2");
+  Person(2, "Bob Lee", [](RecordFile& r) {
+    r.SetText(N::sex, "M");
+    for (int slot = 1; slot <= 4; ++slot) r.SetNum2(N::messages, 6 + slot, slot);
+  });
+  // A new person starts a new note; the file is found whatever its case.
+  Message(11, "S");
+  Message(12, "$$" + dos_dir + "\\F2N3.TXT");
+  Message(13, "T");
+  Person(3, "Cy Lee", [](RecordFile& r) {
+    r.SetText(N::sex, "M");
+    for (int slot = 1; slot <= 3; ++slot) r.SetNum2(N::messages, 10 + slot, slot);
+  });
+
+  ExpectGedcom(Export(), "notes.ged");
+  const std::string& screen = console_.transcript();
+  EXPECT_NE(screen.find("<BEL>\nError trying to open textfile called: " + missing + "\n<PAUSE 3>"),
+            std::string::npos)
+      << screen;
+  EXPECT_NE(screen.find("<BEL>\nError trying to open textfile called: X:\\NOTES\n<PAUSE 3>"),
+            std::string::npos)
+      << screen;
+  EXPECT_EQ(screen.find("F1N1.TXT"), std::string::npos);
+}
+
+TEST_F(ExportTest, OnlyMarriagesInUseGetFamiliesAndLinks) {
+  Place(1, "Eden");
+  Place(2, "Nod");
+  Person(1, "Adam Fox", [](RecordFile& r) {
+    r.SetText(N::sex, "M");
+    int slots[] = {1, 3, 40, 6, 4};  // 40: past the end of the marriage file
+    for (int i = 0; i < 5; ++i) r.SetNum2(N::marriages, slots[i], i + 1);
+  });
+  Person(2, "Eve Fox", [](RecordFile& r) {
+    r.SetText(N::sex, "F");
+    for (int m : {1, 3, 4}) r.SetNum2(N::marriages, m, m == 1 ? 1 : m - 1);
+  });
+  for (int n : {3, 4}) {
+    Person(n, n == 3 ? "Cain Fox" : "Abel Fox", [](RecordFile& r) {
+      r.SetText(N::sex, "M");
+      r.SetNum2(N::parentsMarriage, 1);
+    });
+  }
+  Person(5, "Carl Roe", [](RecordFile& r) {
+    r.SetText(N::sex, "M");
+    r.SetNum2(N::parentsMarriage, 40);
+  });
+  Person(6, "Dan Roe", [](RecordFile& r) {
+    r.SetText(N::sex, "M");
+    r.SetNum2(N::parentsMarriage, 3);
+  });
+  Person(7, "*Unknown", [](RecordFile& r) { r.SetNum2(N::marriages, 5, 1); });
+  Person(8, "Not used");
+  Person(9, "Ruth Fox", [](RecordFile& r) {
+    r.SetText(N::sex, "F");
+    r.SetNum2(N::marriages, 5, 1);
+    r.SetNum2(N::parentsMarriage, 2);
+  });
+  Person(10, "*UNKNOWN");
+
+  Marriage(1, 1, 2, {3, 0, 4}, [](RecordFile& r) {
+    r.SetText(M::marriageDate, "1 JAN 1900");
+    r.SetNum2(M::marriagePlace, 1);
+  });
+  Marriage(2, 0, 0);                 // no husband at all: in use
+  Marriage(3, 5, 2, {6});            // Carl does not list it
+  Marriage(4, 0, 2, {}, [](RecordFile& r) { r.SetText(M::husband, "\xff\xff"); });
+  Marriage(5, 7, 9, {8, 50}, [](RecordFile& r) { r.SetNum2(M::marriagePlace, 2); });
+  Marriage(6, 1, 10, {}, [](RecordFile& r) { r.SetText(M::marriageDate, "2 FEB 1910"); });
+  ASSERT_LT(DecodeNum2("\xff\xff"), 1);
+
+  ExpectGedcom(Export(), "families.ged");
+}
+
+TEST_F(ExportTest, ScreenShowsEveryRecordAndTheEnd) {
+  Person(1, "Ann Lee");
+  Person(2, "Not used");
+  Marriage(1, 1, 0);  // Ann does not list it
+  Marriage(2, 0, 0);
+  Export();
+  std::string pad(33, ' ');
+  EXPECT_EQ(console_.transcript(),
+            "\n\nTransfering names\n\n"
+            "<COL 1> 1 Ann Lee" + pad + "<COL 1> 2 Not used" + std::string(32, ' ') +
+            "\n\nMarriages\n\n"
+            "<COL 1> 1 <COL 1> 2 "
+            "\n\nFINISHED\n<PAUSE 1>");
+}
+
+TEST_F(ExportTest, WriteFailureEndsTheProgramNamingTheFile) {
+  // Small output fails when the file is closed, large output on the way.
+  for (int persons : {0, 1000}) {
+    for (int n = 1; n <= persons; ++n) Person(n, "Ann Lee");
+    std::unique_ptr<Conversion> c = test::OpenDatabase(console_, dir_.path());
+    c->gedcomName = "full.ged";
+    std::string error;
+    ASSERT_TRUE(c->gedcomOut.Create("/dev/full", error)) << error;
+    try {
+      EXPORTGED(*c);
+      ADD_FAILURE() << persons << " persons: the export did not fail";
+    } catch (const ProgramEnd& end) {
+      EXPECT_EQ(end.status, 1);
+      EXPECT_EQ(end.message, "Error writing full.ged: " + std::string(std::strerror(ENOSPC)));
+    }
+    EXPECT_EQ(console_.transcript().find("FINISHED"), std::string::npos);
   }
 }
 
