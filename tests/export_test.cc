@@ -267,22 +267,23 @@ TEST_F(ExportTest, NotesFromMessageLinesAndTextFiles) {
     r.SetText(N::sex, "F");
     for (int slot : {1, 2, 3, 4, 6, 7}) r.SetNum2(N::messages, slot < 5 ? slot : slot - 1, slot);
   });
-  // Neither a missing file nor a directory breaks the note around it.
+  // Neither a missing file, a directory nor a device breaks the note around it.
   Message(7, "P2");
   Message(8, "$$" + missing);
   Message(9, "$$X:\\NOTES");
-  Message(10, "Q2");
+  Message(10, "$$\\dev\\zero");
+  Message(11, "Q2");
   Person(2, "Bob Lee", [](RecordFile& r) {
     r.SetText(N::sex, "M");
-    for (int slot = 1; slot <= 4; ++slot) r.SetNum2(N::messages, 6 + slot, slot);
+    for (int slot = 1; slot <= 5; ++slot) r.SetNum2(N::messages, 6 + slot, slot);
   });
   // A new person starts a new note; the file is found whatever its case.
-  Message(11, "S");
-  Message(12, "$$" + dos_dir + "\\F2N3.TXT");
-  Message(13, "T");
+  Message(12, "S");
+  Message(13, "$$" + dos_dir + "\\F2N3.TXT");
+  Message(14, "T");
   Person(3, "Cy Lee", [](RecordFile& r) {
     r.SetText(N::sex, "M");
-    for (int slot = 1; slot <= 3; ++slot) r.SetNum2(N::messages, 10 + slot, slot);
+    for (int slot = 1; slot <= 3; ++slot) r.SetNum2(N::messages, 11 + slot, slot);
   });
 
   ExpectGedcom(Export(), "notes.ged");
@@ -291,6 +292,9 @@ TEST_F(ExportTest, NotesFromMessageLinesAndTextFiles) {
             std::string::npos)
       << screen;
   EXPECT_NE(screen.find("<BEL>\nError trying to open textfile called: X:\\NOTES\n<PAUSE 3>"),
+            std::string::npos)
+      << screen;
+  EXPECT_NE(screen.find("<BEL>\nError trying to open textfile called: \\dev\\zero\n<PAUSE 3>"),
             std::string::npos)
       << screen;
   EXPECT_EQ(screen.find("F1N1.TXT"), std::string::npos);

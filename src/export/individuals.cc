@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,15 @@ void WriteEvents(ExportRun& run, const RecordView& person) {
   }
 }
 
+// Only a plain file holds note lines; a device or pipe of that name could
+// block the export or never end.
+bool IsPlainFile(const std::string& dos_name) {
+  std::optional<std::string> path = HostPath(dos_name);
+  if (path) path = FindExisting(*path);
+  std::error_code ignored;
+  return path && std::filesystem::is_regular_file(*path, ignored);
+}
+
 void ReportMissingTextFile(Console& screen, const std::string& name) {
   screen.Bell();
   screen.WriteLine();
@@ -54,7 +64,7 @@ void CopyMessageTextFile(ExportRun& run, const std::string& name, std::string_vi
   file.Close();
   std::string error;
   // Found but not readable (a directory, no permission) is as good as missing.
-  if (!FINDFILE(name) || !file.Open(name, error)) {
+  if (!FINDFILE(name) || !IsPlainFile(name) || !file.Open(name, error)) {
     ReportMissingTextFile(run.c.console, name);
     return;
   }
