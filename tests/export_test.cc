@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
+#include <iostream>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -381,6 +383,82 @@ TEST_F(ExportTest, WriteFailureEndsTheProgramNamingTheFile) {
     }
     EXPECT_EQ(console_.transcript().find("FINISHED"), std::string::npos);
   }
+}
+
+// A console that shows nothing, so that the benchmark measures the export.
+class SilentConsole : public Console {
+ public:
+  void ClearScreen() override {}
+  void MoveTo(int, int) override {}
+  void MoveToColumn(int) override {}
+  void Write(std::string_view) override {}
+  void Bell() override {}
+  bool ReadLine(std::string&) override { return false; }
+  void Pause(int) override {}
+};
+
+size_t CountOf(const std::string& text, const std::string& what) {
+  size_t count = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  return count;
+}
+
+// Run by hand: --gtest_also_run_disabled_tests --gtest_filter='ExportBenchmark*'
+TEST(ExportBenchmark, DISABLED_LargestDatabase) {
+  constexpr int kRecords = 32766;
+  test::TempDir dir;
+  RecordFile names(N::kLength), marriages(M::kLength), messages(MessageRecord::kLength),
+      locations(LocationRecord::kLength);
+  std::string name_bytes, marriage_bytes, message_bytes, location_bytes;
+  for (int n = 1; n <= kRecords; ++n) {
+    auto other = [&](int step) { return (n + step - 1) % kRecords + 1; };
+    ClearNameRecord(names);
+    names.SetNum5(N::number, n);
+    names.SetText(N::name, "Given" + std::to_string(n) + " Middle Surname");
+    names.SetText(N::sex, n % 2 ? "M" : "F");
+    names.SetText(N::birthDate, "4 MAY 1920");
+    names.SetNum2(N::birthPlace, n);
+    names.SetNum2(N::messages, n);
+    names.SetNum2(N::marriages, n);
+    names.SetNum2(N::parentsMarriage, other(7));
+    name_bytes += names.record();
+    ClearMarriageRecord(marriages);
+    marriages.SetNum5(M::number, n);
+    marriages.SetNum2(M::husband, n);
+    marriages.SetNum2(M::wife, other(1));
+    marriages.SetNum2(M::children, other(2), 1);
+    marriages.SetNum2(M::children, other(3), 2);
+    marriages.SetText(M::marriageDate, "1 JAN 1945");
+    marriage_bytes += marriages.record();
+    messages.record() = test::BlankRecord(MessageRecord::kLength);
+    messages.SetNum5(MessageRecord::number, n);
+    messages.SetText(MessageRecord::text, "A note line of person " + std::to_string(n));
+    message_bytes += messages.record();
+    locations.record() = test::BlankRecord(LocationRecord::kLength);
+    locations.SetNum5(LocationRecord::number, n);
+    locations.SetText(LocationRecord::place, "Boston, Suffolk, Massachusetts");
+    location_bytes += locations.record();
+  }
+  test::WriteFile(dir / "FAMLFILE.DT4", name_bytes);
+  test::WriteFile(dir / "MARRFILE.DT4", marriage_bytes);
+  test::WriteFile(dir / "MESSFILE.DT4", message_bytes);
+  test::WriteFile(dir / "LOCATEFL.DT4", location_bytes);
+
+  SilentConsole console;
+  std::unique_ptr<Conversion> c = test::OpenDatabase(console, dir.path());
+  c->gedcomName = "big.ged";
+  std::string error;
+  ASSERT_TRUE(c->gedcomOut.Create(dir / "BIG.GED", error)) << error;
+  auto start = std::chrono::steady_clock::now();
+  EXPORTGED(*c);
+  auto stop = std::chrono::steady_clock::now();
+  std::string out = test::ReadFile(dir / "BIG.GED");
+  std::cout << "export of " << kRecords << " persons and " << kRecords << " marriages: "
+            << std::chrono::duration<double, std::milli>(stop - start).count() << " ms, "
+            << out.size() << " bytes\n";
+  EXPECT_EQ(CountOf(out, "@ INDI\r\n"), size_t{kRecords});
+  EXPECT_EQ(CountOf(out, "@ FAM\r\n"), size_t{kRecords});
+  EXPECT_EQ(CountOf(out, "1 CHIL @I"), size_t{2 * kRecords});
 }
 
 }  // namespace
