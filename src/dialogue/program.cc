@@ -1,7 +1,73 @@
 #include "dialogue/program.h"
 
-namespace rw {
+#include "alpha/alpha_file.h"
+#include "dialogue/census_options.h"
+#include "dialogue/dialogue.h"
+#include "dialogue/menu.h"
+#include "dialogue/open_files.h"
+#include "export/export.h"
+#include "import20/import20.h"
+#include "import21/import21.h"
 
-int RunProgram(Console&) { return 0; }
+namespace rw {
+namespace {
+
+void ShowMyRootsNotice(Console& console) {
+  console.ClearScreen();
+  console.WriteLine("This version does not include MY ROOTS gedcom (to save space)");
+  console.WriteLine("Contact Merrow for MY ROOTS version.");
+  console.Pause(8);
+}
+
+void Dispatch(Conversion& c, const Converters& run) {
+  if (c.direction == Direction::kExport) {
+    run.exportGedcom(c);
+    return;
+  }
+  PrepareImport(c);
+  c.console.WriteLine();
+  c.console.WriteLine();
+  if (c.dialect == 5) {
+    ShowMyRootsNotice(c.console);
+    return;
+  }
+  if (c.dialect == 0) {
+    run.importPaf20(c);
+  } else {
+    run.importPaf21(c);
+  }
+  run.buildAlphaFile(c);
+}
+
+}  // namespace
+
+Converters StandardConverters() {
+  return Converters{EXPORTGED, ImportPaf21, ImportPaf20, BuildAlphaFile};
+}
+
+void PrepareImport(Conversion& c) {
+  ClearNameRecord(c.db.names);
+  ClearMarriageRecord(c.db.marriages);
+  SetRecordEnd(c.db.messages, MessageRecord::recordMark, MessageRecord::recordEnd);
+  SetRecordEnd(c.db.locations, LocationRecord::recordMark, LocationRecord::recordEnd);
+}
+
+int RunDialogue(Console& console, const Converters& converters) {
+  Conversion c(console);
+  try {
+    c.direction = MainMenu(console);
+    ExplanatoryScreen(console, c.direction);
+    OpenFiles(c);
+    TakeCensus(c);
+    AskOptions(c);
+    Dispatch(c, converters);
+  } catch (const ProgramEnd& end) {
+    if (!end.message.empty()) console.WriteLine(end.message);
+    return end.status;
+  }
+  return 0;
+}
+
+int RunProgram(Console& console) { return RunDialogue(console, StandardConverters()); }
 
 }  // namespace rw

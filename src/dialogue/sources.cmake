@@ -1,1 +1,7 @@
-list(APPEND RW_SOURCES src/dialogue/program.cc)
+list(APPEND RW_SOURCES
+  src/dialogue/answers.cc
+  src/dialogue/census_options.cc
+  src/dialogue/menu.cc
+  src/dialogue/open_files.cc
+  src/dialogue/program.cc)
+list(APPEND RW_TEST_SOURCES tests/dialogue_test.cc)

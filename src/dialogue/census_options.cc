@@ -1,0 +1,151 @@
+#include "dialogue/census_options.h"
+
+#include <cstdint>
+
+#include "dialogue/answers.h"
+#include "host/program_end.h"
+
+namespace rw {
+namespace {
+
+int CensusOf(const RecordFile& file) {
+  int64_t census = file.Census();
+  if (census > kMaxRecordNumber) {
+    throw ProgramEnd{1, file.name() + " holds more than 32766 records - too many for Rootwell."};
+  }
+  return static_cast<int>(census);
+}
+
+std::string AskMessageTextPath(Console& console) {
+  console.WriteLine();
+  console.WriteLine("If a person has over 5 message or note lines, which drive or path do you want");
+  for (;;) {
+    std::string path = NormaliseMessageTextPath(
+        AskText(console, "the message text file created on?  A: B: C: C:\\PATH\\   "));
+    if (path.size() <= kLongestMessageTextPath) return path;
+    console.Bell();
+    console.WriteLine("Path too long - at most 64 characters");
+  }
+}
+
+std::string AskDialect(Console& console) {
+  console.WriteLine();
+  console.WriteLine("(PAF 2.2 files are the same as PAF 2.1 files.)");
+  std::string answer =
+      AskText(console, "Is the Gedcom file you are reading in 2.0 or 2.1 format?  (0 or 1) ");
+  return answer.empty() ? "1" : answer;
+}
+
+void ShowExportNotice(Console& console) {
+  console.WriteLine();
+  console.Pause(2);
+  console.WriteLine("This version will copy all names from Rootwell files.  If you wish to");
+  console.WriteLine("copy only some of the names, use the program SPLITOFF first.");
+  console.WriteLine();
+  console.WriteLine("This version creates GEDCOM files in PAF 2.1 format. ");
+}
+
+void ShowDialect(Console& console, int dialect) {
+  console.WriteLine();
+  console.WriteLine(dialect == 0   ? "2.0 Format"
+                    : dialect == 5 ? "My Roots program Format"
+                                   : "2.1 Format");
+  console.Pause(1);
+}
+
+int AskDateFormat(Console& console) {
+  console.WriteLine();
+  console.WriteLine("You may choose to have all dates converted into one of the following formats:");
+  console.WriteLine("That is the way the dates will display and print");
+  for (const char* line : {"0 -   05041954   ", "1 -   04-MAY-1954", "2 -   04 MAY 1954",
+                           "3 -   05/04/1954", "4 -   05-04-1954", "5 -   MAY-04-1954",
+                           "6 -   MAY 04 1954"}) {
+    console.WriteLine(line);
+  }
+  for (;;) {
+    int format = AskNumber(console, "Choose date format desired  0-6  ");
+    if (format >= 0 && format <= 6) return format;
+    console.Bell();
+  }
+}
+
+int AskTitlePlacement(Console& console) {
+  console.WriteLine();
+  console.WriteLine("Move the TITLE field (if used) to:    1 = before the name");
+  console.WriteLine("                                      2 = after the name");
+  return AskNumber(console, "                                      3 = occupation field   ");
+}
+
+void NotReady(Console& console) {
+  console.WriteLine();
+  console.WriteLine(" PROGRAM STOPS - YOU ARE NOT READY");
+  throw ProgramEnd{0, ""};
+}
+
+// Asks until the answer is Y or N (either case); "N" ends the program.
+void Confirm(Console& console, std::string_view prompt) {
+  for (;;) {
+    console.WriteLine();
+    std::string answer = AskText(console, prompt);
+    if (answer == "Y" || answer == "y") return;
+    if (answer == "N" || answer == "n") NotReady(console);
+  }
+}
+
+void AskImportOptions(Conversion& c) {
+  Console& console = c.console;
+  c.messageTextPath = AskMessageTextPath(console);
+  c.dialect = DialectOf(AskDialect(console));
+  ShowDialect(console, c.dialect);
+  if (c.dialect != 1) c.dateFormat = AskDateFormat(console);
+  if (c.dialect != 5) c.titlePlacement = AskTitlePlacement(console);
+  console.WriteLine();
+  console.WriteLine(c.dialect == 0   ? "Will read GEDCOM file in PAF version 2.0 format."
+                    : c.dialect == 5 ? "Will read GEDCOM file in My Roots program format."
+                                     : "Will read GEDCOM file in PAF version 2.1 format.");
+  Confirm(console, c.peopleCensus > 1 ? "Ready to add to Rootwell file?  Y or N "
+                                      : "Ready to write to Rootwell file?  Y or N ");
+}
+
+}  // namespace
+
+void TakeCensus(Conversion& c) {
+  c.peopleCensus = c.nextPersonNumber = CensusOf(c.db.names);
+  c.marriageCensus = c.nextMarriageNumber = CensusOf(c.db.marriages);
+  c.nextMessageNumber = CensusOf(c.db.messages);
+  c.nextLocationNumber = CensusOf(c.db.locations);
+  Console& console = c.console;
+  console.WriteLine();
+  console.WriteLine("Rootwell files currently contain:");
+  console.WriteLine(NumberText(c.peopleCensus - 1) + "people");
+  console.WriteLine(NumberText(c.nextMarriageNumber - 1) + "marriages");
+  console.WriteLine(NumberText(c.nextMessageNumber - 1) + "message lines");
+  console.WriteLine(NumberText(c.nextLocationNumber - 1) + "locations");
+}
+
+std::string NormaliseMessageTextPath(std::string_view path) {
+  std::string result(path);
+  if (result.size() == 1) result += ':';
+  if (result.size() > 2 && result.back() != '\\') result += '\\';
+  return result;
+}
+
+int DialectOf(std::string_view answer) {
+  double value = LeadingNumber(answer);
+  if (!(value >= -32768.5 && value <= 32767.5)) return 1;
+  int64_t whole = RoundHalfEven(value);
+  return whole == 0 ? 0 : whole == 5 ? 5 : 1;
+}
+
+void AskOptions(Conversion& c) {
+  if (c.direction == Direction::kImport) {
+    AskImportOptions(c);
+    return;
+  }
+  ShowExportNotice(c.console);
+  c.dialect = 1;
+  ShowDialect(c.console, c.dialect);
+  Confirm(c.console, "Ready to create GEDCOM file? (Y or N) ");
+}
+
+}  // namespace rw

@@ -1,0 +1,24 @@
+// The second stage of the dialogue: the database path, the GEDCOM file name,
+// the checks on the GEDCOM file (an export asks before writing over a file
+// of more than 10 bytes; an import refuses one of fewer than 20), and the
+// opening of the GEDCOM file and the four database files. Every failure
+// names the file and takes the stop path.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "dialogue/conversion.h"
+
+namespace rw {
+
+// The typed database path made ready to put in front of a file name: empty
+// stays empty, a lone drive letter gets ":", and a final "\" is added, so
+// B and B: both become B:\ and C:\GEN becomes C:\GEN\.
+std::string NormaliseDatabasePath(std::string_view path);
+
+// Asks for the database path and the GEDCOM file name and opens all five
+// files into c; on any failure ends through the stop path.
+void OpenFiles(Conversion& c);
+
+}  // namespace rw
