@@ -1,8 +1,32 @@
 #include "import21/import21.h"
 
+#include "import21/marriage_check.h"
+#include "import21/paf21_import.h"
+
 namespace rw {
 
-// Placeholder until the PAF 2.1 import lands.
-void ImportPaf21(Conversion&) { throw ProgramEnd{1, "The PAF 2.1 import is not available in this build."}; }
+void Paf21Import::NextLine() {
+  if (ended || c.gedcomIn.ReadLine(line)) return;
+  if (!c.gedcomIn.error().empty()) {
+    throw ProgramEnd{1, "Error reading GEDCOM file " + c.gedcomName + ": " + c.gedcomIn.error()};
+  }
+  ended = true;
+  line = "0 TRLR";
+}
+
+void ShowLineError(Paf21Import& im, std::string_view heading) {
+  Console& screen = im.c.console;
+  screen.WriteLine(heading);
+  screen.WriteLine(im.line);
+  screen.WriteLine();
+  screen.Pause(2);
+}
+
+void ImportPaf21(Conversion& c) {
+  Paf21Import im(c);
+  ReadIndividuals(im);
+  ReadFamilies(im);
+  CheckMarriages(c);
+}
 
 }  // namespace rw

@@ -1,0 +1,48 @@
+#include "import21/convname.h"
+
+#include "db/text.h"
+
+namespace rw {
+namespace {
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+}
+
+bool LacksGivenName(const std::string& text) {
+  size_t slash = text.find('/');
+  return slash != std::string::npos && slash <= 3 && text.find_first_not_of(' ') == slash;
+}
+
+// Trailing blanks removed and every run of blanks made one blank.
+std::string SingleBlanks(std::string_view text) {
+  std::string out;
+  for (char ch : TrimRight(text)) {
+    if (ch == ' ' && !out.empty() && out.back() == ' ') continue;
+    out += ch;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string CONVNAME(std::string_view value) {
+  std::string name(TrimRight(value));
+  ReplaceAll(name, "_____", "-----");
+  if (LacksGivenName(name)) name.insert(0, "----- ");
+  size_t empty_surname = name.find("//");
+  if (empty_surname != std::string::npos) name.insert(empty_surname + 1, "-----");
+  for (char& ch : name) {
+    if (ch == '/') ch = ' ';
+  }
+  name = SingleBlanks(name);
+  for (char& ch : name) {
+    if (ch == '_') ch = ' ';
+  }
+  ReplaceAll(name, "-----", "_____");
+  return PadTo(name, 40);
+}
+
+}  // namespace rw

@@ -1,0 +1,63 @@
+// The cross-reference tables of one PAF 2.1 import. An identifier such as
+// "@I12@" is known by its key: the characters after its letter up to the
+// closing "@", cut or blank padded to 8 ("12      "). Each table gives a key
+// an entry number, its rank among the distinct keys in the order they were
+// first looked up; newPersonNumbers and newMarriageNumbers of the Conversion,
+// indexed by entry, hold the new record numbers.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "host/console.h"
+
+namespace rw {
+
+constexpr int kMaxIndividualKeys = 13000;
+constexpr int kMaxFamilyKeys = 7000;
+
+// Position (from 1) of the first "@" in the line; 0 when there is none.
+int FirstAtSign(std::string_view line);
+
+// The key of the identifier whose first character after the letter is at
+// column start. No value for a malformed identifier: no closing "@" at or
+// after start, or nothing before it.
+std::optional<std::string> IdentifierKey(std::string_view line, int start);
+
+// Keys to entry numbers 1..capacity, filled in order of first appearance.
+class KeyTable {
+ public:
+  KeyTable(int capacity, Console& console);
+
+  // The entry of key, added when new. A new key that does not fit rings the
+  // bell, shows "TOO MANY TO ADD ", pauses 4 seconds and ends the program.
+  int Enter(const std::string& key);
+  int size() const { return static_cast<int>(entries_.size()); }
+
+ private:
+  int capacity_;
+  Console& console_;
+  std::unordered_map<std::string, int> entries_;
+};
+
+struct CrossRefs {
+  explicit CrossRefs(Console& console)
+      : individuals(kMaxIndividualKeys, console), families(kMaxFamilyKeys, console) {}
+  KeyTable individuals;
+  KeyTable families;
+};
+
+// The entry (0 for a malformed identifier: no reference) and the key.
+struct KeyLookup {
+  int entry = 0;
+  std::string key;
+};
+
+// An individual identifier of line, from column start, in the individual table.
+KeyLookup GETNUM(CrossRefs& refs, std::string_view line, int start);
+// A family identifier in the family table.
+KeyLookup GETNUMMAR(CrossRefs& refs, std::string_view line, int start);
+
+}  // namespace rw
