@@ -1,9 +1,139 @@
 #include "alpha/alpha_file.h"
 
-namespace rw {
+#include <array>
+#include <cstdint>
 
-// Placeholders until the alpha file lands.
-std::string ALPHAKEY(std::string_view) { return std::string(10, ' '); }
-void BuildAlphaFile(Conversion&) { throw ProgramEnd{1, "The alpha file is not available in this build."}; }
+#include "db/text.h"
+
+namespace rw {
+namespace {
+
+constexpr size_t kNameWidth = NameRecord::name.width;  // 40
+constexpr int kSearchEnd = 30;  // the surname is looked for in positions 1-30 only
+
+bool IsSuffix(std::string_view three) {
+  static constexpr std::array<std::string_view, 7> kSuffixes = {"Jr ", "JR ", "Sr ", "SR ",
+                                                                 "II ", "III", "IV "};
+  for (std::string_view suffix : kSuffixes) {
+    if (three == suffix) return true;
+  }
+  return false;
+}
+
+// Position (from 1) where the surname word of a 40-character name begins:
+// the last word within positions 1-30, passing over words that end in "."
+// and suffixes, unless the word in hand begins before position 6.
+int SurnameStart(const std::string& name) {
+  auto blank = [&](int position) { return name[static_cast<size_t>(position - 1)] == ' '; };
+  int j = kSearchEnd;
+  for (;;) {
+    while (j > 2 && blank(j)) --j;
+    const int end = j;
+    while (j > 1 && !blank(j)) --j;  // j: the blank in front of the word, or 1
+    if (j < 5) break;
+    if (name[static_cast<size_t>(end - 1)] == '.') continue;
+    if (IsSuffix(std::string_view(name).substr(static_cast<size_t>(j), 3))) continue;
+    break;
+  }
+  return j > 1 ? j + 1 : 1;
+}
+
+// Every code above 96 is lowered by 32: a-z become A-Z, and so do {|}~ and
+// the codes 127-255, as the index has always been built.
+char KeyCase(char ch) {
+  unsigned char code = static_cast<unsigned char>(ch);
+  return code > 96 ? static_cast<char>(code - 32) : ch;
+}
+
+// Handle 2 may still hold the import's last message text file.
+void CloseMessageTextFiles(Conversion& c) {
+  std::string error;
+  if (!c.messageTextOut.Close(error)) {
+    throw ProgramEnd{1, "Error writing message text file " + c.messageTextOutName + ": " + error};
+  }
+  c.messageTextIn.Close();
+}
+
+void CloseAllFiles(Conversion& c, RandomFile& alpha) {
+  alpha.Close();
+  c.db.names.Close();
+  c.db.marriages.Close();
+  c.db.messages.Close();
+  c.db.locations.Close();
+  c.gedcomIn.Close();
+  std::string error;
+  if (!c.gedcomOut.Close(error)) {
+    throw ProgramEnd{1, "Error writing GEDCOM file " + c.gedcomName + ": " + error};
+  }
+}
+
+int NameRecordCount(const RecordFile& names) {
+  int64_t count = names.Census() - 1;
+  if (count > kMaxRecordNumber) {
+    throw ProgramEnd{1, names.name() + " holds more than 32767 records - too many for Rootwell."};
+  }
+  return static_cast<int>(count);
+}
+
+// One key per name record, each shown on the progress row as it is made.
+std::string MakeKeys(Conversion& c, int count) {
+  std::string keys;
+  keys.reserve(static_cast<size_t>(count) * AlphaRecord::kLength);
+  for (int i = 1; i <= count; ++i) {
+    c.db.names.Read(i);
+    std::string_view name = c.db.names.Text(NameRecord::name);
+    std::string key = ALPHAKEY(name);
+    c.console.MoveToColumn(1);
+    c.console.Write(std::string(name) + "  " + key + "  ");
+    keys += key;
+  }
+  return keys;
+}
+
+}  // namespace
+
+std::string ALPHAKEY(std::string_view name_field) {
+  const std::string name = PadTo(name_field, kNameWidth);
+  std::string key(AlphaRecord::kLength, ' ');
+  key.replace(AlphaRecord::givenKey.offset, 5, name, 0, 5);
+  key.replace(AlphaRecord::surnameKey.offset, 5, name,
+              static_cast<size_t>(SurnameStart(name) - 1), 5);
+  for (char& ch : key) ch = KeyCase(ch);
+  return key;
+}
+
+void BuildAlphaFile(Conversion& c) {
+  Console& console = c.console;
+  console.WriteLine();
+  console.WriteLine();
+  console.WriteLine("Constructing alpha file - please wait");
+  console.Pause(1);
+  CloseMessageTextFiles(c);
+
+  // An existing index is overwritten in place, never emptied: records past
+  // the last name record stay as they are.
+  const std::string alpha_name = c.db.path + "alphfile.DT4";
+  RandomFile alpha;
+  std::string error;
+  if (!alpha.Open(alpha_name, error)) {
+    throw ProgramEnd{1, "Error trying to open file: " + alpha_name + ": " + error};
+  }
+  const int count = NameRecordCount(c.db.names);
+  console.WriteLine();
+  const std::string keys = MakeKeys(c, count);
+  if (!keys.empty() && !alpha.WriteAt(0, keys.data(), keys.size(), error)) {
+    throw ProgramEnd{1, "Error writing file " + alpha_name + ": " + error};
+  }
+
+  console.WriteLine();
+  console.Pause(1);
+  console.WriteLine();
+  console.WriteLine("All done!");
+  CloseAllFiles(c, alpha);
+  console.WriteLine();
+  console.WriteLine("It would be a good idea to run ROOTUTIL menu item Q to be sure the file");
+  console.WriteLine("structure is ok.");
+  console.Pause(5);
+}
 
 }  // namespace rw

@@ -1,9 +1,193 @@
 #include "dates/dates.h"
 
-namespace rw {
+#include <array>
+#include <cctype>
 
-// Placeholders until the date conversion lands.
-std::string CONVDATE(std::string_view, int) { return std::string(15, ' '); }
-std::string TIDYDATE(std::string_view) { return {}; }
+#include "db/text.h"
+
+namespace rw {
+namespace {
+
+constexpr size_t kDateWidth = 15;
+constexpr std::string_view kMonthTable = "___JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
+
+bool SameLetters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::toupper(static_cast<unsigned char>(a[i])) !=
+        std::toupper(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// 1-based character of a text, a blank past its end.
+char At(std::string_view text, size_t position) {
+  return position >= 1 && position <= text.size() ? text[position - 1] : ' ';
+}
+
+bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// --- CONVDATE -------------------------------------------------------------
+
+// The fixed-column value rearranged to month, day, year, with a qualifier
+// letter in column 16 spelt out; other layouts are kept as written.
+std::string WorkingText(std::string_view line) {
+  std::string text;
+  char qualifier = line.size() >= 16 ? line[15] : ' ';
+  auto append = [&](int from, int to) { text += Columns(line, from, to); };
+  if (qualifier == ' ' || qualifier == 'A' || qualifier == 'B' || qualifier == 'F') {
+    if (qualifier == 'A') text = "ABT ";
+    if (qualifier == 'B') text = "BEF ";
+    if (qualifier == 'F') text = "AFT ";
+    append(12, 15);
+    append(8, 11);
+  } else if (At(line, 8) == 'D') {
+    append(18, 21);
+    append(9, 13);
+    append(16, 17);
+  } else {
+    append(8, 22);
+  }
+  return PadTo(text, kDateWidth);
+}
+
+// A leading ABT/CIR/BEF/AFT (any case) taken off the text, with one blank
+// after it when there is one; the qualifier keeps the letters as written.
+std::string TakeQualifier(std::string& text) {
+  static constexpr std::array<std::string_view, 4> kWords = {"ABT", "CIR", "BEF", "AFT"};
+  std::string_view head = std::string_view(text).substr(0, 3);
+  for (std::string_view word : kWords) {
+    if (!SameLetters(head, word)) continue;
+    std::string qualifier(head);
+    text = PadTo(std::string_view(text).substr(3), kDateWidth);
+    if (text[0] == ' ') {
+      qualifier += ' ';
+      text = PadTo(std::string_view(text).substr(1), kDateWidth);
+    }
+    return qualifier;
+  }
+  return {};
+}
+
+// The eight-character month-day-year date, or false when the text is not one.
+// A two-digit year is taken as 19YY.
+bool WorkingDate(std::string_view text, std::string& date) {
+  if (!IsBlankText(text.substr(8))) return false;
+  for (char ch : text.substr(0, 8)) {
+    if (!IsDigit(ch) && ch != '-' && ch != ' ' && ch != '_' && ch != '?') return false;
+  }
+  if (text[7] != ' ') {
+    date = std::string(text.substr(0, 8));
+    return true;
+  }
+  if (text[6] != ' ' || text[5] == ' ') return false;
+  date = std::string(text.substr(0, 4)) + "19" + std::string(text.substr(4, 2));
+  return true;
+}
+
+// Positions 1-2 read as a number the way the old runtime reads one: blanks
+// skipped, a leading minus, digits up to the first other character.
+int MonthNumber(std::string_view digits) {
+  int value = 0;
+  bool negative = false;
+  bool seen_digit = false;
+  for (char ch : digits) {
+    if (ch == ' ') continue;
+    if (ch == '-' && !seen_digit && !negative) {
+      negative = true;
+    } else if (IsDigit(ch)) {
+      value = value * 10 + (ch - '0');
+      seen_digit = true;
+    } else {
+      break;
+    }
+  }
+  return negative ? -value : value;
+}
+
+std::string_view MonthName(std::string_view date) {
+  int month = MonthNumber(date.substr(0, 2));
+  if (month < 0 || month > 12) month = 0;
+  return kMonthTable.substr(static_cast<size_t>(3 * month), 3);
+}
+
+// The date in one of the layouts 1-6; empty for any other format.
+std::string Layout(std::string_view date, int date_format) {
+  std::string mm(date.substr(0, 2)), dd(date.substr(2, 2)), yyyy(date.substr(4, 4));
+  std::string mon(MonthName(date));
+  switch (date_format) {
+    case 1: return dd + "-" + mon + "-" + yyyy;
+    case 2: return dd + " " + mon + " " + yyyy;
+    case 3: return mm + "/" + dd + "/" + yyyy;
+    case 4: return mm + "-" + dd + "-" + yyyy;
+    case 5: return mon + "-" + dd + "-" + yyyy;
+    case 6: return mon + " " + dd + " " + yyyy;
+    default: return {};
+  }
+}
+
+// --- TIDYDATE -------------------------------------------------------------
+
+bool IsMonthAbbreviation(std::string_view text) {
+  static constexpr std::array<std::string_view, 12> kMonths = {
+      "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+  for (std::string_view month : kMonths) {
+    if (SameLetters(text, month)) return true;
+  }
+  return false;
+}
+
+bool IsDaySeparator(char ch) { return ch == ' ' || ch == '-'; }
+
+// A one-digit day in front of a month ("4 MAY ..."). Of a text shorter than
+// six characters the last one stands in for the sixth.
+bool HasOneDigitDay(std::string_view text) {
+  if (text.size() < 2) return false;
+  char sixth = text.size() >= 6 ? text[5] : text.back();
+  return IsDaySeparator(text[1]) && IsDaySeparator(sixth) &&
+         IsMonthAbbreviation(text.substr(2, 3));
+}
+
+// "DD MON YYYY/1YYY": a four-digit alternate year, its slash in position 12,
+// is cut to its last two digits. A two-digit alternate year ("1710/11")
+// already has its short form and is kept whole.
+void ShortenAlternateYear(std::string& text) {
+  if (text.size() < 16 || text.compare(11, 2, "/1") != 0) return;
+  for (size_t i = 12; i < 16; ++i) {
+    if (!IsDigit(text[i])) return;
+  }
+  text.erase(12, 2);
+}
+
+}  // namespace
+
+std::string CONVDATE(std::string_view line, int date_format) {
+  const std::string fallback = WorkingText(line);
+  if (date_format < 1 || date_format > 6) return fallback;
+  if (TrimRight(fallback).size() < 6 || !IsBlankText(std::string_view(fallback).substr(12))) {
+    return fallback;
+  }
+  std::string text = fallback;
+  const std::string qualifier = TakeQualifier(text);
+  std::string date;
+  if (!WorkingDate(text, date)) return fallback;
+  std::string layout = PadTo(Layout(date, date_format), kDateWidth);
+  return qualifier + layout.substr(0, kDateWidth - qualifier.size());
+}
+
+std::string TIDYDATE(std::string_view line) {
+  // Only the first few characters can reach the 15 that are kept.
+  std::string text(line.size() > 7 ? line.substr(7, 24) : std::string_view());
+  ShortenAlternateYear(text);
+  if (HasOneDigitDay(text)) {
+    text.insert(0, 1, ' ');
+    // The blank moves the alternate year's slash into position 12.
+    ShortenAlternateYear(text);
+  }
+  if (text.size() > kDateWidth) text.resize(kDateWidth);
+  return text;
+}
 
 }  // namespace rw
