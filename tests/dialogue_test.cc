@@ -449,8 +449,8 @@ TEST_F(DialogueTest, ImportRefusesAGedcomFileOfFewerThanTwentyBytes) {
                              in + ">\n\nOPENING " + in + "\n\n" + in + " was empty\n" + StopPathText(""));
   EXPECT_FALSE(test::FileExists(db_ / "FAMLFILE.DT4"));
 
-  GedcomIn(20);
-  EXPECT_EQ(Run(ImportAnswers({"", "1", "1", "N"})), 0);
+  in = GedcomIn(20);
+  EXPECT_EQ(Run({"A", "C", DbAnswer(), in, "", "1", "1", "N"}), 0);
   EXPECT_NE(transcript_.find(OpeningDatabase(DbShown()) + CensusText(0, 0, 0, 0)),
             std::string::npos);
 }
