@@ -1,8 +1,16 @@
 #include "import20/import20.h"
 
+#include "import20/paf20.h"
+#include "import21/marriage_check.h"
+
 namespace rw {
 
-// Placeholder until the PAF 2.0 import lands.
-void ImportPaf20(Conversion&) { throw ProgramEnd{1, "The PAF 2.0 import is not available in this build."}; }
+void ImportPaf20(Conversion& c) {
+  paf20::GedcomLines in(c);
+  paf20::ReadIndividuals(c, in);  // to "0 EOF": one name record per individual
+  paf20::NumberFamilies(c, in);   // reread: a marriage number for every family
+  paf20::WriteFamilies(c, in);    // reread: one marriage record per family
+  CheckMarriages(c);              // "*Unknown" where a spouse is missing
+}
 
 }  // namespace rw

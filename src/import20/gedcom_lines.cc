@@ -1,0 +1,71 @@
+#include "import20/paf20.h"
+
+#include "db/text.h"
+
+namespace rw::paf20 {
+namespace {
+
+// A GEDCOM line shown inside a one-line message, cut to a readable length.
+std::string Quoted(std::string_view line) { return "\"" + std::string(line.substr(0, 60)) + "\""; }
+
+}  // namespace
+
+void GedcomLines::Next() {
+  if (c_.gedcomIn.ReadLine(line_)) return;
+  if (!c_.gedcomIn.error().empty()) {
+    throw ProgramEnd{1, "Error reading GEDCOM file " + c_.gedcomName + ": " + c_.gedcomIn.error()};
+  }
+  line_ = "0 EOF";
+}
+
+void GedcomLines::Restart() {
+  std::string error;
+  if (!c_.gedcomIn.Rewind(error)) {
+    throw ProgramEnd{1, "Error reading GEDCOM file " + c_.gedcomName + ": " + error};
+  }
+  line_ = "      ";
+}
+
+int IndividualIndex(int64_t number, std::string_view line) {
+  if (number < 0 || number > kMaxIndividual) {
+    throw ProgramEnd{1, "Individual number " + std::to_string(number) +
+                            " is outside 0-17000, which a PAF 2.0 import can take - the import stops at " +
+                            Quoted(line)};
+  }
+  return static_cast<int>(number);
+}
+
+int FamilyIndex(int64_t number, std::string_view line) {
+  if (number < 0 || number > kMaxFamily) {
+    throw ProgramEnd{1, "Family number " + std::to_string(number) +
+                            " is outside 0-15500, which a PAF 2.0 import can take - the import stops at " +
+                            Quoted(line)};
+  }
+  return static_cast<int>(number);
+}
+
+void CheckSiblingPerson(int n, std::string_view line) {
+  if (n > kMaxSiblingPerson) {
+    throw ProgramEnd{1, "Person number " + std::to_string(n) +
+                            " is above 15500, the limit for sibling links - the import stops at " +
+                            Quoted(line)};
+  }
+}
+
+std::string ConvertName20(std::string_view line) {
+  std::string value(Columns(line, 8, 47));
+  for (char& ch : value) {
+    if (ch == '/') ch = ' ';
+  }
+  std::string reduced;
+  for (char ch : TrimRight(value)) {
+    if (ch == ' ' && !reduced.empty() && reduced.back() == ' ') continue;
+    reduced += ch;
+  }
+  for (char& ch : reduced) {
+    if (ch == '_') ch = ' ';
+  }
+  return PadTo(reduced, 40);
+}
+
+}  // namespace rw::paf20

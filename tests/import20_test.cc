@@ -1,0 +1,540 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "db/num_codes.h"
+#include "db/text.h"
+#include "host/scripted_console.h"
+#include "import20/import20.h"
+#include "import20/paf20.h"
+#include "import20/refnum.h"
+#include "import21/clear_steps.h"
+#include "import21/store_place.h"
+#include "test_support.h"
+
+namespace rw {
+namespace {
+
+using test::Gedcom;
+using test::ReadFile;
+using test::WriteFile;
+
+// Expected record bytes, built field by field from blanks and "*" CR LF.
+class Bytes {
+ public:
+  explicit Bytes(int length) : bytes_(test::BlankRecord(length)) {}
+  Bytes& Text(Field f, std::string_view value, int slot = 1) {
+    bytes_.replace(static_cast<size_t>(f.offset + (slot - 1) * f.width),
+                   static_cast<size_t>(f.width), PadTo(value, static_cast<size_t>(f.width)));
+    return *this;
+  }
+  Bytes& Num2(Field f, int n, int slot = 1) { return Text(f, EncodeNum2(n), slot); }
+  Bytes& Num5(Field f, int n) { return Text(f, EncodeNum5(n)); }
+  operator std::string() const { return bytes_; }
+
+ private:
+  std::string bytes_;
+};
+
+Bytes Person(int n, std::string_view name, std::string_view sex = "") {
+  return std::move(Bytes(NameRecord::kLength).Num5(NameRecord::number, n).Text(NameRecord::name, name)
+                       .Text(NameRecord::sex, sex));
+}
+
+Bytes Marriage(int m, int husband, int wife) {
+  return std::move(Bytes(MarriageRecord::kLength).Num5(MarriageRecord::number, m)
+                       .Num2(MarriageRecord::husband, husband).Num2(MarriageRecord::wife, wife));
+}
+
+Bytes Location(int number, int owner, std::string_view place, int slot) {
+  return std::move(Bytes(LocationRecord::kLength).Num5(LocationRecord::number, number)
+                       .Num5(LocationRecord::owner, owner).Text(LocationRecord::place, place)
+                       .Text(LocationRecord::slot, std::to_string(slot)));
+}
+
+Bytes Message(int number, int owner, std::string_view text) {
+  return std::move(Bytes(MessageRecord::kLength).Num5(MessageRecord::number, number)
+                       .Num5(MessageRecord::owner, owner).Text(MessageRecord::text, text));
+}
+
+// Record n (from 1) of a file's bytes; empty when the file is shorter.
+std::string RecordOf(const std::string& file, int length, int n) {
+  size_t at = static_cast<size_t>((n - 1) * length);
+  return at < file.size() ? file.substr(at, static_cast<size_t>(length)) : std::string();
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(Refnum, ReadsTheNumberAfterTheFirstAtSign) {
+  struct Case {
+    const char* line;
+    int64_t number;
+  } cases[] = {
+      {"0 @12@INDI", 12},
+      {"2 @7@", 7},
+      {"@ 1 2 @", 12},      // blanks anywhere are skipped
+      {"0 @12", 12},        // no closing "@": to the end of the line
+      {"@12.5@", 12},       // rounded half to even
+      {"@13.5@", 14},
+      {"@12.51@", 13},
+      {"@-3@", -3},
+      {"@+4@", 4},
+      {"@I12@", 0},         // does not begin with a number
+      {"@@", 0},
+      {"@", 0},
+      {"@.5@", 0},
+      {"@7X3@", 7},         // stops at the first other character
+      {"@99999999999999999999@", kRefnumSaturation},
+      {"@-99999999999999999999@", -kRefnumSaturation},
+      {"@0.00000000000000000000000000000000000000000000000000000000000000000000000000000000"
+       "00000000000000000000000000000000000000000000000000000000000000000000000000000000"
+       "00000000000000000000000000000000000000000000000000000000000000000000000000000000"
+       "00000000000000000000000000000000000000000000000000000000000000000000000000000001@",
+       0},
+  };
+  for (const Case& k : cases) {
+    std::string_view line = k.line;
+    EXPECT_EQ(REFNUM(line, FirstAt(line)), k.number) << line;
+  }
+  // A reference line without "@" is read from its first column.
+  EXPECT_EQ(FirstAt("12 abc"), 0u);
+  EXPECT_EQ(REFNUM("12 abc", 0), 12);
+  EXPECT_EQ(REFNUM("2 OTHE", 0), 2);
+}
+
+TEST(Import20Name, ConvertsThePaf20NameForm) {
+  struct Case {
+    const char* line;
+    const char* name;
+  } cases[] = {
+      {"1 NAME John /Smith/", "John Smith"},
+      {"1 NAME John /Smith/ ", "John Smith"},
+      {"1 NAME /Smith/", " Smith"},
+      {"1 NAME /Smith/ John", " Smith John"},
+      {"1 NAME John //", "John"},
+      {"1 NAME Mary Ann  /Smith/", "Mary Ann Smith"},
+      {"1 NAME Van_Buren /Martin/", "Van Buren Martin"},
+      {"1 NAME A__B /C/", "A  B C"},
+      {"1 NAME _____ /Smith/", "      Smith"},
+      {"1 NAME", ""},
+      {"1 NAME Bartholomew Maximilian Alexander /Featherstonehaugh-Smythe/", "Bartholomew Maximilian Alexander Feathe"},
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ(paf20::ConvertName20(k.line), PadTo(k.name, 40)) << k.line;
+  }
+}
+
+TEST(Import20Place, KeepsALeadingBlankAndALeadingComma) {
+  struct Case {
+    const char* line;
+    const char* place;
+  } cases[] = {
+      {"2 PLAC  Provo,Utah", " Provo, Utah"},
+      {"2 PLAC ,Provo,,Utah", ", Provo, Utah"},
+      {"2 PLAC Provo,Utah   ", "Provo, Utah"},
+      {"2 PLAC ,,,", ","},
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ(CleanPlace(k.line, PlaceForm::kPaf20), k.place) << k.line;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Imports through a Conversion over a temporary database.
+
+class Import20 : public ::testing::Test {
+ protected:
+  // Runs the import of a GEDCOM text; the status of its end (0 when it returned).
+  int Import(std::string_view gedcom, int date_format = 0, int title_placement = 1) {
+    WriteFile(dir_ / "IN.GED", gedcom);
+    c_ = test::OpenDatabase(console_, dir_.path());
+    c_->gedcomName = dir_ / "IN.GED";
+    c_->dialect = 0;
+    c_->messageTextPath = dir_.path() + "/";
+    c_->dateFormat = date_format;
+    c_->titlePlacement = title_placement;
+    std::string error;
+    EXPECT_TRUE(c_->gedcomIn.Open(c_->gedcomName, error)) << error;
+    CLEARNAME(*c_);
+    CLEARMARR(*c_);
+    end_ = ProgramEnd{};
+    try {
+      ImportPaf20(*c_);
+    } catch (const ProgramEnd& end) {
+      end_ = end;
+    }
+    return end_.status;
+  }
+
+  std::string File(const char* name) const { return ReadFile(dir_ / name); }
+  std::string NameRecordAt(int n) const { return RecordOf(File("FAMLFILE.DT4"), NameRecord::kLength, n); }
+  std::string MarriageRecordAt(int n) const {
+    return RecordOf(File("MARRFILE.DT4"), MarriageRecord::kLength, n);
+  }
+  int NameRecords() const { return static_cast<int>(File("FAMLFILE.DT4").size() / NameRecord::kLength); }
+  // The children slots of marriage m as person numbers.
+  std::vector<int> Children(int m) const {
+    std::string record = MarriageRecordAt(m);
+    std::vector<int> children;
+    for (int slot = 1; slot <= 24; ++slot) {
+      const Field f = MarriageRecord::children;
+      children.push_back(DecodeNum2(std::string_view(record).substr(
+          static_cast<size_t>(f.offset + (slot - 1) * f.width), 2)));
+    }
+    while (!children.empty() && children.back() == 0) children.pop_back();
+    return children;
+  }
+
+  test::TempDir dir_;
+  ScriptedConsole console_;
+  std::unique_ptr<Conversion> c_;
+  ProgramEnd end_;
+};
+
+// Individuals 1..n as "0 @g@INDI" records with an optional "1 SIBL".
+std::vector<std::string> Individual(int g, int sibling = 0, const char* extra = nullptr) {
+  std::vector<std::string> lines = {"0 @" + std::to_string(g) + "@INDI",
+                                    "1 NAME Person" + std::to_string(g) + " /Test/"};
+  if (sibling != 0) {
+    lines.push_back("1 SIBL");
+    lines.push_back("2 @" + std::to_string(sibling) + "@");
+  }
+  if (extra != nullptr) lines.push_back(extra);
+  return lines;
+}
+
+void Append(std::vector<std::string>& to, const std::vector<std::string>& lines) {
+  to.insert(to.end(), lines.begin(), lines.end());
+}
+
+// The hand-made family file, imported into an empty and a filled database in
+// two date formats; every record written is compared byte for byte.
+struct FixtureCase {
+  int date_format;
+  bool filled;
+  const char* birth;
+  const char* christening;
+  const char* marriage;
+};
+
+class Import20Fixture : public Import20, public ::testing::WithParamInterface<FixtureCase> {};
+
+TEST_P(Import20Fixture, WritesEveryRecordOfTheFamilyFile) {
+  const FixtureCase& k = GetParam();
+  std::string old_names, old_marriages, old_messages, old_locations;
+  if (k.filled) {
+    old_names = std::string(Person(1, "Old One", "M").Num2(NameRecord::marriages, 1)) +
+                std::string(Person(2, "Old Two", "F"));
+    old_marriages = Marriage(1, 1, 0);  // no wife: the check adds one
+    old_messages = Message(1, 1, "An old note");
+    old_locations = Location(1, 1, "Old Town", 1);
+    WriteFile(dir_ / "FAMLFILE.DT4", old_names);
+    WriteFile(dir_ / "MARRFILE.DT4", old_marriages);
+    WriteFile(dir_ / "MESSFILE.DT4", old_messages);
+    WriteFile(dir_ / "LOCATEFL.DT4", old_locations);
+  }
+  ASSERT_EQ(Import(ReadFile(RW_TEST_DATA "/import20/family.ged"), k.date_format), 0) << end_.message;
+
+  const int p = k.filled ? 3 : 1;  // first new person, marriage, message and location numbers
+  const int m = k.filled ? 2 : 1;
+  const int s = k.filled ? 2 : 1;
+  const int l = k.filled ? 2 : 1;
+  std::vector<std::string> names = {
+      Person(p, "Dr. John Smith", "M")
+          .Text(NameRecord::birthDate, k.birth).Num2(NameRecord::birthPlace, l)
+          .Text(NameRecord::afterBirthDate, k.christening).Num2(NameRecord::deathPlace, l + 1)
+          .Text(NameRecord::ref, "1234-56").Num2(NameRecord::marriages, m)
+          .Num2(NameRecord::messages, s, 1).Num2(NameRecord::messages, s + 1, 2),
+      // Family 3 of her "1 PARE" has no record; "2 OTHE" added family 2.
+      Person(p + 1, "Mary Ann Jones", "F").Num2(NameRecord::parentsMarriage, m + 1)
+          .Num2(NameRecord::marriages, m, 1).Num2(NameRecord::marriages, m + 2, 2),
+      Person(p + 2, "Ann Smith", "F").Num2(NameRecord::parentsMarriage, m),
+      Person(p + 3, "Bob Lee Smith").Num2(NameRecord::parentsMarriage, m),
+  };
+  // The check adds the missing spouses in marriage order.
+  int next = p + 4;
+  if (k.filled) names.push_back(Person(next++, "*Unknown", "F").Num2(NameRecord::marriages, 1));
+  const int unknown_husband = next;
+  names.push_back(Person(next++, "*Unknown", "M").Num2(NameRecord::marriages, m + 2));
+
+  std::string expected_names = old_names;
+  for (const std::string& r : names) expected_names += r;
+  ASSERT_EQ(NameRecords(), next - 1);
+  for (int n = 1; n < next; ++n) {
+    EXPECT_EQ(NameRecordAt(n), RecordOf(expected_names, NameRecord::kLength, n)) << "name record " << n;
+  }
+
+  std::string expected_marriages;
+  if (k.filled) expected_marriages = Marriage(1, 1, p + 4);
+  expected_marriages += Marriage(m, p, p + 1)
+                            .Text(MarriageRecord::marriageDate, k.marriage).Num2(MarriageRecord::marriagePlace, l + 2)
+                            .Num2(MarriageRecord::children, p + 3, 1).Num2(MarriageRecord::children, p + 2, 2);
+  expected_marriages += std::string(MarriageRecord::kLength, '\0');  // family 3: named, never written
+  expected_marriages += Marriage(m + 2, unknown_husband, p + 1);
+  EXPECT_EQ(File("MARRFILE.DT4"), expected_marriages);
+
+  EXPECT_EQ(File("MESSFILE.DT4"), old_messages + std::string(Message(s, p, "Born in the old house.")) +
+                                      std::string(Message(s + 1, p, "He farmed all his life.")));
+  EXPECT_EQ(File("LOCATEFL.DT4"), old_locations + std::string(Location(l, p, "Provo, Utah", 1)) +
+                                      std::string(Location(l + 1, p, ", Salt Lake, Utah", 3)) +
+                                      std::string(Location(l + 2, m, ", Provo", 6)));
+  EXPECT_EQ(c_->nextPersonNumber, next);
+  EXPECT_EQ(c_->nextMarriageNumber, m + 3);
+
+  const std::string& shown = console_.transcript();
+  EXPECT_NE(shown.find("\n\nWRITING TO NAME FILE\n\n"), std::string::npos);
+  EXPECT_NE(shown.find("<COL 1> 1 " + std::string(62, ' ') + "<COL 8>new num is " + NumberText(p)),
+            std::string::npos);
+  EXPECT_NE(shown.find("<PAUSE 2>\n\nREADING MARRIAGE INFO\n\n"), std::string::npos);
+  EXPECT_NE(shown.find("<PAUSE 2>\n\nWRITING NEW MARRIAGE FILE\n\n"), std::string::npos);
+  EXPECT_NE(shown.find("<COL 1> 1 " + std::string(30, ' ') + "<COL 10>new number is " + NumberText(m)),
+            std::string::npos);
+  EXPECT_NE(shown.find("Adding person number" + NumberText(unknown_husband) + "as a husband\n"),
+            std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, Import20Fixture,
+    ::testing::Values(FixtureCase{0, false, "05041954", "ABT 06011954", "06141975"},
+                      FixtureCase{0, true, "05041954", "ABT 06011954", "06141975"},
+                      FixtureCase{2, false, "04 MAY 1954", "ABT 01 JUN 1954", "14 JUN 1975"},
+                      FixtureCase{2, true, "04 MAY 1954", "ABT 01 JUN 1954", "14 JUN 1975"}));
+
+// ---------------------------------------------------------------------------
+// Children reached through sibling links. Individuals get new numbers 1, 2,
+// ... in file order; the family names its children by "1 CHIL".
+
+struct ChainCase {
+  const char* what;
+  std::vector<std::pair<int, int>> individuals;  // GEDCOM number, sibling number (0 none)
+  std::vector<int> chil;                         // GEDCOM numbers after "1 CHIL"
+  std::vector<int> children;                     // expected slots as person numbers
+};
+
+class Import20Siblings : public Import20, public ::testing::WithParamInterface<ChainCase> {};
+
+TEST_P(Import20Siblings, OrdersTheChildren) {
+  const ChainCase& k = GetParam();
+  std::vector<std::string> lines = {"0 HEAD"};
+  for (auto [g, sibling] : k.individuals) Append(lines, Individual(g, sibling));
+  Append(lines, {"0 @1@FAMI", "1 HUSB", "2 @1@", "1 WIFE", "2 @1@"});
+  for (int g : k.chil) Append(lines, {"1 CHIL", "2 @" + std::to_string(g) + "@"});
+  Append(lines, {"1 CHEC", "0 EOF"});
+  ASSERT_EQ(Import(Gedcom(lines)), 0) << end_.message;
+  EXPECT_EQ(Children(1), k.children);
+}
+
+std::vector<std::pair<int, int>> Chain(int from, int to) {  // from -> from+1 -> ... -> to
+  std::vector<std::pair<int, int>> chain;
+  for (int g = from; g <= to; ++g) chain.push_back({g, g < to ? g + 1 : 0});
+  return chain;
+}
+
+std::vector<int> Descending(int from, int to) {
+  std::vector<int> numbers;
+  for (int n = from; n >= to; --n) numbers.push_back(n);
+  return numbers;
+}
+
+// 2 -> 3 -> 2 -> ...: 24 moves after the child, so 25 reached, 24 kept.
+std::vector<int> Alternating(int first, int second) {
+  std::vector<int> numbers;
+  for (int i = 0; i < 24; ++i) numbers.push_back(i % 2 == 0 ? first : second);
+  return numbers;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chains, Import20Siblings,
+    ::testing::Values(
+        ChainCase{"reverse order of the chain", {{5, 6}, {6, 7}, {7, 0}}, {5}, {3, 2, 1}},
+        ChainCase{"no sibling link", {{5, 0}}, {5}, {1}},
+        ChainCase{"a long chain keeps its last 24", Chain(1, 30), {1}, Descending(30, 7)},
+        ChainCase{"a link to an individual without a record", {{5, 9}, {6, 0}}, {5}, {0, 1}},
+        ChainCase{"a child without a record", {{5, 0}}, {8}, {}},
+        ChainCase{"a second CHIL replaces slot 1", {{1, 2}, {2, 0}, {3, 4}, {4, 0}}, {1, 3}, {4, 3, 1}},
+        ChainCase{"a loop of two", {{1, 0}, {2, 3}, {3, 2}}, {2}, Alternating(2, 3)},
+        ChainCase{"a person who names itself", {{1, 1}}, {1}, std::vector<int>(24, 1)},
+        ChainCase{"a loop after a tail", {{1, 2}, {2, 3}, {3, 2}}, {1},
+                  {3, 2, 3, 2, 3, 2, 3, 2, 3, 2, 3, 2, 3, 2, 3, 2, 3, 2, 3, 2, 3, 2, 3, 2}},
+        ChainCase{"a long chain that loops back keeps going only to its loop",
+                  [] {
+                    auto chain = Chain(1, 30);
+                    chain.back().second = 29;  // 30 -> 29 -> 30
+                    return chain;
+                  }(),
+                  {1}, [] {
+                    // 29 moves to reach 30, one more back to 29 finds the loop.
+                    auto kept = Descending(30, 8);
+                    kept.insert(kept.begin(), 29);
+                    return kept;
+                  }()}),
+    [](const ::testing::TestParamInfo<ChainCase>& info) { return "case" + std::to_string(info.index); });
+
+// ---------------------------------------------------------------------------
+// "2 OTHE": a further family of a spouse, added to the spouse's own record.
+
+TEST_F(Import20, OtheFillsTheSpousesFirstFreeSlot) {
+  std::vector<std::string> lines = {"0 HEAD", "0 @1@INDI", "1 NAME Ann /Wife/"};
+  for (int f : {1, 2, 3}) Append(lines, {"1 FAMI", "2 @" + std::to_string(f) + "@"});
+  // Family 9 has no record of its own: only "2 OTHE" names it.
+  Append(lines, {"0 @1@FAMI", "1 WIFE", "2 @1@", "2 OTHE @9@", "1 HUSB", "2 @7@", "0 EOF"});
+  ASSERT_EQ(Import(Gedcom(lines)), 0) << end_.message;
+  std::string ann = NameRecordAt(1);
+  // Families 1-3 are marriages 1-3; phase 1 numbers nothing new; 9 becomes 4.
+  EXPECT_EQ(ann.substr(NameRecord::marriages.offset, 8 * 2),
+            EncodeNum2(1) + EncodeNum2(2) + EncodeNum2(3) + EncodeNum2(4) + std::string(8, ' '));
+  EXPECT_EQ(c_->nextMarriageNumber, 5);
+  // Marriage 1 got a husband placeholder (individual 7 has no record); the
+  // families without records (2, 3, 4) get no record and no placeholder.
+  EXPECT_EQ(MarriageRecordAt(1), std::string(Marriage(1, 2, 1)));
+  EXPECT_EQ(NameRecords(), 2);
+  EXPECT_EQ(File("MARRFILE.DT4").size(), static_cast<size_t>(MarriageRecord::kLength));
+}
+
+TEST_F(Import20, OtheWithoutAReferenceAddsNothing) {
+  std::string gedcom = Gedcom({"0 @1@INDI", "1 NAME A /B/", "1 FAMI", "2 @1@", "0 @1@FAMI", "1 WIFE",
+                               "2 @1@", "2 OTHE", "1 HUSB", "2 @1@", "0 EOF"});
+  ASSERT_EQ(Import(gedcom), 0) << end_.message;
+  EXPECT_EQ(NameRecordAt(1), std::string(Person(1, "A B").Num2(NameRecord::marriages, 1)));
+  EXPECT_EQ(c_->nextMarriageNumber, 2);
+}
+
+TEST_F(Import20, OtheWithAllEightSlotsUsedShowsTheLimit) {
+  std::vector<std::string> lines = {"0 HEAD"};
+  Append(lines, Individual(1));
+  Append(lines, Individual(2));
+  for (int f = 1; f <= 8; ++f) Append(lines, {"1 FAMI", "2 @" + std::to_string(f) + "@"});
+  Append(lines, {"0 @1@FAMI", "1 HUSB", "2 @1@", "2 OTHE @20@", "1 WIFE", "2 @2@", "2 OTHE @21@",
+                 "0 EOF"});
+  ASSERT_EQ(Import(Gedcom(lines)), 0) << end_.message;
+  const std::string& shown = console_.transcript();
+  EXPECT_NE(shown.find("PERSON NUMBER 2 HAS OVER THE RW LIMIT OF 8 HUSBANDS\n<PAUSE 4>"), std::string::npos);
+  // The husband had a free slot 1.
+  EXPECT_EQ(DecodeNum2(std::string_view(NameRecordAt(1)).substr(NameRecord::marriages.offset, 2)), 9);
+  EXPECT_EQ(MarriageRecordAt(1), std::string(Marriage(1, 1, 2)));
+}
+
+TEST_F(Import20, OtheAfterASpouseWithoutARecordStops) {
+  std::string gedcom = Gedcom({"0 @1@INDI", "1 NAME A /B/", "0 @1@FAMI", "1 HUSB", "2 @5@",
+                               "2 OTHE @2@", "0 EOF"});
+  EXPECT_EQ(Import(gedcom), 1);
+  EXPECT_NE(end_.message.find("2 OTHE"), std::string::npos) << end_.message;
+  EXPECT_EQ(NameRecords(), 1);
+  EXPECT_EQ(MarriageRecordAt(1), "");
+}
+
+// ---------------------------------------------------------------------------
+// Failures that end the import.
+
+TEST_F(Import20, APaf21FileIsRefused) {
+  std::string gedcom = Gedcom({"0 HEAD", "0 @I1@ INDI", "1 NAME A /B/", "0 TRLR"});
+  EXPECT_EQ(Import(gedcom), 1);
+  EXPECT_NE(console_.transcript().find("<BEL>\nERROR - Please restart this program and specify that the \n"
+                                       "GEDCOM file is a 2.1 format file.\n<BEL><PAUSE 12>"),
+            std::string::npos)
+      << console_.transcript();
+  EXPECT_EQ(File("FAMLFILE.DT4"), "");
+}
+
+TEST_F(Import20, AReferenceWithoutAtSignStopsAtOnce) {
+  for (const char* tag : {"FAMI", "PARE", "SIBL"}) {
+    SCOPED_TRACE(tag);
+    std::filesystem::remove_all(dir_.path());
+    std::filesystem::create_directory(dir_.path());
+    std::string gedcom = Gedcom({"0 @1@INDI", "1 NAME First /One/", "0 @2@INDI", "1 NAME Second /Two/",
+                                 std::string("1 ") + tag, "2 7", "1 SEX F", "0 EOF"});
+    EXPECT_EQ(Import(gedcom), 1);
+    EXPECT_EQ(end_.message, std::string("ERROR ") + tag);
+    // The first person stays; the current one is not written.
+    EXPECT_EQ(NameRecords(), 1);
+    EXPECT_EQ(NameRecordAt(1).substr(5, 9), "First One");
+  }
+}
+
+TEST_F(Import20, NumbersOutsideTheArraysStopTheImport) {
+  struct Case {
+    std::vector<std::string> lines;
+    int first_person;  // nextPersonNumber at the start
+    const char* says;
+  } cases[] = {
+      {{"0 @17001@INDI"}, 1, "Individual number 17001"},
+      {{"0 @-1@INDI"}, 1, "Individual number -1"},
+      {{"0 @1@INDI", "1 FAMI", "2 @15501@"}, 1, "Family number 15501"},
+      {{"0 @1@INDI", "1 PARE", "2 @-2@"}, 1, "Family number -2"},
+      {{"0 @1@INDI", "1 SIBL", "2 @17001@"}, 1, "Individual number 17001"},
+      {{"0 @1@INDI", "1 SIBL", "2 @2@"}, 15501, "Person number 15501"},
+      {{"0 @99999@FAMI"}, 1, "Family number 99999"},
+      {{"0 @1@FAMI", "1 HUSB", "2 @20000@"}, 1, "Individual number 20000"},
+      {{"0 @1@FAMI", "1 CHIL", "2 @-5@"}, 1, "Individual number -5"},
+      {{"0 @1@INDI", "0 @1@FAMI", "1 CHIL", "2 @1@"}, 15501, "Person number 15501"},
+      {{"0 @1@INDI", "1 SIBL", "2 @2@", "0 @2@INDI", "0 @1@FAMI", "1 CHIL", "2 @1@"}, 15500,
+       "Person number 15501"},
+      {{"0 @1@INDI", "0 @1@FAMI", "1 WIFE", "2 @1@", "2 OTHE @15501@"}, 1, "Family number 15501"},
+  };
+  for (const Case& k : cases) {
+    std::vector<std::string> lines = k.lines;
+    lines.push_back("0 EOF");
+    SCOPED_TRACE(lines[lines.size() - 2]);
+    std::filesystem::remove_all(dir_.path());
+    std::filesystem::create_directory(dir_.path());
+    // A name file of blank records puts the first new person where the case needs it.
+    WriteFile(dir_ / "FAMLFILE.DT4",
+              std::string(static_cast<size_t>(k.first_person - 1) * NameRecord::kLength, ' '));
+    EXPECT_EQ(Import(Gedcom(lines)), 1);
+    EXPECT_NE(end_.message.find(k.says), std::string::npos) << end_.message;
+    EXPECT_EQ(end_.message.find('\n'), std::string::npos);
+  }
+}
+
+// ---------------------------------------------------------------------------
+
+TEST_F(Import20, AFileWithoutEofEndsEachPassAtItsEnd) {
+  std::string gedcom = Gedcom({"0 @1@INDI", "1 NAME A /Man/", "1 FAMI", "2 @1@", "0 @2@INDI",
+                               "1 NAME B /Woman/", "1 FAMI", "2 @1@", "0 @1@FAMI", "1 HUSB", "2 @1@",
+                               "1 WIFE", "2 @2@", "1 MARR", "2 PLAC Provo"});
+  ASSERT_EQ(Import(gedcom), 0) << end_.message;
+  EXPECT_EQ(NameRecords(), 2);
+  EXPECT_EQ(MarriageRecordAt(1), std::string(Marriage(1, 1, 2).Num2(MarriageRecord::marriagePlace, 1)));
+  EXPECT_EQ(c_->nextLocationNumber, 2);
+}
+
+TEST_F(Import20, ANinthFamilyIsNotLinkedButStillImported) {
+  std::vector<std::string> lines = {"0 HEAD", "0 @1@INDI", "1 NAME Much /Married/", "1 SEX M"};
+  for (int f = 1; f <= 9; ++f) Append(lines, {"1 FAMI", "2 @" + std::to_string(f) + "@"});
+  Append(lines, {"0 @9@FAMI", "1 HUSB", "2 @1@", "0 EOF"});
+  ASSERT_EQ(Import(Gedcom(lines)), 0) << end_.message;
+  EXPECT_NE(console_.transcript().find("<BEL>This person has over the RW limit of 8 spouses\n<PAUSE 7>"),
+            std::string::npos);
+  std::string person = NameRecordAt(1);
+  std::string slots;
+  for (int m = 1; m <= 8; ++m) slots += EncodeNum2(m);
+  EXPECT_EQ(person.substr(NameRecord::marriages.offset, 16), slots);
+  // Marriage 9 is written, and gets a wife placeholder (person 2).
+  EXPECT_EQ(MarriageRecordAt(9), std::string(Marriage(9, 1, 2)));
+}
+
+TEST_F(Import20, TheLineAfterSiblIsTheReferenceAndStillDispatched) {
+  // A "1 SIBL" whose next line is "1 CHEC" with an "@" in it: the sibling is
+  // taken from it, and it still completes the record.
+  std::string gedcom = Gedcom({"0 @1@INDI", "1 NAME A /B/", "1 SIBL", "1 CHEC @2@", "1 SEX F",
+                               "0 @2@INDI", "1 NAME C /D/", "0 EOF"});
+  ASSERT_EQ(Import(gedcom), 0) << end_.message;
+  EXPECT_EQ(c_->siblingRefs[1], 2);
+  EXPECT_EQ(NameRecordAt(1), std::string(Person(1, "A B")));  // "1 SEX F" came after the record
+  EXPECT_EQ(NameRecords(), 2);
+}
+
+TEST_F(Import20, EveryRealGedcomFileEndsInOrder) {
+  for (const auto& entry : std::filesystem::directory_iterator(RW_SAMPLES)) {
+    if (entry.path().extension() != ".ged") continue;
+    SCOPED_TRACE(entry.path().string());
+    std::filesystem::remove_all(dir_.path());
+    std::filesystem::create_directory(dir_.path());
+    c_.reset();
+    int status = Import(ReadFile(entry.path().string()));
+    EXPECT_TRUE(status == 0 || status == 1) << status;
+  }
+}
+
+}  // namespace
+}  // namespace rw
