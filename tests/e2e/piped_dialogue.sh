@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The real binary with piped answers: exit statuses of the ways a run ends,
+# the texts it shows, no escape sequences on a pipe, and a whole export of an
+# empty database.
+set -u
+bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+[ -x "$bin" ] || { echo "FAIL: no binary at $1" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# run NAME EXPECTED_STATUS INPUT [ARGS...]: output goes to $work/NAME.out
+run() {
+  local name=$1 expected=$2 input=$3
+  shift 3
+  (cd "$work" && printf '%b' "$input" | "$bin" "$@" >"$work/$name.out" 2>"$work/$name.err")
+  local status=$?
+  [ "$status" -eq "$expected" ] || fail "$name: exit status $status, expected $expected"
+}
+
+expect_text() {
+  grep -qF -- "$2" "$work/$1.out" || fail "$1: output lacks '$2'"
+}
+
+run menu_stop 0 'S\n'
+expect_text menu_stop "    RWGEDCOM Version 2.5"
+expect_text menu_stop "S - Stop"
+grep -q $'\x1b' "$work/menu_stop.out" && fail "menu_stop: escape sequences on a pipe"
+[ "$(tail -c 1 "$work/menu_stop.out" | od -An -c | tr -d ' ')" = '\n' ] ||
+  fail "menu_stop: does not end with a line end"
+
+run wrong_letter 0 'x\ns\n'
+grep -q $'\a' "$work/wrong_letter.out" || fail "wrong_letter: no bell"
+[ "$(grep -c 'Choose a letter' "$work/wrong_letter.out")" -eq 2 ] || fail "wrong_letter: menu not drawn twice"
+
+run stop_path 0 'C\nno\nignored\n'
+expect_text stop_path "Program stopped - no merging done"
+[ "$(tail -n 1 "$work/stop_path.out")" = "push enter" ] || fail "stop_path: last line is not 'push enter'"
+
+run no_gedcom_name 1 'A\nC\n\n\n\n'
+expect_text no_gedcom_name "FILE NAME REQUIRED"
+
+run missing_gedcom 1 'A\nC\n\nNOPE.GED\n\n'
+expect_text missing_gedcom "Error trying to open file: NOPE.GED"
+
+run input_ended 1 'C\nC\n'
+expect_text input_ended "Input ended - program stopped."
+
+run not_ready 0 'C\nC\n\nOUT.GED\nn\n'
+expect_text not_ready " PROGRAM STOPS - YOU ARE NOT READY"
+
+rm -f "$work"/*.DT4 "$work/OUT.GED"
+run export 0 'C\nC\n\nOUT.GED\ny\n'
+expect_text export " 0 people"
+expect_text export "FINISHED"
+for file in FAMLFILE MARRFILE MESSFILE LOCATEFL; do
+  [ -f "$work/$file.DT4" ] && [ ! -s "$work/$file.DT4" ] || fail "export: $file.DT4 not created empty"
+done
+head -c 8 "$work/OUT.GED" | grep -q $'^0 HEAD\r$' || fail "export: OUT.GED does not start with 0 HEAD"
+tail -c 8 "$work/OUT.GED" | grep -q $'^0 TRLR\r$' || fail "export: OUT.GED does not end with 0 TRLR"
+
+run help 0 '' --help
+expect_text help "RWGEDCOM_DRIVE_"
+run version 0 '' --version
+expect_text version "rwgedcom "
+run bad_argument 2 '' --frobnicate
+grep -q usage "$work/bad_argument.err" || fail "bad_argument: no usage line"
+
+if [ "$failures" -gt 0 ]; then
+  echo "piped_dialogue: $failures failure(s)" >&2
+  exit 1
+fi
+echo "piped_dialogue: all passed"
