@@ -2,10 +2,10 @@
 
 #include <cerrno>
 #include <chrono>
-#include <iostream>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,8 +108,8 @@ TEST(ExportHeader, DateText) {
     Date date;
     const char* text;
   } cases[] = {
-      {{4, 5, 1994}, "04 MAY 1994"},  {{31, 12, 1999}, "31 DEC 1999"},
-      {{9, 1, 2001}, "09 JAN 2001"},  {{15, 0, 2020}, "15 ___ 2020"},
+      {{4, 5, 1994}, "04 MAY 1994"},   {{31, 12, 1999}, "31 DEC 1999"},
+      {{9, 1, 2001}, "09 JAN 2001"},   {{15, 0, 2020}, "15 ___ 2020"},
       {{15, 13, 2020}, "15 ___ 2020"}, {{1, -1, 2020}, "01 ___ 2020"},
   };
   for (const Case& t : cases) EXPECT_EQ(HeaderDateText(t.date), t.text);
@@ -164,6 +164,54 @@ class ExportTest : public ::testing::Test {
     r.Write(k);
   }
 
+  // Marriages in use and not, with the persons that refer to them.
+  void BuildFamilies() {
+    Place(1, "Eden");
+    Place(2, "Nod");
+    Person(1, "Adam Fox", [](RecordFile& r) {
+      r.SetText(N::sex, "M");
+      int slots[] = {1, 3, 40, 6, 4};  // 40: past the end of the marriage file
+      for (int i = 0; i < 5; ++i) r.SetNum2(N::marriages, slots[i], i + 1);
+    });
+    Person(2, "Eve Fox", [](RecordFile& r) {
+      r.SetText(N::sex, "F");
+      for (int m : {1, 3, 4}) r.SetNum2(N::marriages, m, m == 1 ? 1 : m - 1);
+    });
+    for (int n : {3, 4}) {
+      Person(n, n == 3 ? "Cain Fox" : "Abel Fox", [](RecordFile& r) {
+        r.SetText(N::sex, "M");
+        r.SetNum2(N::parentsMarriage, 1);
+      });
+    }
+    Person(5, "Carl Roe", [](RecordFile& r) {
+      r.SetText(N::sex, "M");
+      r.SetNum2(N::parentsMarriage, 40);
+    });
+    Person(6, "Dan Roe", [](RecordFile& r) {
+      r.SetText(N::sex, "M");
+      r.SetNum2(N::parentsMarriage, 3);
+    });
+    Person(7, "*Unknown", [](RecordFile& r) { r.SetNum2(N::marriages, 5, 1); });
+    Person(8, "Not used");
+    Person(9, "Ruth Fox", [](RecordFile& r) {
+      r.SetText(N::sex, "F");
+      r.SetNum2(N::marriages, 5, 1);
+      r.SetNum2(N::parentsMarriage, 2);
+    });
+    Person(10, "*UNKNOWN");
+
+    Marriage(1, 1, 2, {3, 0, 4}, [](RecordFile& r) {
+      r.SetText(M::marriageDate, "1 JAN 1900");
+      r.SetNum2(M::marriagePlace, 1);
+    });
+    Marriage(2, 0, 0);       // no husband at all: in use
+    Marriage(3, 5, 2, {6});  // Carl does not list it
+    Marriage(4, 0, 2, {}, [](RecordFile& r) { r.SetText(M::husband, "\xff\xff"); });
+    Marriage(5, 7, 9, {8, 50}, [](RecordFile& r) { r.SetNum2(M::marriagePlace, 2); });
+    Marriage(6, 1, 10, {}, [](RecordFile& r) { r.SetText(M::marriageDate, "2 FEB 1910"); });
+    ASSERT_LT(DecodeNum2("\xff\xff"), 1);
+  }
+
   // Exports the database as it now stands; returns the GEDCOM file's bytes.
   std::string Export(const std::string& typed_name = "family.ged") {
     std::unique_ptr<Conversion> c = test::OpenDatabase(console_, dir_.path());
@@ -198,9 +246,7 @@ class ExportTest : public ::testing::Test {
   Date day_after_;
 };
 
-TEST_F(ExportTest, EmptyDatabaseGivesHeaderAndTrailer) {
-  ExpectGedcom(Export(), "empty.ged");
-}
+TEST_F(ExportTest, EmptyDatabaseGivesHeaderAndTrailer) { ExpectGedcom(Export(), "empty.ged"); }
 
 TEST_F(ExportTest, PersonsWithEveryField) {
   Place(1, "Boston, Suffolk, Massachusetts");
@@ -296,59 +342,28 @@ TEST_F(ExportTest, NotesFromMessageLinesAndTextFiles) {
   EXPECT_NE(screen.find("<BEL>\nError trying to open textfile called: X:\\NOTES\n<PAUSE 3>"),
             std::string::npos)
       << screen;
-  EXPECT_NE(screen.find("<BEL>\nError trying to open textfile called: \\dev\\zero\n<PAUSE 3>"),
+  EXPECT_NE(screen.find("<BEL>\nError trying to open textfile called: "
+                        "\\dev\\zero\n<PAUSE 3>"),
             std::string::npos)
       << screen;
   EXPECT_EQ(screen.find("F1N1.TXT"), std::string::npos);
 }
 
 TEST_F(ExportTest, OnlyMarriagesInUseGetFamiliesAndLinks) {
-  Place(1, "Eden");
-  Place(2, "Nod");
-  Person(1, "Adam Fox", [](RecordFile& r) {
-    r.SetText(N::sex, "M");
-    int slots[] = {1, 3, 40, 6, 4};  // 40: past the end of the marriage file
-    for (int i = 0; i < 5; ++i) r.SetNum2(N::marriages, slots[i], i + 1);
-  });
-  Person(2, "Eve Fox", [](RecordFile& r) {
-    r.SetText(N::sex, "F");
-    for (int m : {1, 3, 4}) r.SetNum2(N::marriages, m, m == 1 ? 1 : m - 1);
-  });
-  for (int n : {3, 4}) {
-    Person(n, n == 3 ? "Cain Fox" : "Abel Fox", [](RecordFile& r) {
-      r.SetText(N::sex, "M");
-      r.SetNum2(N::parentsMarriage, 1);
-    });
-  }
-  Person(5, "Carl Roe", [](RecordFile& r) {
-    r.SetText(N::sex, "M");
-    r.SetNum2(N::parentsMarriage, 40);
-  });
-  Person(6, "Dan Roe", [](RecordFile& r) {
-    r.SetText(N::sex, "M");
-    r.SetNum2(N::parentsMarriage, 3);
-  });
-  Person(7, "*Unknown", [](RecordFile& r) { r.SetNum2(N::marriages, 5, 1); });
-  Person(8, "Not used");
-  Person(9, "Ruth Fox", [](RecordFile& r) {
-    r.SetText(N::sex, "F");
-    r.SetNum2(N::marriages, 5, 1);
-    r.SetNum2(N::parentsMarriage, 2);
-  });
-  Person(10, "*UNKNOWN");
-
-  Marriage(1, 1, 2, {3, 0, 4}, [](RecordFile& r) {
-    r.SetText(M::marriageDate, "1 JAN 1900");
-    r.SetNum2(M::marriagePlace, 1);
-  });
-  Marriage(2, 0, 0);                 // no husband at all: in use
-  Marriage(3, 5, 2, {6});            // Carl does not list it
-  Marriage(4, 0, 2, {}, [](RecordFile& r) { r.SetText(M::husband, "\xff\xff"); });
-  Marriage(5, 7, 9, {8, 50}, [](RecordFile& r) { r.SetNum2(M::marriagePlace, 2); });
-  Marriage(6, 1, 10, {}, [](RecordFile& r) { r.SetText(M::marriageDate, "2 FEB 1910"); });
-  ASSERT_LT(DecodeNum2("\xff\xff"), 1);
-
+  BuildFamilies();
   ExpectGedcom(Export(), "families.ged");
+}
+
+TEST_F(ExportTest, RealProgramWritesTheSameFile) {
+  BuildFamilies();
+  day_before_ = Today();
+  test::RunResult run =
+      test::RunBinary({RW_BINARY}, "C\nC\n" + dir_.path() + "\nfamily.ged\nY\n", dir_.path());
+  day_after_ = Today();
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("Marriages"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("FINISHED"), std::string::npos) << run.output;
+  ExpectGedcom(test::ReadFile(dir_ / "family.ged"), "families.ged");
 }
 
 TEST_F(ExportTest, ScreenShowsEveryRecordAndTheEnd) {
@@ -360,10 +375,11 @@ TEST_F(ExportTest, ScreenShowsEveryRecordAndTheEnd) {
   std::string pad(33, ' ');
   EXPECT_EQ(console_.transcript(),
             "\n\nTransfering names\n\n"
-            "<COL 1> 1 Ann Lee" + pad + "<COL 1> 2 Not used" + std::string(32, ' ') +
-            "\n\nMarriages\n\n"
-            "<COL 1> 1 <COL 1> 2 "
-            "\n\nFINISHED\n<PAUSE 1>");
+            "<COL 1> 1 Ann Lee" +
+                pad + "<COL 1> 2 Not used" + std::string(32, ' ') +
+                "\n\nMarriages\n\n"
+                "<COL 1> 1 <COL 1> 2 "
+                "\n\nFINISHED\n<PAUSE 1>");
 }
 
 TEST_F(ExportTest, WriteFailureEndsTheProgramNamingTheFile) {
@@ -403,7 +419,8 @@ size_t CountOf(const std::string& text, const std::string& what) {
   return count;
 }
 
-// Run by hand: --gtest_also_run_disabled_tests --gtest_filter='ExportBenchmark*'
+// Run by hand: --gtest_also_run_disabled_tests
+// --gtest_filter='ExportBenchmark*'
 TEST(ExportBenchmark, DISABLED_LargestDatabase) {
   constexpr int kRecords = 32766;
   test::TempDir dir;
@@ -453,9 +470,9 @@ TEST(ExportBenchmark, DISABLED_LargestDatabase) {
   EXPORTGED(*c);
   auto stop = std::chrono::steady_clock::now();
   std::string out = test::ReadFile(dir / "BIG.GED");
-  std::cout << "export of " << kRecords << " persons and " << kRecords << " marriages: "
-            << std::chrono::duration<double, std::milli>(stop - start).count() << " ms, "
-            << out.size() << " bytes\n";
+  std::cout << "export of " << kRecords << " persons and " << kRecords
+            << " marriages: " << std::chrono::duration<double, std::milli>(stop - start).count()
+            << " ms, " << out.size() << " bytes\n";
   EXPECT_EQ(CountOf(out, "@ INDI\r\n"), size_t{kRecords});
   EXPECT_EQ(CountOf(out, "@ FAM\r\n"), size_t{kRecords});
   EXPECT_EQ(CountOf(out, "1 CHIL @I"), size_t{2 * kRecords});

@@ -32,8 +32,8 @@ RecordTable::RecordTable(RecordFile& file, int count)
 
 RecordView RecordTable::Get(int n) {
   if (n >= 1 && n <= count_) {
-    return RecordView(std::string_view(bytes_).substr(static_cast<size_t>(n - 1) * length_,
-                                                      length_));
+    return RecordView(
+        std::string_view(bytes_).substr(static_cast<size_t>(n - 1) * length_, length_));
   }
   file_.Read(n);
   return RecordView(file_.record());

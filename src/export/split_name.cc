@@ -41,8 +41,8 @@ bool IsSuffixWord(const NameColumns& n, int pos) {
 }
 
 bool IsSurnamePrefix(const std::string& upper_word) {
-  static constexpr std::array<std::string_view, 8> kPrefixes = {
-      "VAN", "VANDER", "VON", "ST", "ST.", "DE", "MC", "MAC"};
+  static constexpr std::array<std::string_view, 8> kPrefixes = {"VAN", "VANDER", "VON", "ST",
+                                                                "ST.", "DE",     "MC",  "MAC"};
   for (std::string_view p : kPrefixes) {
     if (upper_word == p) return true;
   }

@@ -18,9 +18,9 @@ SplitName SPLITNAME(std::string_view name);
 
 // The three texts of the "1 NAME given/surname/" and "1 TITL title" lines.
 struct GedcomName {
-  std::string given;    // always holds exactly two blanks
+  std::string given;  // always holds exactly two blanks
   std::string surname;
-  std::string title;    // empty: no TITL line
+  std::string title;  // empty: no TITL line
 };
 
 GedcomName PrepareNameForExport(const SplitName& split);
