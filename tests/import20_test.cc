@@ -298,7 +298,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FixtureCase{0, false, "05041954", "ABT 06011954", "06141975"},
                       FixtureCase{0, true, "05041954", "ABT 06011954", "06141975"},
                       FixtureCase{2, false, "04 MAY 1954", "ABT 01 JUN 1954", "14 JUN 1975"},
-                      FixtureCase{2, true, "04 MAY 1954", "ABT 01 JUN 1954", "14 JUN 1975"}));
+                      FixtureCase{2, true, "04 MAY 1954", "ABT 01 JUN 1954", "14 JUN 1975"}),
+    [](const ::testing::TestParamInfo<FixtureCase>& info) {
+      return "format" + std::to_string(info.param.date_format) + (info.param.filled ? "_filled" : "_empty");
+    });
 
 // ---------------------------------------------------------------------------
 // Children reached through sibling links. Individuals get new numbers 1, 2,
@@ -315,6 +318,7 @@ class Import20Siblings : public Import20, public ::testing::WithParamInterface<C
 
 TEST_P(Import20Siblings, OrdersTheChildren) {
   const ChainCase& k = GetParam();
+  SCOPED_TRACE(k.what);
   std::vector<std::string> lines = {"0 HEAD"};
   for (auto [g, sibling] : k.individuals) Append(lines, Individual(g, sibling));
   Append(lines, {"0 @1@FAMI", "1 HUSB", "2 @1@", "1 WIFE", "2 @1@"});
@@ -533,6 +537,37 @@ TEST_F(Import20, EveryRealGedcomFileEndsInOrder) {
     c_.reset();
     int status = Import(ReadFile(entry.path().string()));
     EXPECT_TRUE(status == 0 || status == 1) << status;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The real program, piped: the dialogue hands its answers to the import, and
+// an export reads back what the import wrote.
+
+TEST_F(Import20, TheProgramImportsAndExportsTheFamilyFile) {
+  test::TempDir run;
+  const std::string gedcom = ReadFile(RW_TEST_DATA "/import20/family.ged");
+  WriteFile(run / "IN.GED", gedcom);
+  std::string answers = "A\nC\n" + run.path() + "/\n" + run / "IN.GED" + "\n" + run.path() + "/\n0\n2\n1\nY\n";
+  test::RunResult imported = test::RunBinary({RW_BINARY}, answers, run.path());
+  ASSERT_EQ(imported.status, 0) << imported.output;
+
+  // The same import in-process, with the options answered above.
+  ASSERT_EQ(Import(gedcom, 2, 1), 0) << end_.message;
+  for (const char* file : {"FAMLFILE.DT4", "MARRFILE.DT4", "MESSFILE.DT4", "LOCATEFL.DT4"}) {
+    EXPECT_EQ(ReadFile(run / file), File(file)) << file;
+  }
+
+  std::string export_answers = "C\nC\n" + run.path() + "/\n" + run / "OUT.GED" + "\nY\n";
+  test::RunResult exported = test::RunBinary({RW_BINARY}, export_answers, run.path());
+  ASSERT_EQ(exported.status, 0) << exported.output;
+  std::string out = ReadFile(run / "OUT.GED");
+  for (const char* block : {"0 @I1@ INDI\r\n1 NAME Dr. John /Smith/\r\n1 SEX M\r\n1 BIRT\r\n"
+                            "2 DATE 04 MAY 1954\r\n",
+                            "0 @F1@ FAM\r\n1 HUSB @I1@\r\n1 WIFE @I2@\r\n1 CHIL @I4@\r\n1 CHIL @I3@\r\n"
+                            "1 MARR\r\n2 DATE 14 JUN 1975\r\n",
+                            "1 FAMS @F1@\r\n1 FAMS @F3@\r\n"}) {
+    EXPECT_NE(out.find(block), std::string::npos) << block << "\nin\n" << out;
   }
 }
 
