@@ -1,1 +1,890 @@
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "db/text.h"
+#include "dialogue/dialogue.h"
+#include "host/scripted_console.h"
+#include "import21/convname.h"
+#include "import21/cross_refs.h"
+#include "import21/import21.h"
+#include "import21/store_note.h"
+#include "import21/store_place.h"
+#include "test_support.h"
+
+namespace rw {
+namespace {
+
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
+
+// An expected record, built field by field on a cleared record buffer.
+class Record {
+ public:
+  static Record Name(int n) {
+    Record r(NameRecord::kLength);
+    ClearNameRecord(r.buffer_);
+    r.buffer_.SetNum5(NameRecord::number, n);
+    return r;
+  }
+  static Record Marriage(int n) {
+    Record r(MarriageRecord::kLength);
+    ClearMarriageRecord(r.buffer_);
+    r.buffer_.SetNum5(MarriageRecord::number, n);
+    return r;
+  }
+  static Record Message(int n, int owner, std::string_view text) {
+    Record r(MessageRecord::kLength);
+    SetRecordEnd(r.buffer_, MessageRecord::recordMark, MessageRecord::recordEnd);
+    r.buffer_.SetNum5(MessageRecord::number, n);
+    r.buffer_.SetNum5(MessageRecord::owner, owner);
+    r.buffer_.SetText(MessageRecord::text, text);
+    return r;
+  }
+  static Record Location(int n, int owner, std::string_view place, int slot) {
+    Record r(LocationRecord::kLength);
+    SetRecordEnd(r.buffer_, LocationRecord::recordMark, LocationRecord::recordEnd);
+    r.buffer_.SetNum5(LocationRecord::number, n);
+    r.buffer_.SetNum5(LocationRecord::owner, owner);
+    r.buffer_.SetText(LocationRecord::place, place);
+    r.buffer_.SetText(LocationRecord::slot, std::to_string(slot));
+    return r;
+  }
+  static Record Placeholder(int n, const char* sex, int marriage) {
+    return Name(n).Set(NameRecord::name, "*Unknown").Set(NameRecord::sex, sex).Link(
+        NameRecord::marriages, marriage);
+  }
+
+  Record& Set(Field f, std::string_view text, int slot = 1) {
+    buffer_.SetText(f, text, slot);
+    return *this;
+  }
+  Record& Link(Field f, int n, int slot = 1) {
+    buffer_.SetNum2(f, n, slot);
+    return *this;
+  }
+  operator std::string() const { return buffer_.record(); }
+
+ private:
+  explicit Record(int length) : file_(std::make_shared<RecordFile>(length)), buffer_(*file_) {}
+  std::shared_ptr<RecordFile> file_;  // only its record buffer is used
+  RecordFile& buffer_;
+};
+
+using Records = std::vector<std::string>;
+
+Records ReadRecords(const std::string& path, size_t length) {
+  std::string bytes = ReadFile(path);
+  Records out;
+  for (size_t at = 0; at < bytes.size(); at += length) out.push_back(bytes.substr(at, length));
+  return out;
+}
+
+std::string FixtureText() { return ReadFile(RW_TEST_DATA "/import21/family.ged"); }
+
+// One import through a Conversion over a fresh database in a temporary
+// directory. Message text files go to drive C:, which is that directory.
+class Paf21Run {
+ public:
+  Paf21Run() : drive_("RWGEDCOM_DRIVE_C", dir_.path()) {}
+
+  // The ProgramEnd that stopped the import; none when it returned.
+  std::optional<ProgramEnd> Import(std::string_view gedcom, int title_placement = 1) {
+    WriteFile(dir_ / "IN.GED", gedcom);
+    return ImportFile(dir_ / "IN.GED", title_placement);
+  }
+
+  std::optional<ProgramEnd> ImportFile(const std::string& path, int title_placement = 1) {
+    c_ = test::OpenDatabase(console_, dir_.path());
+    c_->direction = Direction::kImport;
+    c_->gedcomName = path;
+    c_->messageTextPath = "C:\\";
+    c_->titlePlacement = title_placement;
+    std::string error;
+    EXPECT_TRUE(c_->gedcomIn.Open(path, error)) << error;
+    PrepareImport(*c_);
+    std::optional<ProgramEnd> end;
+    try {
+      ImportPaf21(*c_);
+    } catch (const ProgramEnd& e) {
+      end = e;
+    }
+    c_->messageTextOut.Close(error);  // the alpha file step closes it in a whole run
+    return end;
+  }
+
+  const TempDir& dir() const { return dir_; }
+  Conversion& conversion() { return *c_; }
+  Records Names() const { return ReadRecords(dir_ / "FAMLFILE.DT4", NameRecord::kLength); }
+  Records Marriages() const {
+    return ReadRecords(dir_ / "MARRFILE.DT4", MarriageRecord::kLength);
+  }
+  Records Messages() const { return ReadRecords(dir_ / "MESSFILE.DT4", MessageRecord::kLength); }
+  Records Locations() const {
+    return ReadRecords(dir_ / "LOCATEFL.DT4", LocationRecord::kLength);
+  }
+  // A field of name record n (from 1) as stored.
+  std::string NameField(int n, Field f, int slot = 1) const {
+    return FieldOf(Names(), n, f, slot);
+  }
+  std::string MarriageField(int n, Field f, int slot = 1) const {
+    return FieldOf(Marriages(), n, f, slot);
+  }
+  const std::string& transcript() const { return console_.transcript(); }
+
+ private:
+  static std::string FieldOf(const Records& records, int n, Field f, int slot) {
+    if (n < 1 || static_cast<size_t>(n) > records.size()) return "<no record>";
+    return records[static_cast<size_t>(n - 1)].substr(
+        static_cast<size_t>(f.offset + (slot - 1) * f.width), static_cast<size_t>(f.width));
+  }
+
+  TempDir dir_;
+  test::ScopedEnv drive_;
+  ScriptedConsole console_;
+  std::unique_ptr<Conversion> c_;
+};
+
+std::string Padded(std::string_view text, size_t width) { return PadTo(text, width); }
+
+// --- Keys and tables ---
+
+TEST(GetnumKey, TakesTheCharactersAfterTheLetterUpToTheClosingAt) {
+  struct Case {
+    const char* line;
+    std::optional<std::string> key;
+  };
+  const Case cases[] = {
+      {"0 @I12@ INDI", "12      "},
+      {"0 @X12@ INDI", "12      "},
+      {"1 HUSB @IJONES12345@", "JONES123"},
+      {"1 HUSB @IJONES123@", "JONES123"},
+      {"1 CHIL @Ia1@", "a1      "},
+      {"1 CHIL @IA1@", "A1      "},
+      {"1 FAMS @F 7@", " 7      "},
+      {"1 FAMS @F12", std::nullopt},   // no closing "@"
+      {"1 FAMS @F@", std::nullopt},    // nothing between the letter and "@"
+      {"1 FAMS @", std::nullopt},      // the line ends at the "@"
+      {"1 FAMS F12", std::nullopt},    // no "@" at all
+  };
+  for (const Case& k : cases) {
+    std::string_view line = k.line;
+    EXPECT_EQ(IdentifierKey(line, FirstAtSign(line) + 2), k.key) << k.line;
+  }
+}
+
+TEST(GetnumTable, EntriesFollowFirstAppearanceAndTheTwoTablesAreApart) {
+  ScriptedConsole console;
+  CrossRefs refs(console);
+  auto person = [&](std::string_view line) { return GETNUM(refs, line, FirstAtSign(line) + 2); };
+  auto family = [&](std::string_view line) {
+    return GETNUMMAR(refs, line, FirstAtSign(line) + 2);
+  };
+  EXPECT_EQ(person("0 @I12@ INDI").entry, 1);
+  EXPECT_EQ(person("0 @I7@ INDI").entry, 2);
+  EXPECT_EQ(person("1 HUSB @I12@").entry, 1);
+  EXPECT_EQ(person("2 @X12@").entry, 1);  // a line after "1 SIBL"
+  EXPECT_EQ(family("1 FAMS @F5@").entry, 1);
+  EXPECT_EQ(person("1 HUSB @I5@").entry, 3);
+  EXPECT_EQ(family("1 FAMC @F5").entry, 0);
+  EXPECT_EQ(refs.families.size(), 1);
+  EXPECT_EQ(person("0 @I12@ INDI").key, "12      ");
+}
+
+TEST(GetnumTable, AFullTableEndsTheProgramAtTheFirstKeyThatDoesNotFit) {
+  for (bool individuals : {true, false}) {
+    ScriptedConsole console;
+    CrossRefs refs(console);
+    int capacity = individuals ? kMaxIndividualKeys : kMaxFamilyKeys;
+    auto look = [&](int i) {
+      std::string line = "1 XXXX @K" + std::to_string(i) + "@";
+      return individuals ? GETNUM(refs, line, 9) : GETNUMMAR(refs, line, 9);
+    };
+    for (int i = 1; i <= capacity; ++i) ASSERT_EQ(look(i).entry, i);
+    EXPECT_EQ(look(capacity).entry, capacity);  // a known key still fits
+    EXPECT_EQ(console.transcript(), "");
+    try {
+      look(capacity + 1);
+      ADD_FAILURE() << "no end at key " << capacity + 1;
+    } catch (const ProgramEnd& end) {
+      EXPECT_EQ(end.status, 1);
+      EXPECT_EQ(console.transcript(), "<BEL>TOO MANY TO ADD \n<PAUSE 4>");
+    }
+  }
+}
+
+// --- Names ---
+
+TEST(Convname, EveryWorkedCase) {
+  struct Case {
+    const char* line;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"1 NAME John /Smith/", "John Smith"},
+      {"1 NAME /Smith/", "_____ Smith"},
+      {"1 NAME   /Smith/", "_____ Smith"},
+      {"1 NAME John //", "John _____"},
+      {"1 NAME //", "_____ _____"},
+      {"1 NAME John_Paul /Smith/", "John Paul Smith"},
+      {"1 NAME A__B /C/", "A  B C"},
+      {"1 NAME _____ /Smith/", "_____ Smith"},
+      {"1 NAME Mary Ann  /Smith/", "Mary Ann Smith"},
+      {"1 NAME John /Smith/ Jr", "John Smith Jr"},
+      {"1 NAME  John /Smith/", " John Smith"},
+      {"1 NAME", ""},
+      {"1 NAME     /Smith/", " Smith"},  // four blanks: no longer "no given name"
+      {"1 NAME Albert Augustus Charles//", "Albert Augustus Charles _____"},
+      {"1 NAME Abcdefghij Klmnopqrst Uvwxyzabcd /Efghijklmnop/", "Abcdefghij Klmnopqrst Uvwxyzabcd Efghij"},  // cut at column 47
+  };
+  for (const Case& k : cases) {
+    std::string_view line = k.line;
+    EXPECT_EQ(CONVNAME(Columns(line, 8, 47)), Padded(k.name, 40)) << k.line;
+  }
+}
+
+TEST(Import21Person, TitlePlacementPutsTheTitleBeforeOrAfterTheNameOrIntoTheOccupation) {
+  struct Case {
+    int placement;
+    std::vector<std::string> lines;
+    const char* name;
+    const char* occupation;
+  };
+  const Case cases[] = {
+      {1, {"1 NAME John /Smith/", "1 TITL Dr."}, "Dr. John Smith", ""},
+      {2, {"1 NAME John /Smith/", "1 TITL Dr."}, "John Smith Dr.", ""},
+      {3, {"1 NAME John /Smith/", "1 TITL Dr."}, "John Smith", "Dr."},
+      {0, {"1 NAME John /Smith/", "1 TITL Dr."}, "John Smith", ""},
+      {99, {"1 NAME John /Smith/", "1 TITL Dr."}, "John Smith", ""},
+      {1, {"1 TITL Dr.", "1 NAME John /Smith/"}, "John Smith", ""},  // the name line replaces it
+      {3, {"1 TITL Dr.", "1 OCCU Farmer"}, "", "Farmer"},            // whichever came last
+      {3, {"1 OCCU Farmer", "1 TITL Dr."}, "", "Dr."},
+      {2, {"1 NAME Abcdefghij Klmnopqrst /Uvwxyzabcdefgh/", "1 TITL Professor"},
+       "Abcdefghij Klmnopqrst Uvwxyzabcdefgh Pro", ""},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.placement) + " " + k.lines[0]);
+    std::vector<std::string> lines = {"0 HEAD", "0 @I1@ INDI"};
+    lines.insert(lines.end(), k.lines.begin(), k.lines.end());
+    lines.push_back("0 TRLR");
+    Paf21Run run;
+    ASSERT_FALSE(run.Import(test::Gedcom(lines), k.placement));
+    EXPECT_EQ(run.NameField(1, NameRecord::name), Padded(k.name, 40));
+    EXPECT_EQ(run.NameField(1, NameRecord::occupation), Padded(k.occupation, 25));
+  }
+}
+
+// Lines of one individual record and the field they leave in name record 1.
+TEST(Import21Person, LinesOfAnIndividualRecordFillTheirFields) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    Field field;
+    std::string stored;
+  };
+  const Case cases[] = {
+      {"no SEX line", {"1 NAME A /B/"}, NameRecord::sex, "?"},
+      {"SEX without value", {"1 SEX"}, NameRecord::sex, " "},
+      {"SEX F", {"1 SEX F"}, NameRecord::sex, "F"},
+      {"CHRI is CHR", {"1 CHRI", "2 DATE 04 MAY 1954"}, NameRecord::afterBirthDate,
+       Padded("04 MAY 1954", 15)},
+      {"BURI date", {"1 BURI", "2 DATE 04 MAY 1954"}, NameRecord::afterDeathDate,
+       Padded("04 MAY 1954", 15)},
+      {"last date wins", {"1 DEAT", "2 DATE 01 MAY 1954", "2 DATE 04 MAY 1954"},
+       NameRecord::deathDate, Padded("04 MAY 1954", 15)},
+      {"DATE outside an event", {"1 NAME A /B/", "2 DATE 04 MAY 1954"}, NameRecord::birthDate,
+       Padded("", 15)},
+      {"REFN columns 8-22", {"1 REFN 123456789012345678"}, NameRecord::ref, "123456789012345"},
+      {"OCCU columns 8-32", {"1 OCCU " + std::string(30, 'o')}, NameRecord::occupation,
+       std::string(25, 'o')},
+      {"last FAMC wins", {"1 FAMC @F1@", "1 FAMC @F2@"}, NameRecord::parentsMarriage,
+       EncodeNum2(2)},
+      {"a name line of 1 MB", {"1 NAME " + std::string(1 << 20, 'x')}, NameRecord::name,
+       std::string(40, 'x')},
+      {"NUL and 8-bit bytes", {std::string("1 NAME Ren\xE9 /M\0ller/", 20)}, NameRecord::name,
+       Padded(std::string("Ren\xE9 M\0ller", 11), 40)},
+      {"the line after SIBL is the sibling", {"1 SIBL", "1 FAMS @F2@"}, NameRecord::marriages,
+       "  "},
+      {"the sibling line meets the tests", {"1 SIBL", "1 SEX M @I2@"}, NameRecord::sex, "M"},
+      {"a record ends at CHEC", {"1 CHEC", "1 SEX M"}, NameRecord::sex, "?"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::vector<std::string> lines = {"0 HEAD", "0 @I1@ INDI"};
+    lines.insert(lines.end(), k.lines.begin(), k.lines.end());
+    lines.push_back("0 TRLR");
+    Paf21Run run;
+    ASSERT_FALSE(run.Import(test::Gedcom(lines)));
+    EXPECT_EQ(run.NameField(1, k.field), k.stored);
+  }
+}
+
+TEST(Import21Person, EventsEndAtTheirFirstOtherLineAndPlacesLinkTheLastOne) {
+  Paf21Run run;
+  ASSERT_FALSE(run.Import(test::Gedcom({"0 @I1@ INDI", "1 BIRT", "2 PLAC Leeds",
+                                        "2 PLAC " + std::string(50, 'p'), "2 CONT after birth",
+                                        "1 DEAT", "2 PLAC York", "0 @I2@ INDI", "1 BIRT",
+                                        "2 PLAC Leeds", "0 TRLR"})));
+  EXPECT_EQ(run.Locations(), (Records{Record::Location(1, 1, "Leeds", 1),
+                                      Record::Location(2, 1, std::string(40, 'p'), 1),
+                                      Record::Location(3, 1, "York", 3),
+                                      Record::Location(4, 2, "Leeds", 1)}));
+  EXPECT_EQ(run.Messages(), (Records{Record::Message(1, 1, "after birth")}));
+  EXPECT_EQ(run.NameField(1, NameRecord::birthPlace), EncodeNum2(2));
+  EXPECT_EQ(run.NameField(1, NameRecord::deathPlace), EncodeNum2(3));
+  EXPECT_EQ(run.NameField(1, NameRecord::messages), EncodeNum2(1));
+  EXPECT_EQ(run.NameField(2, NameRecord::birthPlace), EncodeNum2(4));
+}
+
+// --- Notes ---
+
+// STORENOTE for person 57 over a fresh database; text files on drive C:.
+class NoteRun {
+ public:
+  NoteRun() : drive_("RWGEDCOM_DRIVE_C", dir_.path()), c_(test::OpenDatabase(console_, dir_.path())) {
+    c_->messageTextPath = "C:\\";
+    ClearNameRecord(c_->db.names);
+    c_->db.names.SetNum5(NameRecord::number, 57);
+  }
+  void Store(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) STORENOTE(*c_, line, count_);
+    std::string error;
+    ASSERT_TRUE(c_->messageTextOut.Close(error)) << error;
+  }
+  std::vector<std::string> TextFile(const char* name) const {
+    std::string bytes = ReadFile(dir_ / name);
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < bytes.size();) {
+      size_t end = bytes.find("\r\n", at);
+      lines.push_back(bytes.substr(at, end - at));
+      at = end + 2;
+    }
+    return lines;
+  }
+  Records Messages() const { return ReadRecords(dir_ / "MESSFILE.DT4", MessageRecord::kLength); }
+  const TempDir& dir() const { return dir_; }
+  Conversion& conversion() { return *c_; }
+  const std::string& transcript() const { return console_.transcript(); }
+
+ private:
+  TempDir dir_;
+  test::ScopedEnv drive_;
+  ScriptedConsole console_;
+  std::unique_ptr<Conversion> c_;
+  int count_ = 0;
+};
+
+// Note lines numbered 1..n: "1 NOTE" at line 1 and the given numbers, "2 CONT" elsewhere.
+std::vector<std::string> NoteLines(int n, std::vector<int> notes) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= n; ++i) {
+    bool note = i == 1 || std::find(notes.begin(), notes.end(), i) != notes.end();
+    lines.push_back((note ? "1 NOTE L" : "2 CONT L") + std::to_string(i));
+  }
+  return lines;
+}
+
+std::vector<std::string> Texts(int from, int to) {
+  std::vector<std::string> out;
+  for (int i = from; i <= to; ++i) out.push_back("L" + std::to_string(i));
+  return out;
+}
+
+std::vector<std::string> Join(std::vector<std::vector<std::string>> parts) {
+  std::vector<std::string> out;
+  for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+TEST(StoreNote, FiveLinesAreMessagesThenTwoTextFilesWithSeparatorsCounted) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    std::vector<std::string> first;   // F1N57.TXT; no file when empty
+    std::vector<std::string> second;  // F2N57.TXT
+  };
+  const std::vector<std::string> sep = {"  "};
+  const Case cases[] = {
+      {"5 lines", NoteLines(5, {}), {}, {}},
+      {"6 lines", NoteLines(6, {}), {"L6"}, {}},
+      {"6th is a NOTE", NoteLines(6, {6}), Join({sep, {"L6"}}), {}},
+      {"25 lines", NoteLines(25, {}), Texts(6, 25), {}},
+      {"26 lines", NoteLines(26, {}), Texts(6, 25), {"L26"}},
+      {"NOTE counted 24 and its separator 25", NoteLines(25, {24}),
+       Join({Texts(6, 23), sep, {"L24"}}), {"L25"}},
+      {"NOTE counted 25 has no separator", NoteLines(26, {25, 26}), Texts(6, 25),
+       Join({sep, {"L26"}})},
+      {"40 lines", NoteLines(40, {30}), Texts(6, 25), Join({Texts(26, 29), sep, Texts(30, 40)})},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    NoteRun run;
+    run.Store(k.lines);
+    Records expected;
+    for (int i = 1; i <= 5; ++i) expected.push_back(Record::Message(i, 57, "L" + std::to_string(i)));
+    std::string shown;
+    if (!k.first.empty()) {
+      expected.push_back(Record::Message(6, 57, "$$C:\\F1N57.TXT"));
+      shown += "Creating message text file:  C:\\F1N57.TXT\n";
+    }
+    if (!k.second.empty()) {
+      expected.push_back(Record::Message(7, 57, "$$C:\\F2N57.TXT"));
+      shown += "Creating message text file:  C:\\F2N57.TXT\n";
+    }
+    EXPECT_EQ(run.Messages(), expected);
+    for (int slot = 1; slot <= 7; ++slot) {
+      int linked = slot <= static_cast<int>(expected.size()) ? slot : 0;
+      EXPECT_EQ(run.conversion().db.names.Num2(NameRecord::messages, slot), linked) << slot;
+    }
+    EXPECT_EQ(run.TextFile("F1N57.TXT"), k.first);
+    EXPECT_EQ(run.TextFile("F2N57.TXT"), k.second);
+    EXPECT_EQ(test::FileExists(run.dir() / "F2N57.TXT"), !k.second.empty());
+    EXPECT_EQ(run.transcript(), shown);
+  }
+}
+
+TEST(StoreNote, LongLinesLoseBlanksFromTheFrontUntilTheyFit) {
+  std::string two_blanks = std::string(30, 'a') + " " + std::string(30, 'b') + " " +
+                           std::string(18, 'c');  // 80 characters
+  std::string solid(80, 'z');
+  EXPECT_EQ(ShortenedNoteText("1 NOTE " + two_blanks),
+            std::string(30, 'a') + std::string(30, 'b') + std::string(18, 'c'));
+  EXPECT_EQ(ShortenedNoteText("1 NOTE " + solid), solid);
+  EXPECT_EQ(ShortenedNoteText("2 CONT " + solid + "beyond column 87"), solid);
+  EXPECT_EQ(ShortenedNoteText("1 NOTE"), "");
+  EXPECT_EQ(ShortenedNoteText("2 CONT   indented   "), "  indented");
+
+  NoteRun run;
+  std::vector<std::string> lines = NoteLines(5, {});
+  lines.push_back("2 CONT " + solid);
+  lines[4] = "2 CONT " + solid;
+  run.Store(lines);
+  EXPECT_EQ(run.Messages()[4], std::string(Record::Message(5, 57, std::string(78, 'z'))));
+  EXPECT_EQ(run.TextFile("F1N57.TXT"), (std::vector<std::string>{solid}));
+}
+
+TEST(StoreNote, TextFileNamesFollowThePathAsTyped) {
+  EXPECT_EQ(MessageTextFileName("", 1, 57), "F1N57.TXT");
+  EXPECT_EQ(MessageTextFileName("C:\\NOTES\\", 1, 57), "C:\\NOTES\\F1N57.TXT");
+  EXPECT_EQ(MessageTextFileName("A:", 2, 32767), "A:F2N32767.TXT");
+
+  NoteRun run;
+  std::filesystem::create_directory(run.dir() / "NOTES");
+  run.conversion().messageTextPath = "C:\\NOTES\\";
+  run.Store(NoteLines(6, {}));
+  EXPECT_EQ(run.Messages().back(), std::string(Record::Message(6, 57, "$$C:\\NOTES\\F1N57.TXT")));
+  EXPECT_EQ(ReadFile(run.dir() / "NOTES/F1N57.TXT"), "L6\r\n");
+}
+
+TEST(StoreNote, ATextFileThatCannotBeCreatedEndsTheImportNamingIt) {
+  NoteRun run;
+  run.conversion().messageTextPath = "C:\\MISSING\\";
+  int count = 0;
+  for (const std::string& line : NoteLines(5, {})) STORENOTE(run.conversion(), line, count);
+  try {
+    STORENOTE(run.conversion(), "2 CONT L6", count);
+    ADD_FAILURE() << "the sixth line was stored nowhere";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.status, 1);
+    EXPECT_NE(end.message.find("C:\\MISSING\\F1N57.TXT"), std::string::npos) << end.message;
+  }
+  EXPECT_EQ(run.Messages().size(), 5u);  // no "$$" line refers to a file that is not there
+}
+
+TEST(StoreNote, ASecondPersonClosesTheFirstPersonsFileAndAnOldFileIsReplaced) {
+  Paf21Run run;
+  WriteFile(run.dir() / "F1N2.TXT", "earlier work\r\n");
+  std::vector<std::string> lines = {"0 @I1@ INDI"};
+  for (const std::string& l : NoteLines(7, {})) lines.push_back(l);
+  lines.push_back("0 @I2@ INDI");
+  for (const std::string& l : NoteLines(6, {})) lines.push_back(l);
+  lines.push_back("0 TRLR");
+  ASSERT_FALSE(run.Import(test::Gedcom(lines)));
+  EXPECT_EQ(ReadFile(run.dir() / "F1N1.TXT"), "L6\r\nL7\r\n");
+  EXPECT_EQ(ReadFile(run.dir() / "F1N2.TXT"), "L6\r\n");
+  EXPECT_EQ(run.NameField(2, NameRecord::messages, 6), EncodeNum2(12));
+  EXPECT_EQ(run.Messages()[11], std::string(Record::Message(12, 2, "$$C:\\F1N2.TXT")));
+}
+
+// --- Whole imports ---
+
+// The first free numbers of a database before the fixture goes in.
+struct Start {
+  int person = 1;
+  int marriage = 1;
+  int message = 1;
+  int location = 1;
+};
+
+// What family.ged adds: four persons, two marriages (F9 is named by no one),
+// two note lines and four places. Marriage 2 has no wife; placeholder is the
+// number the marriage check gives the "*Unknown" wife it adds.
+struct FixtureRecords {
+  Records names, marriages, messages, locations;
+};
+
+FixtureRecords FixtureExpected(Start s, int placeholder) {
+  int p1 = s.person, p2 = p1 + 1, p3 = p1 + 2, p4 = p1 + 3;
+  int m1 = s.marriage, m2 = m1 + 1;
+  int l1 = s.location;
+  int n1 = s.message;
+  using N = NameRecord;
+  using M = MarriageRecord;
+  FixtureRecords r;
+  r.names = {
+      Record::Name(p1)
+          .Set(N::name, "Rev. William Hartley")
+          .Set(N::birthDate, "12 MAR 1870")
+          .Link(N::birthPlace, l1)
+          .Set(N::deathDate, " 4 JAN 1941")
+          .Link(N::deathPlace, l1 + 1)
+          .Link(N::afterDeathPlace, l1 + 2)
+          .Set(N::ref, "1001")
+          .Set(N::occupation, "Minister")
+          .Set(N::sex, "M")
+          .Link(N::marriages, m1)
+          .Link(N::messages, n1, 1)
+          .Link(N::messages, n1 + 1, 2),
+      Record::Name(p2)
+          .Set(N::name, "Mary Ann Smith")
+          .Set(N::afterBirthDate, " 3 JUN 1872")
+          .Set(N::sex, "F")
+          .Link(N::parentsMarriage, m2)
+          .Link(N::marriages, m1),
+      Record::Name(p3).Set(N::name, "John _____").Set(N::sex, "?").Link(N::parentsMarriage, m1),
+      Record::Name(p4).Set(N::name, "_____ Smith").Set(N::sex, "M").Link(N::marriages, m2),
+  };
+  r.marriages = {
+      Record::Marriage(m1)
+          .Link(M::husband, p1)
+          .Link(M::wife, p2)
+          .Set(M::marriageDate, " 1 MAY 1895")
+          .Link(M::marriagePlace, l1 + 3)
+          .Link(M::children, p3, 1),
+      Record::Marriage(m2).Link(M::husband, p4).Link(M::wife, placeholder).Link(M::children, p2, 1),
+  };
+  r.messages = {Record::Message(n1, p1, "Came to Boston in 1893."),
+                Record::Message(n1 + 1, p1, "Kept a diary.")};
+  r.locations = {Record::Location(l1, p1, "Leeds, Yorkshire, England", 1),
+                 Record::Location(l1 + 1, p1, "Boston", 3),
+                 Record::Location(l1 + 2, p1, "Mount Hope Cemetery, Boston", 4),
+                 Record::Location(l1 + 3, m1, "Boston, Suffolk, Massachusetts", 6)};
+  return r;
+}
+
+TEST(Import21, FixtureIntoAnEmptyDatabaseRecordByRecordAndOnScreen) {
+  Paf21Run run;
+  ASSERT_FALSE(run.ImportFile(RW_TEST_DATA "/import21/family.ged"));
+  FixtureRecords want = FixtureExpected(Start{}, 5);
+  want.names.push_back(Record::Placeholder(5, "F", 2));
+  EXPECT_EQ(run.Names(), want.names);
+  EXPECT_EQ(run.Marriages(), want.marriages);
+  EXPECT_EQ(run.Messages(), want.messages);
+  EXPECT_EQ(run.Locations(), want.locations);
+  Conversion& c = run.conversion();
+  EXPECT_EQ(c.nextPersonNumber, 6);
+  EXPECT_EQ(c.nextMarriageNumber, 3);
+  EXPECT_EQ(c.nextMessageNumber, 3);
+  EXPECT_EQ(c.nextLocationNumber, 5);
+
+  auto person = [](const char* key, int n) {
+    return "<COL 1>" + Padded(key, 8) + std::string(62, ' ') + "<COL 8>new num is " + NumberText(n);
+  };
+  auto family = [](const char* key, int m) {
+    return "<COL 1>" + Padded(key, 8) + std::string(30, ' ') + "<COL 10>new number is " +
+           NumberText(m);
+  };
+  std::string shown = "\n\nWriting to Rootwell NAME file\n\n" + person("1", 1) +
+                      "<COL 70><COL 70><COL 70>" + person("2", 2) + person("3", 3) +
+                      person("4", 4) + "<PAUSE 2>\n\nWRITING NEW MARRIAGE FILE\n\n" +
+                      family("1", 1) + "<COL 70>" + family("2", 2) + family("9", 0) +
+                      "<BEL>\nThe marriage number is in the GEDCOM file, but the husband and "
+                      "wife are not!\nThe marriage will be ignored.\n<PAUSE 5>"
+                      "\n<PAUSE 1>\nCopying is complete  \n<PAUSE 1>\nChecking new marriage "
+                      "file\n\n<COL 1> 1 <COL 1> 2 Adding person number 5 as a wife\n";
+  EXPECT_EQ(run.transcript(), shown);
+}
+
+TEST(Import21, FixtureIntoADatabaseThatHoldsPeopleAndMarriages) {
+  Paf21Run run;
+  using N = NameRecord;
+  using M = MarriageRecord;
+  Records old_names = {
+      Record::Name(1).Set(N::name, "Old Husband").Set(N::sex, "M").Link(N::marriages, 1).Set(
+          N::reservedPairs, "ab", 3),
+      Record::Name(2).Set(N::name, "Old Wife").Set(N::sex, "F").Link(N::marriages, 1),
+      Record::Name(3).Set(N::name, "Old Child").Link(N::parentsMarriage, 1).Link(N::marriages, 2),
+  };
+  Records old_marriages = {
+      Record::Marriage(1).Link(M::husband, 1).Link(M::wife, 2).Link(M::children, 3),
+      Record::Marriage(2).Link(M::husband, 3),
+  };
+  Records old_messages = {Record::Message(1, 1, "old note")};
+  Records old_locations = {Record::Location(1, 1, "Old Place", 1)};
+  auto write = [&](const char* name, const Records& records) {
+    std::string bytes;
+    for (const std::string& r : records) bytes += r;
+    WriteFile(run.dir() / name, bytes);
+  };
+  write("FAMLFILE.DT4", old_names);
+  write("MARRFILE.DT4", old_marriages);
+  write("MESSFILE.DT4", old_messages);
+  write("LOCATEFL.DT4", old_locations);
+
+  ASSERT_FALSE(run.ImportFile(RW_TEST_DATA "/import21/family.ged"));
+  FixtureRecords want = FixtureExpected(Start{4, 3, 2, 2}, 9);
+  Records names = old_names;
+  names.insert(names.end(), want.names.begin(), want.names.end());
+  names.push_back(Record::Placeholder(8, "F", 2));  // the old marriage without a wife
+  names.push_back(Record::Placeholder(9, "F", 4));
+  Records marriages = {old_marriages[0], Record::Marriage(2).Link(M::husband, 3).Link(M::wife, 8)};
+  marriages.insert(marriages.end(), want.marriages.begin(), want.marriages.end());
+  EXPECT_EQ(run.Names(), names);
+  EXPECT_EQ(run.Marriages(), marriages);
+  old_messages.insert(old_messages.end(), want.messages.begin(), want.messages.end());
+  EXPECT_EQ(run.Messages(), old_messages);
+  old_locations.insert(old_locations.end(), want.locations.begin(), want.locations.end());
+  EXPECT_EQ(run.Locations(), old_locations);
+  EXPECT_NE(run.transcript().find("<COL 1> 2 Adding person number 8 as a wife\n<COL 1> 3 "
+                                  "<COL 1> 4 Adding person number 9 as a wife\n"),
+            std::string::npos);
+}
+
+TEST(Import21, LineEndsAndAMissingTrailerGiveTheSameRecords) {
+  std::string crlf = FixtureText();
+  std::string lf, cr;
+  for (size_t at = 0; at < crlf.size(); ++at) {
+    if (crlf.compare(at, 2, "\r\n") == 0) {
+      lf += '\n';
+      cr += '\r';
+      ++at;
+    } else {
+      lf += crlf[at];
+      cr += crlf[at];
+    }
+  }
+  std::string untrailed = crlf.substr(0, crlf.rfind("0 TRLR"));
+  std::string unended = untrailed.substr(0, untrailed.size() - 2);  // no line end either
+  FixtureRecords want = FixtureExpected(Start{}, 5);
+  want.names.push_back(Record::Placeholder(5, "F", 2));
+  for (const std::string* text : {&lf, &cr, &untrailed, &unended}) {
+    Paf21Run run;
+    ASSERT_FALSE(run.Import(*text));
+    EXPECT_EQ(run.Names(), want.names);
+    EXPECT_EQ(run.Marriages(), want.marriages);
+    EXPECT_EQ(run.Locations(), want.locations);
+  }
+}
+
+TEST(Import21, NinthFamilyOfAPersonIsNotLinkedButStillImported) {
+  std::vector<std::string> lines = {"0 HEAD", "0 @I1@ INDI", "1 SEX M"};
+  for (int f = 1; f <= 9; ++f) lines.push_back("1 FAMS @F" + std::to_string(f) + "@");
+  for (int f = 1; f <= 9; ++f) {
+    lines.push_back("0 @F" + std::to_string(f) + "@ FAM");
+    lines.push_back("1 HUSB @I1@");
+  }
+  lines.push_back("0 TRLR");
+  Paf21Run run;
+  ASSERT_FALSE(run.Import(test::Gedcom(lines)));
+  for (int slot = 1; slot <= 8; ++slot) {
+    EXPECT_EQ(run.NameField(1, NameRecord::marriages, slot), EncodeNum2(slot));
+  }
+  EXPECT_EQ(run.transcript().find("<BEL>This person has over the RW limit of 8 spouses\n<PAUSE 7>"),
+            run.transcript().rfind("<BEL>This person has over the RW limit of 8 spouses"));
+  EXPECT_NE(run.transcript().find("over the RW limit"), std::string::npos);
+  ASSERT_EQ(run.Marriages().size(), 9u);
+  EXPECT_EQ(run.MarriageField(9, MarriageRecord::husband), EncodeNum2(1));
+}
+
+TEST(Import21, TwentyFifthChildIsNotLinkedAndTheOthersKeepTheirOrder) {
+  std::vector<std::string> lines = {"0 @I1@ INDI", "1 SEX F", "1 FAMS @F1@"};
+  for (int i = 2; i <= 26; ++i) {
+    lines.push_back("0 @I" + std::to_string(i) + "@ INDI");
+    lines.push_back("1 FAMC @F1@");
+  }
+  lines.push_back("0 @F1@ FAM");
+  lines.push_back("1 WIFE @I1@");
+  lines.push_back("1 CHIL @I40@");  // no record: a blank slot, later children follow
+  for (int i = 26; i >= 3; --i) lines.push_back("1 CHIL @I" + std::to_string(i) + "@");
+  lines.push_back("0 TRLR");
+  Paf21Run run;
+  ASSERT_FALSE(run.Import(test::Gedcom(lines)));
+  EXPECT_EQ(run.MarriageField(1, MarriageRecord::children, 1), "  ");
+  for (int slot = 2; slot <= 24; ++slot) {
+    EXPECT_EQ(run.MarriageField(1, MarriageRecord::children, slot), EncodeNum2(28 - slot));
+  }
+  const std::string message = "<BEL>This person has over the limit of 24 children\n<PAUSE 7>";
+  size_t at = run.transcript().find(message);
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(run.transcript().find(message, at + 1), std::string::npos);
+  EXPECT_EQ(run.NameField(3, NameRecord::parentsMarriage), EncodeNum2(1));  // still names it
+}
+
+TEST(Import21, A13001stIndividualEndsTheImportAndKeepsWhatWasWritten) {
+  std::string text = "0 HEAD\r\n";
+  for (int i = 1; i <= kMaxIndividualKeys + 1; ++i) {
+    text += "0 @I" + std::to_string(i) + "@ INDI\r\n1 NAME P" + std::to_string(i) + " /X/\r\n";
+  }
+  text += "0 TRLR\r\n";
+  Paf21Run run;
+  std::optional<ProgramEnd> end = run.Import(text);
+  ASSERT_TRUE(end);
+  EXPECT_EQ(end->status, 1);
+  EXPECT_TRUE(run.transcript().ends_with("<BEL>TOO MANY TO ADD \n<PAUSE 4>")) << run.transcript().substr(run.transcript().size() - 200);
+  Records names = run.Names();
+  ASSERT_EQ(names.size(), static_cast<size_t>(kMaxIndividualKeys));
+  EXPECT_EQ(names.back(), std::string(Record::Name(13000).Set(NameRecord::name, "P13000 X").Set(
+                              NameRecord::sex, "?")));
+}
+
+TEST(Import21, A7001stFamilyEndsTheImport) {
+  std::string text = "0 @I1@ INDI\r\n";
+  for (int f = 1; f <= kMaxFamilyKeys + 1; ++f) text += "1 FAMC @F" + std::to_string(f) + "@\r\n";
+  text += "0 TRLR\r\n";
+  Paf21Run run;
+  std::optional<ProgramEnd> end = run.Import(text);
+  ASSERT_TRUE(end);
+  EXPECT_EQ(end->status, 1);
+  EXPECT_TRUE(run.transcript().ends_with("<BEL>TOO MANY TO ADD \n<PAUSE 4>"));
+  EXPECT_EQ(run.conversion().nextMarriageNumber, kMaxFamilyKeys + 1);
+}
+
+TEST(Import21, APaf20FileEndsTheImportAfterWhatWasWritten) {
+  Paf21Run run;
+  std::optional<ProgramEnd> end =
+      run.Import(test::Gedcom({"0 HEAD", "0 @I1@ INDI", "1 NAME A /B/", "0 EOF", "0 @I2@ INDI"}));
+  ASSERT_TRUE(end);
+  EXPECT_EQ(end->status, 1);
+  EXPECT_TRUE(run.transcript().ends_with(
+      "<BEL>\nERROR - Please restart this program and specify that the \n"
+      "GEDCOM file is a 2.0 format file.\n<BEL><PAUSE 12>"));
+  EXPECT_EQ(run.Names().size(), 1u);
+  EXPECT_EQ(run.Marriages().size(), 0u);
+}
+
+TEST(Import21, MissingSpousesGetPlaceholdersHusbandFirst) {
+  Paf21Run run;
+  ASSERT_FALSE(run.Import(test::Gedcom({"0 @I1@ INDI", "1 SEX F", "1 FAMS @F1@", "1 FAMS @F2@",
+                                        "0 @I2@ INDI", "1 FAMC @F2@", "0 @F1@ FAM",
+                                        "1 HUSB @I40@", "1 WIFE @I1@", "0 @F2@ FAM",
+                                        "1 CHIL @I2@", "0 TRLR"})));
+  using M = MarriageRecord;
+  EXPECT_EQ(run.Marriages(),
+            (Records{Record::Marriage(1).Link(M::husband, 3).Link(M::wife, 1),
+                     Record::Marriage(2).Link(M::husband, 4).Link(M::wife, 5).Link(M::children, 2)}));
+  Records names = run.Names();
+  ASSERT_EQ(names.size(), 5u);
+  EXPECT_EQ(names[2], std::string(Record::Placeholder(3, "M", 1)));
+  EXPECT_EQ(names[3], std::string(Record::Placeholder(4, "M", 2)));
+  EXPECT_EQ(names[4], std::string(Record::Placeholder(5, "F", 2)));
+}
+
+TEST(Import21, AMarriageNumberWithoutAFamilyRecordStaysAnEmptyMarriage) {
+  Paf21Run run;
+  ASSERT_FALSE(run.Import(test::Gedcom({"0 @I1@ INDI", "1 FAMS @F1@", "1 FAMS @F2@",
+                                        "1 FAMS @F3@", "0 @F2@ FAM", "1 HUSB @I1@",
+                                        "1 WIFE @I1@", "0 TRLR"})));
+  EXPECT_EQ(run.Names().size(), 1u);  // no placeholders for F1 and F3
+  using M = MarriageRecord;
+  // Empty records, not holes: the next import's census must not hand out 3 again.
+  EXPECT_EQ(run.Marriages(), (Records{Record::Marriage(1),
+                                      Record::Marriage(2).Link(M::husband, 1).Link(M::wife, 1),
+                                      Record::Marriage(3)}));
+}
+
+TEST(Import21, SameRecordsTwiceKeepTheirNumbersAndTheSecondCopyWins) {
+  Paf21Run run;
+  ASSERT_FALSE(run.Import(test::Gedcom({"0 @I1@ INDI", "1 NAME A /First/", "1 FAMS @F1@",
+                                        "0 @I2@ INDI", "1 FAMS @F1@", "0 @I1@ INDI",
+                                        "1 NAME A /Second/", "1 FAMS @F1@", "0 @F1@ FAM",
+                                        "1 HUSB @I2@", "0 @F1@ FAM", "1 HUSB @I1@",
+                                        "1 WIFE @I2@", "0 TRLR"})));
+  ASSERT_EQ(run.Names().size(), 2u);
+  EXPECT_EQ(run.NameField(1, NameRecord::name), Padded("A Second", 40));
+  ASSERT_EQ(run.Marriages().size(), 1u);
+  EXPECT_EQ(run.MarriageField(1, MarriageRecord::husband), EncodeNum2(1));
+  EXPECT_EQ(run.MarriageField(1, MarriageRecord::wife), EncodeNum2(2));
+}
+
+TEST(Import21, MalformedReferencesAreShownAndSkipped) {
+  Paf21Run run;
+  ASSERT_FALSE(run.Import(test::Gedcom(
+      {"0 @I@ INDI", "1 NAME Not /Imported/", "1 FAMS @F1@", "0 @I1@ INDI", "1 FAMS",
+       "1 FAMS @F2", "1 FAMC @F@", "1 FAMS @F3@", "0 @F3@ FAM", "1 HUSB @I1", "1 WIFE @I1@",
+       "1 CHIL", "1 CHIL @I1@", "0 @ FAM", "0 TRLR"})));
+  ASSERT_EQ(run.Names().size(), 2u);  // person 1 and the placeholder husband
+  EXPECT_EQ(run.NameField(1, NameRecord::name), Padded("", 40));
+  EXPECT_EQ(run.NameField(1, NameRecord::marriages, 1), EncodeNum2(1));
+  EXPECT_EQ(run.NameField(1, NameRecord::marriages, 2), "  ");
+  EXPECT_EQ(run.NameField(1, NameRecord::parentsMarriage), "  ");
+  using M = MarriageRecord;
+  EXPECT_EQ(run.Marriages(),
+            (Records{Record::Marriage(1).Link(M::husband, 2).Link(M::wife, 1).Link(M::children, 1)}));
+  const std::string& shown = run.transcript();
+  for (const char* error :
+       {"ERROR IN   0 INDI   LINE - the record is passed over\n0 @I@ INDI\n\n<PAUSE 2>",
+        "ERROR IN   1 FAMS    LINE\n1 FAMS\n\n<PAUSE 2>",
+        "ERROR IN   1 FAMS    LINE\n1 FAMS @F2\n\n<PAUSE 2>",
+        "ERROR IN   1 FAMC   LINE\n1 FAMC @F@\n\n<PAUSE 2>",
+        "ERROR IN   1 HUSB   LINE\n1 HUSB @I1\n\n<PAUSE 2>",
+        "ERROR IN   1 CHIL   LINE\n1 CHIL\n\n<PAUSE 2>",
+        "ERROR IN   0 FAM   LINE - the record is passed over\n0 @ FAM\n\n<PAUSE 2>"}) {
+    EXPECT_NE(shown.find(error), std::string::npos) << error;
+  }
+}
+
+TEST(Import21, ASiblingLineWithoutIdentifierStopsTheImport) {
+  Paf21Run run;
+  std::optional<ProgramEnd> end =
+      run.Import(test::Gedcom({"0 @I1@ INDI", "1 SIBL", "1 SEX M", "0 TRLR"}));
+  ASSERT_TRUE(end);
+  EXPECT_EQ(end->status, 1);
+  EXPECT_EQ(end->message, "ERROR SIBL");
+  EXPECT_EQ(run.Names().size(), 0u);
+}
+
+TEST(Import21, AHeaderAndTrailerAloneStillCheckTheOldMarriages) {
+  Paf21Run run;
+  WriteFile(run.dir() / "MARRFILE.DT4", std::string(Record::Marriage(1)));
+  ASSERT_FALSE(run.Import(test::Gedcom({"0 HEAD", "1 SOUR PAF", "0 TRLR"})));
+  EXPECT_EQ(run.Names(), (Records{Record::Placeholder(1, "M", 1), Record::Placeholder(2, "F", 1)}));
+}
+
+// Every real file imports without a fault: each of its individual records
+// becomes a person, and every marriage it writes names its people.
+TEST(Import21Samples, EveryRealFileImportsIntoAnEmptyDatabase) {
+  struct Sample {
+    const char* file;
+    size_t persons;  // individual records in the file
+  };
+  const Sample samples[] = {{"sample.ged", 42},   {"TGC551.ged", 15},  {"TGC551LF.ged", 15},
+                            {"TGC55C.ged", 15},   {"TGC55CLF.ged", 15}, {"royal92.ged", 3010},
+                            {"pres2020.ged", 2322}, {"Queen.ged", 4683}};
+  for (const Sample& s : samples) {
+    SCOPED_TRACE(s.file);
+    Paf21Run run;
+    std::optional<ProgramEnd> end = run.ImportFile(std::string(RW_SAMPLES "/") + s.file);
+    ASSERT_FALSE(end) << end->message;
+    Records names = run.Names();
+    size_t placeholders = 0;
+    for (const std::string& r : names) placeholders += r.compare(5, 8, "*Unknown") == 0;
+    EXPECT_EQ(names.size() - placeholders, s.persons);
+    Records marriages = run.Marriages();
+    EXPECT_GT(marriages.size(), 0u);
+    for (size_t m = 0; m < marriages.size(); ++m) {
+      if (!run.conversion().marriageWritten[m + 1]) continue;
+      for (Field f : {MarriageRecord::husband, MarriageRecord::wife}) {
+        int spouse = DecodeNum2(std::string_view(marriages[m]).substr(f.offset, 2));
+        EXPECT_TRUE(spouse >= 1 && static_cast<size_t>(spouse) <= names.size()) << m + 1;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace rw
