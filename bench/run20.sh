@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Times the PAF 2.0 import of a file at the limits (bench/gen_paf20.py) with
+# piped answers on a Release build, against the floor of reading the file
+# three times (the import reads it three times), and a tenth of the file for
+# linear growth. Prints medians of several runs, the ratios and peak memory.
+# Usage: bench/run20.sh [runs]   (run by hand; not a test)
+set -euo pipefail
+repo="$(cd "$(dirname "$0")/.." && pwd)"
+runs="${1:-7}"
+build="$repo/build-bench20"
+cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$build" --target rwgedcom -j4 >/dev/null
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+python3 "$repo/bench/gen_paf20.py" "$work/full.ged" 1
+python3 "$repo/bench/gen_paf20.py" "$work/tenth.ged" 0.1
+
+python3 - "$build/rwgedcom" "$work" "$runs" <<'PY'
+import os, resource, shutil, statistics, subprocess, sys, time
+
+binary, work, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
+have_time = os.path.exists("/usr/bin/time")
+
+def import_once(ged):
+    db = os.path.join(work, "db")
+    shutil.rmtree(db, ignore_errors=True)
+    os.mkdir(db)
+    answers = f"A\nC\n{db}/\n{ged}\n{db}/\n0\n2\n1\nY\n".encode()
+    command = ["/usr/bin/time", "-v", binary] if have_time else [binary]
+    start = time.perf_counter()
+    done = subprocess.run(command, input=answers, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, cwd=db)
+    elapsed = time.perf_counter() - start
+    if done.returncode != 0:
+        sys.exit(f"import of {ged} ended with status {done.returncode}")
+    peak_kb = None
+    if have_time:
+        for line in done.stderr.decode(errors="replace").splitlines():
+            if "Maximum resident set size" in line:
+                peak_kb = int(line.split(":")[1])
+    return elapsed, peak_kb
+
+def floor_once(ged):
+    start = time.perf_counter()
+    subprocess.run(f"cat '{ged}' '{ged}' '{ged}' > /dev/null", shell=True, check=True)
+    return time.perf_counter() - start
+
+results = {}
+for name in ("full", "tenth"):
+    ged = os.path.join(work, name + ".ged")
+    import_once(ged)  # warm the page cache
+    timings = [import_once(ged) for _ in range(runs)]
+    floors = [floor_once(ged) for _ in range(runs)]
+    median = statistics.median(t for t, _ in timings)
+    floor = statistics.median(floors)
+    peaks = [p for _, p in timings if p is not None]
+    peak_kb = max(peaks) if peaks else resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+    results[name] = median
+    print(f"{name:5s}: {os.path.getsize(ged):9d} bytes  import median {median * 1000:8.1f} ms  "
+          f"floor (cat x3) {floor * 1000:6.1f} ms  ratio {median / floor:6.1f}  peak {peak_kb / 1024:5.1f} MB")
+print(f"growth full / tenth: {results['full'] / results['tenth']:.1f} (10 is linear)")
+PY
