@@ -15,6 +15,7 @@ socket="rwgedcom-export-session-$$"
 session=export
 cleanup() {
   tmux -L "$socket" kill-server 2>/dev/null
+  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
   rm -rf "$work"
 }
 trap cleanup EXIT

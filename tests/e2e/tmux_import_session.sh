@@ -1,0 +1,224 @@
+#!/usr/bin/env bash
+# A whole import of examples/hartley-paf20.ged into a copy of
+# examples/database in an 80 x 25 terminal (tmux), typed one answer at a
+# time: every question where it stands with the cursor right after it, a
+# refused date format asked again, the progress rows rewritten in place, the
+# closing messages, and the pauses ended by a key press (the 5-second one
+# after "structure is ok." and, in a run that names the wrong dialect, the
+# 12-second one after the dialect error).
+set -u
+bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+root=$(cd "$2" && pwd)
+[ -x "$bin" ] || { echo "FAIL: no binary at $1" >&2; exit 1; }
+command -v tmux >/dev/null || { echo "FAIL: tmux is not installed" >&2; exit 1; }
+
+work=$(mktemp -d)
+socket="rwgedcom-import-session-$$"
+session=none
+cleanup() {
+  tmux -L "$socket" kill-server 2>/dev/null
+  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+die() {
+  echo "FAIL: $*" >&2
+  echo "--- screen ---" >&2
+  screen >&2
+  exit 1
+}
+
+# The 25 visible rows, trailing blanks dropped.
+screen() {
+  tmux -L "$socket" capture-pane -p -t "$session" | sed 's/ *$//'
+}
+
+# Everything the terminal showed, scrolled-off rows included.
+history() {
+  tmux -L "$socket" capture-pane -p -S - -E - -t "$session" | sed 's/ *$//'
+}
+
+now_ms() {
+  echo $(($(date +%s%N) / 1000000))
+}
+
+# wait_for TEXT [SECONDS]: polls the screen until it shows the text.
+wait_for() {
+  local deadline=$((SECONDS + ${2:-20}))
+  until screen | grep -qF -- "$1"; do
+    [ "$SECONDS" -lt "$deadline" ] || die "timed out waiting for '$1'"
+    sleep 0.05
+  done
+}
+
+# expect_question ROW PROMPT: waits until the cursor stands on ROW right after
+# the prompt (trailing blanks of the prompt included) and that row holds the
+# prompt alone.
+expect_question() {
+  local row=$1 prompt=$2 trimmed cursor got deadline=$((SECONDS + 20))
+  trimmed=$(sed 's/ *$//' <<<"$prompt")
+  while :; do
+    cursor=$(tmux -L "$socket" display -p -t "$session" '#{cursor_y} #{cursor_x}')
+    got=$(screen | sed -n "${row}p")
+    [ "$cursor" = "$((row - 1)) ${#prompt}" ] && [ "$got" = "$trimmed" ] && return 0
+    [ "$SECONDS" -lt "$deadline" ] ||
+      die "question '$trimmed': row $row is '$got', cursor (row col from 0) $cursor, expected $((row - 1)) ${#prompt}"
+    sleep 0.05
+  done
+}
+
+type_line() {
+  tmux -L "$socket" send-keys -t "$session" -l -- "$1"
+  tmux -L "$socket" send-keys -t "$session" Enter
+}
+
+press_key() {
+  tmux -L "$socket" send-keys -t "$session" -l -- " "
+}
+
+# expect_rows TEXT: these rows stand one after another in what was shown.
+expect_rows() {
+  local all
+  all=$'\n'$(history)$'\n'
+  [[ "$all" == *$'\n'"$1"$'\n'* ]] || die "rows not shown as expected:"$'\n'"$1"
+}
+
+# start NAME: a session that runs the program in a fresh copy of the example
+# database (with the PAF 2.0 file beside it); later helpers act on it.
+start() {
+  session=$1
+  cp -r "$root/examples/database" "$work/$1"
+  cp "$root/examples/hartley-paf20.ged" "$work/$1/"
+  tmux -L "$socket" -f /dev/null new-session -d -s "$session" -x 80 -y 25 -c "$work/$1" \
+    "'$bin'; echo \"EXIT:\$?\"; sleep 600" || die "tmux did not start"
+}
+
+# The dialogue up to the dialect answer, the same in both runs.
+answer_up_to_dialect() {
+  wait_for "Choose a letter"
+  expect_question 13 "                        Choose a letter "
+  type_line "A"
+  wait_for "Type C to CONTINUE"
+  [ "$(screen | sed -n 1p)" = "This program will move data from a GEDCOM file to ROOTWELL data files." ] ||
+    die "import screen does not start on row 1"
+  expect_question 23 "Type C to CONTINUE now or anything else to stop. "
+  type_line "C"
+  # From here on the screen scrolls: each question stands on the bottom row.
+  wait_for "Write to Rootwell files on drive"
+  expect_question 25 "Write to Rootwell files on drive  A: B: C: C:\PATH\  "
+  type_line ""
+  wait_for "Name of the GEDCOM file:"
+  expect_question 25 "Name of the GEDCOM file:   example  B:SMITH.GED   "
+  type_line "hartley-paf20.ged"
+  wait_for "the message text file created on?"
+  expect_question 25 "the message text file created on?  A: B: C: C:\PATH\   "
+  expect_rows "Rootwell files currently contain:
+ 9 people
+ 4 marriages
+ 15 message lines
+ 10 locations
+
+If a person has over 5 message or note lines, which drive or path do you want"
+  type_line ""
+  wait_for "(0 or 1)"
+  expect_question 25 "Is the Gedcom file you are reading in 2.0 or 2.1 format?  (0 or 1) "
+}
+
+# --- a PAF 2.0 file named as 2.1: the dialect error and its pause ----------
+start dialect
+answer_up_to_dialect
+type_line "1"
+wait_for "3 = occupation field"
+expect_question 25 "                                      3 = occupation field   "
+type_line "2"
+wait_for "Ready to add to Rootwell file?"
+expect_question 25 "Ready to add to Rootwell file?  Y or N "
+type_line "Y"
+wait_for "GEDCOM file is a 2.0 format file."
+started=$(now_ms)
+press_key
+wait_for "EXIT:"
+elapsed=$(($(now_ms) - started))
+[ "$elapsed" -lt 12000 ] || die "the 12-second pause after the dialect error did not end on a key (${elapsed} ms)"
+expect_rows "Writing to Rootwell NAME file
+
+
+ERROR - Please restart this program and specify that the
+GEDCOM file is a 2.0 format file.
+EXIT:1"
+
+# --- the whole import --------------------------------------------------------
+start import
+answer_up_to_dialect
+type_line "0"
+wait_for "Choose date format desired"
+expect_question 25 "Choose date format desired  0-6  "
+type_line "7"
+# Refused: the prompt again on the next row, without the menu.
+expect_question 25 "Choose date format desired  0-6  "
+[ "$(screen | sed -n 24p)" = "Choose date format desired  0-6  7" ] || die "the refused answer is not on the row above"
+[ "$(history | grep -c '^6 -   MAY 04 1954$')" -eq 1 ] || die "the date menu was shown again"
+type_line "2"
+wait_for "3 = occupation field"
+expect_question 25 "                                      3 = occupation field   "
+type_line "2"
+wait_for "Ready to add to Rootwell file?"
+expect_question 25 "Ready to add to Rootwell file?  Y or N "
+expect_rows "2.0 Format
+
+You may choose to have all dates converted into one of the following formats:"
+type_line "Y"
+
+wait_for "structure is ok." 60
+started=$(now_ms)
+press_key
+wait_for "EXIT:"
+elapsed=$(($(now_ms) - started))
+[ "$elapsed" -lt 5000 ] || die "the 5-second pause after the closing message did not end on a key (${elapsed} ms)"
+screen | grep -qx "EXIT:0" || die "import did not end with exit status 0"
+
+# Each pass keeps one progress row, rewritten per record; a message ends the
+# row (a note file's message starts where the place step left the cursor, at
+# column 70, and runs on into the next row).
+expect_rows "WRITING TO NAME FILE
+
+ 1     new num is  10                                                Creating me
+ssage text file:  F1N10.TXT
+Creating message text file:  F2N10.TXT
+ 3     new num is  12                                                Creating me
+ssage text file:  F1N12.TXT
+ 8     new num is  17
+
+READING MARRIAGE INFO
+
+
+
+WRITING NEW MARRIAGE FILE
+
+ 4       new number is  8
+
+Copying is complete
+
+Checking new marriage file
+
+ 8 Adding person number 18 as a wife
+
+
+Constructing alpha file - please wait
+
+*Unknown                                  *UNKN*UNKN
+
+All done!
+
+It would be a good idea to run ROOTUTIL menu item Q to be sure the file
+structure is ok.
+EXIT:0"
+
+size=$(stat -c %s "$work/import/FAMLFILE.DT4")
+[ "$size" -eq $((18 * 230)) ] || die "name file holds $size bytes, expected 18 records"
+size=$(stat -c %s "$work/import/alphfile.DT4")
+[ "$size" -eq $((18 * 10)) ] || die "alpha file holds $size bytes, expected 18 keys"
+
+echo "tmux_import_session: all passed"
