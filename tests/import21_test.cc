@@ -240,7 +240,8 @@ TEST(Convname, EveryWorkedCase) {
       {"1 NAME", ""},
       {"1 NAME     /Smith/", " Smith"},  // four blanks: no longer "no given name"
       {"1 NAME Albert Augustus Charles//", "Albert Augustus Charles _____"},
-      {"1 NAME Abcdefghij Klmnopqrst Uvwxyzabcd /Efghijklmnop/", "Abcdefghij Klmnopqrst Uvwxyzabcd Efghij"},  // cut at column 47
+      {"1 NAME Abcdefghij Klmnopqrst Uvwxyzabcd /Efghijklmnop/",  // cut at column 47
+       "Abcdefghij Klmnopqrst Uvwxyzabcd Efghij"},
   };
   for (const Case& k : cases) {
     std::string_view line = k.line;
@@ -341,12 +342,37 @@ TEST(Import21Person, EventsEndAtTheirFirstOtherLineAndPlacesLinkTheLastOne) {
   EXPECT_EQ(run.NameField(2, NameRecord::birthPlace), EncodeNum2(4));
 }
 
+// --- Places ---
+
+TEST(StorePlace, CleansEveryWorkedCase) {
+  struct Case {
+    const char* line;
+    const char* place;
+  };
+  const Case cases[] = {
+      {"2 PLAC Boston,Suffolk,Massachusetts", "Boston, Suffolk, Massachusetts"},
+      {"2 PLAC ,,Boston,,,,Suffolk", "Boston, Suffolk"},
+      {"2 PLAC ,Boston", "Boston"},
+      {"2 PLAC  , Boston,,, Mass", " Boston, Mass"},
+      {"2 PLAC Boston,", "Boston,"},
+      {"2 PLAC ,,,", ""},
+      {"2 PLAC", ""},
+      {"2 PLAC Springfield,Sangamon County,Illinois,USA",
+       "Springfield,Sangamon County,Illinois,USA"},
+      {"2 PLAC Springfield,Sangamon County,Illinois,US",
+       "Springfield, Sangamon County,Illinois,US"},
+      {"2 PLAC    Leeds , Yorkshire   ", "Leeds , Yorkshire"},
+  };
+  for (const Case& k : cases) EXPECT_EQ(CleanPlace(k.line, PlaceForm::kPaf21), k.place) << k.line;
+}
+
 // --- Notes ---
 
 // STORENOTE for person 57 over a fresh database; text files on drive C:.
 class NoteRun {
  public:
-  NoteRun() : drive_("RWGEDCOM_DRIVE_C", dir_.path()), c_(test::OpenDatabase(console_, dir_.path())) {
+  NoteRun()
+      : drive_("RWGEDCOM_DRIVE_C", dir_.path()), c_(test::OpenDatabase(console_, dir_.path())) {
     c_->messageTextPath = "C:\\";
     ClearNameRecord(c_->db.names);
     c_->db.names.SetNum5(NameRecord::number, 57);
@@ -426,7 +452,9 @@ TEST(StoreNote, FiveLinesAreMessagesThenTwoTextFilesWithSeparatorsCounted) {
     NoteRun run;
     run.Store(k.lines);
     Records expected;
-    for (int i = 1; i <= 5; ++i) expected.push_back(Record::Message(i, 57, "L" + std::to_string(i)));
+    for (int i = 1; i <= 5; ++i) {
+      expected.push_back(Record::Message(i, 57, "L" + std::to_string(i)));
+    }
     std::string shown;
     if (!k.first.empty()) {
       expected.push_back(Record::Message(6, 57, "$$C:\\F1N57.TXT"));
@@ -735,7 +763,7 @@ TEST(Import21, A13001stIndividualEndsTheImportAndKeepsWhatWasWritten) {
   std::optional<ProgramEnd> end = run.Import(text);
   ASSERT_TRUE(end);
   EXPECT_EQ(end->status, 1);
-  EXPECT_TRUE(run.transcript().ends_with("<BEL>TOO MANY TO ADD \n<PAUSE 4>")) << run.transcript().substr(run.transcript().size() - 200);
+  EXPECT_TRUE(run.transcript().ends_with("new num is  13000 <BEL>TOO MANY TO ADD \n<PAUSE 4>"));
   Records names = run.Names();
   ASSERT_EQ(names.size(), static_cast<size_t>(kMaxIndividualKeys));
   EXPECT_EQ(names.back(), std::string(Record::Name(13000).Set(NameRecord::name, "P13000 X").Set(
@@ -775,8 +803,9 @@ TEST(Import21, MissingSpousesGetPlaceholdersHusbandFirst) {
                                         "1 CHIL @I2@", "0 TRLR"})));
   using M = MarriageRecord;
   EXPECT_EQ(run.Marriages(),
-            (Records{Record::Marriage(1).Link(M::husband, 3).Link(M::wife, 1),
-                     Record::Marriage(2).Link(M::husband, 4).Link(M::wife, 5).Link(M::children, 2)}));
+            (Records{
+                Record::Marriage(1).Link(M::husband, 3).Link(M::wife, 1),
+                Record::Marriage(2).Link(M::husband, 4).Link(M::wife, 5).Link(M::children, 2)}));
   Records names = run.Names();
   ASSERT_EQ(names.size(), 5u);
   EXPECT_EQ(names[2], std::string(Record::Placeholder(3, "M", 1)));
@@ -823,8 +852,9 @@ TEST(Import21, MalformedReferencesAreShownAndSkipped) {
   EXPECT_EQ(run.NameField(1, NameRecord::marriages, 2), "  ");
   EXPECT_EQ(run.NameField(1, NameRecord::parentsMarriage), "  ");
   using M = MarriageRecord;
-  EXPECT_EQ(run.Marriages(),
-            (Records{Record::Marriage(1).Link(M::husband, 2).Link(M::wife, 1).Link(M::children, 1)}));
+  Records marriages = {
+      Record::Marriage(1).Link(M::husband, 2).Link(M::wife, 1).Link(M::children, 1)};
+  EXPECT_EQ(run.Marriages(), marriages);
   const std::string& shown = run.transcript();
   for (const char* error :
        {"ERROR IN   0 INDI   LINE - the record is passed over\n0 @I@ INDI\n\n<PAUSE 2>",
@@ -884,6 +914,43 @@ TEST(Import21Samples, EveryRealFileImportsIntoAnEmptyDatabase) {
       }
     }
   }
+}
+
+// --- The real program ---
+
+// Answers for an import of name in dir: menu A, continue C, database path,
+// GEDCOM name, message text path (current directory), PAF 2.1, title
+// placement 1, ready Y.
+std::string ImportAnswers(const TempDir& dir, const std::string& name) {
+  return "A\nC\n" + dir.path() + "/\n" + dir / name + "\n\n1\n1\nY\n";
+}
+
+TEST(Import21Program, APipedImportWritesTheFixtureAndTheAlphaFile) {
+  TempDir dir;
+  WriteFile(dir / "IN.GED", FixtureText());
+  test::RunResult result = test::RunBinary({RW_BINARY}, ImportAnswers(dir, "IN.GED"), dir.path());
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_NE(result.output.find("Writing to Rootwell NAME file\n\n\r1 "), std::string::npos);
+  EXPECT_NE(result.output.find("\r 2 Adding person number 5 as a wife\n"), std::string::npos);
+  FixtureRecords want = FixtureExpected(Start{}, 5);
+  want.names.push_back(Record::Placeholder(5, "F", 2));
+  EXPECT_EQ(ReadRecords(dir / "FAMLFILE.DT4", NameRecord::kLength), want.names);
+  EXPECT_EQ(ReadRecords(dir / "MARRFILE.DT4", MarriageRecord::kLength), want.marriages);
+  EXPECT_EQ(ReadFile(dir / "alphfile.DT4").size(), 5u * AlphaRecord::kLength);
+}
+
+TEST(Import21Program, ImportThenExportGivesTheExpectedGedcom) {
+  TempDir dir;
+  WriteFile(dir / "IN.GED", FixtureText());
+  ASSERT_EQ(test::RunBinary({RW_BINARY}, ImportAnswers(dir, "IN.GED"), dir.path()).status, 0);
+  test::RunResult exported = test::RunBinary(
+      {RW_BINARY}, "C\nC\n" + dir.path() + "/\nOUT.GED\nY\n", dir.path());
+  ASSERT_EQ(exported.status, 0) << exported.output;
+  std::string gedcom = ReadFile(dir / "OUT.GED");
+  size_t date = gedcom.find("1 DATE ");
+  ASSERT_NE(date, std::string::npos);
+  gedcom.replace(date, gedcom.find("\r\n", date) - date, "1 DATE <today>");
+  EXPECT_EQ(gedcom, ReadFile(RW_TEST_DATA "/import21/family_export.ged"));
 }
 
 }  // namespace
