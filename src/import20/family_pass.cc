@@ -25,7 +25,7 @@ int& MarriageNumberOf(Conversion& c, int f) { return c.newMarriageNumbers[static
 // The new person number of the individual named on a reference line
 // (0 when it had no record in the file).
 int PersonOf(Conversion& c, const std::string& ref) {
-  int g = IndividualIndex(REFNUM(ref, FirstAt(ref)), ref);
+  int g = IndividualIndex(c, REFNUM(ref, FirstAt(ref)), ref);
   return c.newPersonNumbers[static_cast<size_t>(g)];
 }
 
@@ -33,12 +33,12 @@ int PersonOf(Conversion& c, const std::string& ref) {
 // first free marriages slot.
 void FurtherMarriage(Conversion& c, const std::string& line, int s, bool husband) {
   if (s == 0) {
-    throw ProgramEnd{1, "A \"2 OTHE\" line follows a spouse who has no record in the GEDCOM file - "
-                        "the import stops at \"" + line.substr(0, 60) + "\""};
+    Stop(c, "A \"2 OTHE\" line follows a spouse who has no record in the GEDCOM file - "
+            "the import stops at \"" + line.substr(0, 60) + "\"");
   }
   size_t at = FirstAt(line);
   if (at == 0) return;  // names no family
-  int o = FamilyIndex(REFNUM(line, at), line);
+  int o = FamilyIndex(c, REFNUM(line, at), line);
   RecordFile& names = c.db.names;
   names.Read(s);
   int free_slot = 0;
@@ -100,7 +100,7 @@ void Children(Conversion& c, GedcomLines& in, std::vector<int>& reached, int& ch
   ++chain;
   bool looped = false;
   for (int moves = 0;; ++moves) {
-    CheckSiblingPerson(q, ref);
+    CheckSiblingPerson(c, q, ref);
     if (reached[static_cast<size_t>(q)] == chain) looped = true;
     reached[static_cast<size_t>(q)] = chain;
     int sibling = c.siblingRefs[static_cast<size_t>(q)];
@@ -137,7 +137,7 @@ void WriteFamily(Conversion& c, GedcomLines& in, std::vector<int>& reached, int&
   RecordFile& marriages = c.db.marriages;
   CLEARMARR(c);
   const std::string& line = in.line();
-  int f = FamilyIndex(REFNUM(line, FirstAt(line)), line);
+  int f = FamilyIndex(c, REFNUM(line, FirstAt(line)), line);
   int& m = MarriageNumberOf(c, f);
   // Numbered by the first family pass, unless a reference line there hid
   // the end of the file.
@@ -177,7 +177,7 @@ void NumberFamilies(Conversion& c, GedcomLines& in) {
   in.Restart();
   for (in.Next(); !in.IsEnd(); in.Next()) {
     if (!StartsFamily(in)) continue;
-    int f = FamilyIndex(REFNUM(in.line(), FirstAt(in.line())), in.line());
+    int f = FamilyIndex(c, REFNUM(in.line(), FirstAt(in.line())), in.line());
     int& m = MarriageNumberOf(c, f);
     if (m == 0) m = c.TakeMarriageNumber();
   }

@@ -13,7 +13,7 @@ std::string Quoted(std::string_view line) { return "\"" + std::string(line.subst
 void GedcomLines::Next() {
   if (c_.gedcomIn.ReadLine(line_)) return;
   if (!c_.gedcomIn.error().empty()) {
-    throw ProgramEnd{1, "Error reading GEDCOM file " + c_.gedcomName + ": " + c_.gedcomIn.error()};
+    Stop(c_, "Error reading GEDCOM file " + c_.gedcomName + ": " + c_.gedcomIn.error());
   }
   line_ = "0 EOF";
 }
@@ -21,34 +21,39 @@ void GedcomLines::Next() {
 void GedcomLines::Restart() {
   std::string error;
   if (!c_.gedcomIn.Rewind(error)) {
-    throw ProgramEnd{1, "Error reading GEDCOM file " + c_.gedcomName + ": " + error};
+    Stop(c_, "Error reading GEDCOM file " + c_.gedcomName + ": " + error);
   }
   line_ = "      ";
 }
 
-int IndividualIndex(int64_t number, std::string_view line) {
+void Stop(Conversion& c, std::string message) {
+  c.console.WriteLine();
+  throw ProgramEnd{1, std::move(message)};
+}
+
+int IndividualIndex(Conversion& c, int64_t number, std::string_view line) {
   if (number < 0 || number > kMaxIndividual) {
-    throw ProgramEnd{1, "Individual number " + std::to_string(number) +
+    Stop(c, "Individual number " + std::to_string(number) +
                             " is outside 0-17000, which a PAF 2.0 import can take - the import stops at " +
-                            Quoted(line)};
+                            Quoted(line));
   }
   return static_cast<int>(number);
 }
 
-int FamilyIndex(int64_t number, std::string_view line) {
+int FamilyIndex(Conversion& c, int64_t number, std::string_view line) {
   if (number < 0 || number > kMaxFamily) {
-    throw ProgramEnd{1, "Family number " + std::to_string(number) +
+    Stop(c, "Family number " + std::to_string(number) +
                             " is outside 0-15500, which a PAF 2.0 import can take - the import stops at " +
-                            Quoted(line)};
+                            Quoted(line));
   }
   return static_cast<int>(number);
 }
 
-void CheckSiblingPerson(int n, std::string_view line) {
+void CheckSiblingPerson(Conversion& c, int n, std::string_view line) {
   if (n > kMaxSiblingPerson) {
-    throw ProgramEnd{1, "Person number " + std::to_string(n) +
+    Stop(c, "Person number " + std::to_string(n) +
                             " is above 15500, the limit for sibling links - the import stops at " +
-                            Quoted(line)};
+                            Quoted(line));
   }
 }
 

@@ -20,23 +20,23 @@ struct Person {
 
 // The reference line after "1 FAMI", "1 PARE" or "1 SIBL"; one without "@"
 // stops the import at once, before the person's record is written.
-std::string ReferenceLine(GedcomLines& in, const char* error) {
+std::string ReferenceLine(Conversion& c, GedcomLines& in, const char* error) {
   in.Next();
-  if (FirstAt(in.line()) == 0) throw ProgramEnd{1, error};
+  if (FirstAt(in.line()) == 0) Stop(c, error);
   return in.line();
 }
 
 // The marriage number of the family named on a reference line, given at
 // its first mention.
 int FamilyOf(Conversion& c, const std::string& ref) {
-  int f = FamilyIndex(REFNUM(ref, FirstAt(ref)), ref);
+  int f = FamilyIndex(c, REFNUM(ref, FirstAt(ref)), ref);
   int& m = c.newMarriageNumbers[static_cast<size_t>(f)];
   if (m == 0) m = c.TakeMarriageNumber();
   return m;
 }
 
 void SpouseLink(Conversion& c, GedcomLines& in, Person& p) {
-  int m = FamilyOf(c, ReferenceLine(in, "ERROR FAMI"));
+  int m = FamilyOf(c, ReferenceLine(c, in, "ERROR FAMI"));
   if (p.spouse_count > 8) {
     c.console.Bell();
     c.console.WriteLine("This person has over the RW limit of 8 spouses");
@@ -47,14 +47,14 @@ void SpouseLink(Conversion& c, GedcomLines& in, Person& p) {
 }
 
 void ParentsLink(Conversion& c, GedcomLines& in) {
-  int m = FamilyOf(c, ReferenceLine(in, "ERROR PARE"));
+  int m = FamilyOf(c, ReferenceLine(c, in, "ERROR PARE"));
   c.db.names.SetNum2(NameRecord::parentsMarriage, m);
 }
 
 void SiblingLink(Conversion& c, GedcomLines& in, const Person& p) {
-  std::string ref = ReferenceLine(in, "ERROR SIBL");
-  CheckSiblingPerson(p.n, ref);
-  c.siblingRefs[static_cast<size_t>(p.n)] = IndividualIndex(REFNUM(ref, FirstAt(ref)), ref);
+  std::string ref = ReferenceLine(c, in, "ERROR SIBL");
+  CheckSiblingPerson(c, p.n, ref);
+  c.siblingRefs[static_cast<size_t>(p.n)] = IndividualIndex(c, REFNUM(ref, FirstAt(ref)), ref);
 }
 
 void Title(Conversion& c, std::string_view line) {
@@ -138,7 +138,7 @@ void ShowProgress(Console& con, int g, int n) {
 // it, which is left current.
 void ReadIndividual(Conversion& c, GedcomLines& in) {
   const std::string& line = in.line();
-  int g = IndividualIndex(REFNUM(line, FirstAt(line)), line);
+  int g = IndividualIndex(c, REFNUM(line, FirstAt(line)), line);
   int& number = c.newPersonNumbers[static_cast<size_t>(g)];
   if (number == 0) number = c.TakePersonNumber();
   Person p;

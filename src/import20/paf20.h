@@ -39,10 +39,13 @@ class GedcomLines {
 constexpr int kMaxIndividual = 17000;
 constexpr int kMaxFamily = 15500;
 constexpr int kMaxSiblingPerson = 15500;
-int IndividualIndex(int64_t number, std::string_view line);
-int FamilyIndex(int64_t number, std::string_view line);
+int IndividualIndex(Conversion& c, int64_t number, std::string_view line);
+int FamilyIndex(Conversion& c, int64_t number, std::string_view line);
 // Ends the import when person n (above 15500) would need a sibling link.
-void CheckSiblingPerson(int n, std::string_view line);
+void CheckSiblingPerson(Conversion& c, int n, std::string_view line);
+
+// Ends the progress row and the import, with a one-line message.
+[[noreturn]] void Stop(Conversion& c, std::string message);
 
 // The 40-character name field of a "1 NAME" line (columns 8-47): slashes
 // become blanks, runs of blanks one blank, then underscores blanks.
