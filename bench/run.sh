@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Times, on a Release build, the PAF 2.1 import of a file at the import's
+# limits (bench/gen_paf21.py: 13000 individuals, 7000 families) into an empty
+# database with piped answers, and the export of the database it gives,
+# against the floor of reading the file three times (cat FILE FILE FILE).
+# A tenth of the file shows whether the time grows linearly. Prints medians
+# of several runs, the ratios to the floor and the peak memory.
+# Usage: bench/run.sh [runs]   (run by hand; not a test)
+set -euo pipefail
+repo="$(cd "$(dirname "$0")/.." && pwd)"
+runs="${1:-7}"
+build="$repo/build-bench21"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+if ! { cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF &&
+       cmake --build "$build" --target rwgedcom -j4; } >"$work/build.log" 2>&1; then
+  cat "$work/build.log"
+  exit 1
+fi
+python3 "$repo/bench/gen_paf21.py" "$work/full.ged" 1
+python3 "$repo/bench/gen_paf21.py" "$work/tenth.ged" 0.1
+
+python3 - "$build/rwgedcom" "$work" "$runs" <<'PY'
+import os, shutil, statistics, subprocess, sys, time
+
+binary, work, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
+have_time = os.access("/usr/bin/time", os.X_OK)
+
+
+def run(answers, cwd):
+    """One run of the program; (seconds, peak resident kB or None)."""
+    command = ["/usr/bin/time", "-v", binary] if have_time else [binary]
+    start = time.perf_counter()
+    done = subprocess.run(command, input=answers.encode(), stdout=subprocess.DEVNULL,
+                          stderr=subprocess.PIPE, cwd=cwd)
+    seconds = time.perf_counter() - start
+    if done.returncode != 0:
+        sys.exit(f"rwgedcom ended with status {done.returncode}: {done.stderr.decode()[-400:]}")
+    peak = None
+    for line in done.stderr.decode(errors="replace").splitlines():
+        if "Maximum resident set size" in line:
+            peak = int(line.split(":")[1])
+    if peak is None:
+        import resource
+        peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss  # the largest child so far
+    return seconds, peak
+
+
+def import_once(ged, db):
+    shutil.rmtree(db, ignore_errors=True)
+    os.mkdir(db)
+    # menu A, continue, database path, GEDCOM file, message text path (here), PAF 2.1, title 1, Y
+    return run(f"A\nC\n{db}/\n{ged}\n\n1\n1\nY\n", db)
+
+
+def export_once(db):
+    out = os.path.join(db, "OUT.GED")
+    if os.path.exists(out):
+        os.remove(out)
+    return run(f"C\nC\n{db}/\nOUT.GED\nY\n", db)
+
+
+def floor_once(ged):
+    start = time.perf_counter()
+    subprocess.run(f"cat '{ged}' '{ged}' '{ged}' > /dev/null", shell=True, check=True)
+    return time.perf_counter() - start
+
+
+medians = {}
+for name in ("full", "tenth"):
+    ged = os.path.join(work, name + ".ged")
+    db = os.path.join(work, "db-" + name)
+    import_once(ged, db)  # warm the page cache and the binary
+    imports = [import_once(ged, db) for _ in range(runs)]
+    exports = [export_once(db) for _ in range(runs)]
+    floors = [floor_once(ged) for _ in range(runs)]
+    floor = statistics.median(floors)
+    print(f"{name}: {os.path.getsize(ged)} bytes, floor (cat x3) median {floor * 1000:.2f} ms")
+    for what, timings in (("import", imports), ("export", exports)):
+        median = statistics.median(t for t, _ in timings)
+        peak = max(p for _, p in timings)
+        medians[(name, what)] = median
+        print(f"  {what}: median {median * 1000:8.2f} ms  ratio to floor {median / floor:6.1f}  "
+              f"peak memory {peak / 1024:6.1f} MB")
+    print(f"  exported GEDCOM: {os.path.getsize(os.path.join(db, 'OUT.GED'))} bytes")
+for what in ("import", "export"):
+    growth = medians[("full", what)] / medians[("tenth", what)]
+    print(f"{what} growth full / tenth: {growth:.1f} (10 is linear)")
+PY
