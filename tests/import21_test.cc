@@ -99,8 +99,10 @@ class Paf21Run {
     return ImportFile(dir_ / "IN.GED", title_placement);
   }
 
-  std::optional<ProgramEnd> ImportFile(const std::string& path, int title_placement = 1) {
+  std::optional<ProgramEnd> ImportFile(const std::string& path, int title_placement = 1,
+                                       int next_person = 0) {
     c_ = test::OpenDatabase(console_, dir_.path());
+    if (next_person > 0) c_->nextPersonNumber = next_person;
     c_->direction = Direction::kImport;
     c_->gedcomName = path;
     c_->messageTextPath = "C:\\";
@@ -876,6 +878,24 @@ TEST(Import21, ASiblingLineWithoutIdentifierStopsTheImport) {
   EXPECT_EQ(end->status, 1);
   EXPECT_EQ(end->message, "ERROR SIBL");
   EXPECT_EQ(run.Names().size(), 0u);
+}
+
+TEST(Import21, ReadErrorsAndRecordNumbersPast32767EndTheImportWithAReport) {
+  Paf21Run unreadable;
+  std::optional<ProgramEnd> end = unreadable.ImportFile("/proc/self/mem");  // reads fail (EIO)
+  ASSERT_TRUE(end);
+  EXPECT_EQ(end->status, 1);
+  EXPECT_TRUE(end->message.starts_with("Error reading GEDCOM file /proc/self/mem: ")) << end->message;
+
+  Paf21Run full;
+  WriteFile(full.dir() / "IN.GED",
+            test::Gedcom({"0 @I1@ INDI", "1 NAME Last /One/", "0 @I2@ INDI", "0 TRLR"}));
+  end = full.ImportFile(full.dir() / "IN.GED", 1, kMaxRecordNumber);
+  ASSERT_TRUE(end);
+  EXPECT_EQ(end->status, 1);
+  EXPECT_NE(end->message.find("32767 people"), std::string::npos) << end->message;
+  EXPECT_EQ(full.Names().size(), static_cast<size_t>(kMaxRecordNumber));
+  EXPECT_EQ(full.NameField(kMaxRecordNumber, NameRecord::name), Padded("Last One", 40));
 }
 
 TEST(Import21, AHeaderAndTrailerAloneStillCheckTheOldMarriages) {
