@@ -374,6 +374,26 @@ INSTANTIATE_TEST_SUITE_P(
                   }()}),
     [](const ::testing::TestParamInfo<ChainCase>& info) { return "case" + std::to_string(info.index); });
 
+TEST_F(Import20, FamiliesNamingChildrenOfOneChainShareItsEnd) {
+  std::vector<std::string> lines = {"0 HEAD"};
+  for (auto [g, sibling] : Chain(1, 30)) Append(lines, Individual(g, sibling));
+  Append(lines, Individual(31, 32));
+  Append(lines, Individual(32, 31));
+  int f = 0;
+  for (int child : {5, 1, 28, 30, 31, 32, 31}) {
+    Append(lines, {"0 @" + std::to_string(++f) + "@FAMI", "1 CHIL", "2 @" + std::to_string(child) + "@"});
+  }
+  lines.push_back("0 EOF");
+  ASSERT_EQ(Import(Gedcom(lines)), 0) << end_.message;
+  EXPECT_EQ(Children(1), Descending(30, 7));  // 25 moved in front of 5: 5 and 6 dropped
+  EXPECT_EQ(Children(2), Descending(30, 7));
+  EXPECT_EQ(Children(3), Descending(30, 28));
+  EXPECT_EQ(Children(4), std::vector<int>{30});
+  EXPECT_EQ(Children(5), Alternating(31, 32));
+  EXPECT_EQ(Children(6), Alternating(32, 31));
+  EXPECT_EQ(Children(7), Alternating(31, 32));
+}
+
 // ---------------------------------------------------------------------------
 // "2 OTHE": a further family of a spouse, added to the spouse's own record.
 

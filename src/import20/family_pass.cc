@@ -1,6 +1,7 @@
 // The family passes: every family record gets a marriage number, then one
 // marriage record with its spouses, marriage event and children.
 #include <array>
+#include <vector>
 
 #include "dates/dates.h"
 #include "import20/paf20.h"
@@ -89,25 +90,93 @@ class ChildSlots {
   RecordFile& marriages_;
 };
 
+// The persons that the sibling links put in front of a child, in the order
+// they are put there. Only the last 24 of them can stay in the record, so
+// that is all that is kept. A chain without a loop is followed to its end;
+// its result is remembered for every person on it, so that families naming
+// children of one long chain cost no more than the chain itself. A chain
+// that comes back to a person already reached stops after 24 moves in all.
+class SiblingChains {
+ public:
+  explicit SiblingChains(Conversion& c)
+      : c_(c), chains_(static_cast<size_t>(kMaxSiblingPerson) + 1),
+        reached_(static_cast<size_t>(kMaxSiblingPerson) + 1, 0) {}
+
+  const std::vector<int>& From(int q, std::string_view line) {
+    path_.assign(1, q);
+    ++walk_;
+    for (int at = q;;) {
+      CheckSiblingPerson(c_, at, line);
+      Chain& known = chains_[static_cast<size_t>(at)];
+      if (known.state == kLoopFree) break;
+      if (known.state == kLoops) return Looping(q, line);
+      reached_[static_cast<size_t>(at)] = walk_;
+      int sibling = c_.siblingRefs[static_cast<size_t>(at)];
+      if (sibling <= 0) {
+        known = Chain{kLoopFree, 0, {}};
+        break;
+      }
+      at = c_.newPersonNumbers[static_cast<size_t>(sibling)];
+      if (at <= kMaxSiblingPerson && reached_[static_cast<size_t>(at)] == walk_) return Looping(q, line);
+      path_.push_back(at);
+    }
+    // Back from the end: each person's pushes are its sibling, then the sibling's.
+    for (size_t i = path_.size() - 1; i-- > 0;) {
+      const Chain& next = chains_[static_cast<size_t>(path_[i + 1])];
+      Chain& chain = chains_[static_cast<size_t>(path_[i])];
+      chain.state = kLoopFree;
+      chain.moves = next.moves + 1;
+      chain.last.clear();
+      if (next.moves < kChildSlots) chain.last.push_back(path_[i + 1]);
+      chain.last.insert(chain.last.end(), next.last.begin(), next.last.end());
+    }
+    return chains_[static_cast<size_t>(q)].last;
+  }
+
+ private:
+  enum State { kUnknown, kLoopFree, kLoops };
+  struct Chain {
+    State state = kUnknown;
+    int64_t moves = 0;
+    std::vector<int> last;  // the last (up to 24) persons put in front, in order
+  };
+
+  // Follows a chain with a loop move by move until 24 moves in all, or the
+  // loop is found if that comes later; the persons that led into it are marked.
+  const std::vector<int>& Looping(int q, std::string_view line) {
+    for (int at : path_) chains_[static_cast<size_t>(at)].state = kLoops;
+    ++walk_;
+    looped_.clear();
+    bool looped = false;
+    for (int64_t moves = 0, at = q;; ++moves) {
+      CheckSiblingPerson(c_, static_cast<int>(at), line);
+      if (reached_[static_cast<size_t>(at)] == walk_) looped = true;
+      reached_[static_cast<size_t>(at)] = walk_;
+      int sibling = c_.siblingRefs[static_cast<size_t>(at)];
+      if (sibling <= 0 || (looped && moves >= kLoopMoves)) break;
+      at = c_.newPersonNumbers[static_cast<size_t>(sibling)];
+      looped_.push_back(static_cast<int>(at));
+    }
+    if (looped_.size() > kChildSlots) looped_.erase(looped_.begin(), looped_.end() - kChildSlots);
+    return looped_;
+  }
+
+  Conversion& c_;
+  std::vector<Chain> chains_;  // by person number
+  std::vector<int> reached_;   // the walk that last reached each person
+  int walk_ = 0;
+  std::vector<int> path_;
+  std::vector<int> looped_;
+};
+
 // "1 CHIL": the child named on the reference line takes slot 1, then each
 // sibling of the chain is put in front of the ones before it.
-void Children(Conversion& c, GedcomLines& in, std::vector<int>& reached, int& chain) {
+void Children(Conversion& c, GedcomLines& in, SiblingChains& chains) {
   in.Next();
-  const std::string& ref = in.line();
-  int q = PersonOf(c, ref);
+  int q = PersonOf(c, in.line());
   ChildSlots slots(c.db.marriages);
   slots.SetFirst(q);
-  ++chain;
-  bool looped = false;
-  for (int moves = 0;; ++moves) {
-    CheckSiblingPerson(c, q, ref);
-    if (reached[static_cast<size_t>(q)] == chain) looped = true;
-    reached[static_cast<size_t>(q)] = chain;
-    int sibling = c.siblingRefs[static_cast<size_t>(q)];
-    if (sibling <= 0 || (looped && moves >= kLoopMoves)) return;
-    q = c.newPersonNumbers[static_cast<size_t>(sibling)];
-    slots.PutInFront(q);
-  }
+  for (int sibling : chains.From(q, in.line())) slots.PutInFront(sibling);
 }
 
 // "1 MARR": its date and place lines; the line that ends it is left current.
@@ -133,7 +202,7 @@ void ShowProgress(Console& con, int f, int m) {
 
 // One family record, from its level-0 line to the line that ends it, which
 // is left current.
-void WriteFamily(Conversion& c, GedcomLines& in, std::vector<int>& reached, int& chain) {
+void WriteFamily(Conversion& c, GedcomLines& in, SiblingChains& chains) {
   RecordFile& marriages = c.db.marriages;
   CLEARMARR(c);
   const std::string& line = in.line();
@@ -153,7 +222,7 @@ void WriteFamily(Conversion& c, GedcomLines& in, std::vector<int>& reached, int&
     } else if (in.Is("1 WIFE")) {
       read_next = !SpouseReference(c, in, MarriageRecord::wife);
     } else if (in.Is("1 CHIL")) {
-      Children(c, in, reached, chain);
+      Children(c, in, chains);
     } else if (in.Is("1 MARR")) {
       MarriageEvent(c, in);
       read_next = false;
@@ -191,15 +260,13 @@ void WriteFamilies(Conversion& c, GedcomLines& in) {
   con.WriteLine("WRITING NEW MARRIAGE FILE");
   con.WriteLine();
   in.Restart();
-  // Persons reached by the sibling chain being followed, marked by chain.
-  std::vector<int> reached(static_cast<size_t>(kMaxSiblingPerson) + 1, 0);
-  int chain = 0;
+  SiblingChains chains(c);
   for (;;) {
     if (in.IsEnd()) return;
     in.Next();
     // A family that ends at a level-0 line hands that line on to this test.
     while (!in.IsEnd() && StartsFamily(in)) {
-      WriteFamily(c, in, reached, chain);
+      WriteFamily(c, in, chains);
     }
   }
 }
