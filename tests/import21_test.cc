@@ -877,6 +877,7 @@ TEST(Import21, ASiblingLineWithoutIdentifierStopsTheImport) {
   ASSERT_TRUE(end);
   EXPECT_EQ(end->status, 1);
   EXPECT_EQ(end->message, "ERROR SIBL");
+  EXPECT_TRUE(run.transcript().ends_with("new num is  1 \n"));  // the report starts a row
   EXPECT_EQ(run.Names().size(), 0u);
 }
 

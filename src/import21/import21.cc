@@ -24,9 +24,15 @@ void ShowLineError(Paf21Import& im, std::string_view heading) {
 
 void ImportPaf21(Conversion& c) {
   Paf21Import im(c);
-  ReadIndividuals(im);
-  ReadFamilies(im);
-  CheckMarriages(c);
+  try {
+    ReadIndividuals(im);
+    ReadFamilies(im);
+    CheckMarriages(c);
+  } catch (const ProgramEnd& end) {
+    // A report that stops the import gets a row of its own, not the end of a progress row.
+    if (!end.message.empty()) c.console.WriteLine();
+    throw;
+  }
 }
 
 }  // namespace rw
