@@ -886,7 +886,8 @@ TEST(Import21, ReadErrorsAndRecordNumbersPast32767EndTheImportWithAReport) {
   std::optional<ProgramEnd> end = unreadable.ImportFile("/proc/self/mem");  // reads fail (EIO)
   ASSERT_TRUE(end);
   EXPECT_EQ(end->status, 1);
-  EXPECT_TRUE(end->message.starts_with("Error reading GEDCOM file /proc/self/mem: ")) << end->message;
+  EXPECT_TRUE(end->message.starts_with("Error reading GEDCOM file /proc/self/mem: "))
+      << end->message;
 
   Paf21Run full;
   WriteFile(full.dir() / "IN.GED",
