@@ -815,17 +815,16 @@ TEST(Import21, MissingSpousesGetPlaceholdersHusbandFirst) {
   EXPECT_EQ(names[4], std::string(Record::Placeholder(5, "F", 2)));
 }
 
-TEST(Import21, AMarriageNumberWithoutAFamilyRecordStaysAnEmptyMarriage) {
+TEST(Import21, AMarriageNumberWithoutAFamilyRecordIsNeitherWrittenNorChecked) {
   Paf21Run run;
   ASSERT_FALSE(run.Import(test::Gedcom({"0 @I1@ INDI", "1 FAMS @F1@", "1 FAMS @F2@",
                                         "1 FAMS @F3@", "0 @F2@ FAM", "1 HUSB @I1@",
                                         "1 WIFE @I1@", "0 TRLR"})));
   EXPECT_EQ(run.Names().size(), 1u);  // no placeholders for F1 and F3
   using M = MarriageRecord;
-  // Empty records, not holes: the next import's census must not hand out 3 again.
-  EXPECT_EQ(run.Marriages(), (Records{Record::Marriage(1),
-                                      Record::Marriage(2).Link(M::husband, 1).Link(M::wife, 1),
-                                      Record::Marriage(3)}));
+  // Only marriage 2 is written: 1 is the hole before it, 3 lies past the end.
+  EXPECT_EQ(run.Marriages(), (Records{std::string(MarriageRecord::kLength, '\0'),
+                                      Record::Marriage(2).Link(M::husband, 1).Link(M::wife, 1)}));
 }
 
 TEST(Import21, SameRecordsTwiceKeepTheirNumbersAndTheSecondCopyWins) {

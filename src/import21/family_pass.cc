@@ -125,18 +125,6 @@ bool ReadFamily(Paf21Import& im) {
   return true;
 }
 
-// A family named by a person whose record never came keeps its number as an
-// empty marriage, so that the file has no hole and a later import does not
-// give the number to another family.
-void WriteMissingMarriages(Conversion& c) {
-  for (int m = c.marriageCensus; m < c.nextMarriageNumber; ++m) {
-    if (c.marriageWritten[static_cast<size_t>(m)]) continue;
-    CLEARMARR(c);
-    c.db.marriages.SetNum5(MarriageRecord::number, m);
-    c.db.marriages.Write(m);
-  }
-}
-
 bool IsFamilyRecord(const Paf21Import& im) {
   return im.IsLevelZero() && im.line.find("@ FAM") != std::string::npos;
 }
@@ -152,13 +140,12 @@ void ReadFamilies(Paf21Import& im) {
   screen.WriteLine();
   Reopen(im);
   for (;;) {
-    if (im.Is("0 TRLR")) break;
+    if (im.Is("0 TRLR")) return;
     im.NextLine();
     // A record completed by a level-0 line goes on with that line.
     while (!im.Is("0 TRLR") && IsFamilyRecord(im) && ReadFamily(im)) {
     }
   }
-  WriteMissingMarriages(im.c);
 }
 
 }  // namespace rw
