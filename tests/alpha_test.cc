@@ -65,7 +65,10 @@ class AlphaFileTest : public ::testing::Test {
  protected:
   void SetUp() override { Reopen(); }
 
-  void Reopen() { c_ = test::OpenDatabase(console_, dir_.path()); }
+  void Reopen() {
+    if (c_) c_->db.Flush();  // the new handles must see what the old ones wrote
+    c_ = test::OpenDatabase(console_, dir_.path());
+  }
 
   void WriteName(int n, const std::string& name) {
     ClearNameRecord(c_->db.names);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "db/num_codes.h"
 #include "db/record_file.h"
 #include "db/text.h"
@@ -94,6 +96,8 @@ TEST_F(RecordFileTest, WritePastTheEndExtendsTheFileAndReadsBack) {
   file_.SetNum2(MarriageRecord::husband, 1000);
   file_.SetNum2(MarriageRecord::children, 222, 24);
   file_.Write(3);
+  EXPECT_EQ(file_.Census(), 4);  // counted before it is stored
+  file_.Flush();
   EXPECT_EQ(test::ReadFile(path_).size(), 3u * 98);
   EXPECT_EQ(file_.Census(), 4);
 
@@ -135,6 +139,45 @@ TEST_F(RecordFileTest, TextIsCutOrPaddedToTheFieldWidth) {
   EXPECT_EQ(file_.Text(MarriageRecord::marriageDate), "1954           ");
   EXPECT_EQ(file_.Trimmed(MarriageRecord::marriageDate), "1954");
   EXPECT_EQ(file_.Text(MarriageRecord::marriagePlace).size(), 2u);
+}
+
+// Reads and writes in any order see the file as if every write had been
+// stored at once: a model of the file's bytes is kept beside it.
+TEST_F(RecordFileTest, ReadsSeeEveryEarlierWriteAndTheStoredFileMatches) {
+  std::mt19937 random(7);
+  std::string model = std::string(98 * 5, 'o');  // five records already there
+  file_.Close();
+  test::WriteFile(path_, model);
+  std::string error;
+  ASSERT_TRUE(file_.Open(path_, error));
+  for (int step = 0; step < 20000; ++step) {
+    int n = 1 + static_cast<int>(random() % (step < 10000 ? 400 : 40));
+    size_t at = static_cast<size_t>(n - 1) * 98;
+    switch (random() % 4) {
+      case 0: {  // write
+        std::string record(98, static_cast<char>('a' + random() % 26));
+        record[0] = static_cast<char>(step);
+        file_.record() = record;
+        file_.Write(n);
+        if (model.size() < at + 98) model.resize(at + 98, '\0');
+        model.replace(at, 98, record);
+        break;
+      }
+      case 3:
+        if (random() % 50 == 0) file_.Flush();
+        [[fallthrough]];
+      default: {  // read
+        bool there = file_.Read(n);
+        std::string expected(98, ' ');
+        if (at < model.size()) expected.replace(0, std::min<size_t>(98, model.size() - at), model, at, 98);
+        ASSERT_EQ(there, at < model.size()) << "step " << step << " record " << n;
+        ASSERT_EQ(file_.record(), expected) << "step " << step << " record " << n;
+        ASSERT_EQ(file_.Census(), CensusValue(static_cast<int64_t>(model.size()), 98));
+      }
+    }
+  }
+  file_.Close();
+  EXPECT_EQ(test::ReadFile(path_), model);
 }
 
 TEST(ClearedRecords, NameRecordKeepsNumberAndReservedPairs) {

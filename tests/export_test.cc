@@ -214,6 +214,7 @@ class ExportTest : public ::testing::Test {
 
   // Exports the database as it now stands; returns the GEDCOM file's bytes.
   std::string Export(const std::string& typed_name = "family.ged") {
+    db_->db.Flush();  // the database as written so far, for the export's own handles
     std::unique_ptr<Conversion> c = test::OpenDatabase(console_, dir_.path());
     c->gedcomName = typed_name;
     std::string error;
@@ -356,6 +357,7 @@ TEST_F(ExportTest, OnlyMarriagesInUseGetFamiliesAndLinks) {
 
 TEST_F(ExportTest, RealProgramWritesTheSameFile) {
   BuildFamilies();
+  db_->db.Flush();  // the program reads the files itself
   day_before_ = Today();
   test::RunResult run =
       test::RunBinary({RW_BINARY}, "C\nC\n" + dir_.path() + "\nfamily.ged\nY\n", dir_.path());

@@ -163,6 +163,7 @@ class Import20 : public ::testing::Test {
     } catch (const ProgramEnd& end) {
       end_ = end;
     }
+    c_->db.Flush();  // as the program does at its end, so the files can be read
     return end_.status;
   }
 

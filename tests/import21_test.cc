@@ -117,6 +117,7 @@ class Paf21Run {
       end = e;
     }
     c_->messageTextOut.Close(error);  // the alpha file step closes it in a whole run
+    c_->db.Flush();                    // as the program does at its end
     return end;
   }
 
@@ -381,6 +382,7 @@ class NoteRun {
   }
   void Store(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) STORENOTE(*c_, line, count_);
+    c_->db.Flush();
     std::string error;
     ASSERT_TRUE(c_->messageTextOut.Close(error)) << error;
   }
@@ -523,6 +525,7 @@ TEST(StoreNote, ATextFileThatCannotBeCreatedEndsTheImportNamingIt) {
     EXPECT_EQ(end.status, 1);
     EXPECT_NE(end.message.find("C:\\MISSING\\F1N57.TXT"), std::string::npos) << end.message;
   }
+  run.conversion().db.Flush();
   EXPECT_EQ(run.Messages().size(), 5u);  // no "$$" line refers to a file that is not there
 }
 

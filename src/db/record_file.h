@@ -1,8 +1,14 @@
 // A database file of fixed-length records with its one current record.
 // Read(n) replaces the current record with stored record n (blanks where the
 // file holds nothing); Write(n) stores the current record at position n,
-// extending the file when n lies past its end. Each is one positioned read
-// or write. A failure ends the program with a report naming the file.
+// extending the file when n lies past its end. A failure ends the program
+// with a report naming the file.
+//
+// Records are read a block at a time, and records written one after another
+// are collected and stored in one positioned write: an import or export does
+// a few hundred system calls, not one per record. Flush() (also done by
+// Close() and at destruction) stores what is collected; reads always see
+// every record written before them.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +26,14 @@ class RecordFile {
 
   // Opens (or creates empty) the file; name is the DOS-style name shown in reports.
   bool Open(std::string_view dos_name, std::string& error, bool read_only_ok = false);
-  void Close() { file_.Close(); }
+  ~RecordFile();
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  // Stores the records written so far; a failure ends the program with a report.
+  void Flush();
+  // Flush() and close; a failure still closes the file and is then reported.
+  void Close();
   bool is_open() const { return file_.is_open(); }
   const std::string& name() const { return name_; }
   int record_length() const { return length_; }
@@ -49,11 +62,24 @@ class RecordFile {
   std::string& record() { return record_; }
 
  private:
+  int64_t Offset(int n) const { return static_cast<int64_t>(n - 1) * length_; }
+  // Copies record n from the read block into the current record, if it is there.
+  bool ReadFromBlock(int n);
+
   int length_;
   std::string name_;
   RandomFile file_;
   std::string record_;
+  int64_t stored_size_ = 0;  // bytes in the file itself, not counting pending_
+
+  // Records written but not yet stored: the bytes from pending_offset_ on.
+  std::string pending_;
+  int64_t pending_offset_ = 0;
+  // The block of the file read last: the bytes from block_offset_ on, as stored.
+  std::string block_;
+  int64_t block_offset_ = 0;
 };
+
 
 // The record mark and record end of the four main records: "*" CR LF.
 void SetRecordEnd(RecordFile& file, Field mark, Field end);

@@ -4,6 +4,7 @@
 // next-record counters as they append.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,20 @@ struct Database {
   RecordFile marriages{MarriageRecord::kLength};  // MARRFILE.DT4
   RecordFile messages{MessageRecord::kLength};    // MESSFILE.DT4
   RecordFile locations{LocationRecord::kLength};  // LOCATEFL.DT4
+
+  // Stores every record written so far, in all four files; a failure ends
+  // the program with a report (after the other files are stored too).
+  void Flush() {
+    std::optional<ProgramEnd> failed;
+    for (RecordFile* file : {&names, &marriages, &messages, &locations}) {
+      try {
+        file->Flush();
+      } catch (const ProgramEnd& end) {
+        if (!failed) failed = end;
+      }
+    }
+    if (failed) throw *failed;
+  }
 };
 
 struct Conversion {

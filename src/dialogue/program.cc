@@ -61,9 +61,17 @@ int RunDialogue(Console& console, const Converters& converters) {
     TakeCensus(c);
     AskOptions(c);
     Dispatch(c, converters);
+    c.db.Flush();
   } catch (const ProgramEnd& end) {
     if (!end.message.empty()) console.WriteLine(end.message);
-    return end.status;
+    int status = end.status;
+    try {
+      c.db.Flush();  // the records written before the end stay in the files
+    } catch (const ProgramEnd& store) {
+      console.WriteLine(store.message);
+      if (status == 0) status = 1;
+    }
+    return status;
   }
   return 0;
 }

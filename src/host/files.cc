@@ -1,5 +1,7 @@
 #include "host/files.h"
 
+#include "host/interrupt.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -167,8 +169,20 @@ bool RandomFile::WriteAt(int64_t offset, const char* data, size_t n, std::string
 // --- TextReader ---
 
 namespace {
+
 constexpr size_t kChunk = 1 << 16;
+
+// The first CR or LF at or after from; npos when there is none.
+size_t FindLineEnd(const std::string& text, size_t from) {
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  for (const char* p = begin + from; p < end; ++p) {
+    if (*p == '\n' || *p == '\r') return static_cast<size_t>(p - begin);
+  }
+  return std::string::npos;
 }
+
+}  // namespace
 
 TextReader::~TextReader() { Close(); }
 
@@ -246,10 +260,11 @@ bool TextReader::Fill() {
 }
 
 bool TextReader::ReadLine(std::string& line) {
+  CheckInterrupt();
   line.clear();
   size_t scan = pos_;
   for (;;) {
-    size_t end = buffer_.find_first_of("\r\n", scan);
+    size_t end = FindLineEnd(buffer_, scan);
     if (end != std::string::npos) {
       if (buffer_[end] == '\r' && end + 1 == buffer_.size() && !ended_) {
         // A CR at the end of what was read: see whether an LF follows.
@@ -281,11 +296,11 @@ TextWriter::~TextWriter() {
   Close(ignored);
 }
 
-bool TextWriter::Create(std::string_view dos_name, std::string& error) {
+bool TextWriter::Create(std::string_view dos_name, std::string& error, bool any_case) {
   Close(error);
   std::optional<std::string> path = HostPath(dos_name);
   if (!path) return NameError(dos_name, error).has_value();
-  std::string target = FindExisting(*path).value_or(*path);
+  std::string target = any_case ? FindExisting(*path).value_or(*path) : *path;
   struct stat st;
   if (stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
     error = "it is a directory";
@@ -316,6 +331,7 @@ bool TextWriter::Flush(std::string& error) {
 }
 
 bool TextWriter::WriteLine(std::string_view line, std::string& error) {
+  CheckInterrupt();
   buffer_.append(line);
   buffer_.append("\r\n");
   return buffer_.size() < kChunk || Flush(error);

@@ -90,7 +90,10 @@ class TextWriter {
   TextWriter& operator=(const TextWriter&) = delete;
   ~TextWriter();
 
-  bool Create(std::string_view dos_name, std::string& error);
+  // With any_case, an existing file whose name differs only in letter case is
+  // the one emptied; without, the file is exactly the name given (no
+  // directory scan, for the many files an import may create).
+  bool Create(std::string_view dos_name, std::string& error, bool any_case = true);
   bool WriteLine(std::string_view line, std::string& error);
   bool Close(std::string& error);  // writes what is buffered
   bool is_open() const { return fd_ >= 0; }

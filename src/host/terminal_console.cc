@@ -1,5 +1,8 @@
 #include "host/terminal_console.h"
 
+#include "host/interrupt.h"
+#include "host/program_end.h"
+
 #include <poll.h>
 #include <signal.h>
 #include <termios.h>
@@ -24,10 +27,13 @@ void RestoreTerminal() {
   }
 }
 
-void OnFatalSignal(int sig) {
+void OnInterrupt(int sig) {
   RestoreTerminal();
-  signal(sig, SIG_DFL);
-  raise(sig);
+  if (interrupt_requested) {  // asked twice: end at once
+    signal(sig, SIG_DFL);
+    raise(sig);
+  }
+  interrupt_requested = 1;
 }
 
 constexpr auto kFlushInterval = std::chrono::milliseconds(100);
@@ -35,11 +41,19 @@ constexpr size_t kFlushSize = 64 * 1024;
 
 }  // namespace
 
+volatile std::sig_atomic_t interrupt_requested = 0;
+
+void CheckInterrupt() {
+  if (interrupt_requested) {
+    throw ProgramEnd{130, "Interrupted - the records written so far are kept."};
+  }
+}
+
 void InstallSignalHandling() {
   signal(SIGXFSZ, SIG_IGN);  // writes past the limit then fail with EFBIG
   signal(SIGPIPE, SIG_IGN);
   struct sigaction action = {};
-  action.sa_handler = OnFatalSignal;
+  action.sa_handler = OnInterrupt;  // no SA_RESTART: a waiting read returns at once
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
@@ -99,7 +113,10 @@ bool TerminalConsole::FillInput() {
   char buffer[4096];
   for (;;) {
     ssize_t n = read(in_, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EINTR) {
+      CheckInterrupt();
+      continue;
+    }
     if (n <= 0) {
       input_ended_ = true;
       return false;
@@ -136,11 +153,13 @@ bool TerminalConsole::ReadLine(std::string& line) {
 
 void TerminalConsole::Pause(int seconds) {
   Flush();
+  CheckInterrupt();
   if (seconds <= 0 || input_pos_ < input_.size() || input_ended_) return;
   struct pollfd wait = {in_, POLLIN, 0};
   if (!keyboard_) {
     // Piped input: waiting or ended input ends the pause at once; nothing is read.
     poll(&wait, 1, seconds * 1000);
+    CheckInterrupt();
     return;
   }
   if (tcgetattr(in_, &saved_termios) != 0) {
@@ -159,6 +178,7 @@ void TerminalConsole::Pause(int seconds) {
     [[maybe_unused]] ssize_t n = read(in_, key, sizeof key);  // the key that ended the pause
   }
   RestoreTerminal();
+  CheckInterrupt();
 }
 
 }  // namespace rw

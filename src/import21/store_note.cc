@@ -31,7 +31,7 @@ void StartMessageText(Conversion& c, int which) {
   c.console.Write("Creating message text file:  " + name);
   c.console.WriteLine();
   std::string error;
-  if (!c.messageTextOut.Create(name, error)) {
+  if (!c.messageTextOut.Create(name, error, /*any_case=*/false)) {
     throw ProgramEnd{1, "Error - cannot create message text file " + name + ": " + error};
   }
   c.messageTextOutName = name;
