@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "db/num_codes.h"
 #include "host/interrupt.h"
@@ -163,8 +164,9 @@ void RecordFile::SetText(Field f, std::string_view value, int slot) {
   size_t at = static_cast<size_t>(f.offset + (slot - 1) * f.width);
   size_t width = static_cast<size_t>(f.width);
   size_t n = value.size() < width ? value.size() : width;
-  record_.replace(at, n, value.substr(0, n));
-  record_.replace(at + n, width - n, width - n, ' ');
+  char* field = record_.data() + at;
+  if (n > 0) std::memmove(field, value.data(), n);
+  std::memset(field + n, ' ', width - n);
 }
 
 bool RecordFile::IsBlank(Field f, int slot) const {
@@ -213,12 +215,15 @@ void ClearMarriageRecord(RecordFile& marriages) {
 
 bool HoldsPerson(std::string_view name) {
   if (name.find_first_not_of(' ') == std::string_view::npos) return false;
-  std::string start;
-  for (size_t i = 0; i < 9; ++i) {
-    char c = i < name.size() ? name[i] : ' ';
-    start += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  }
-  return start != "NOT USED " && start != "*UNKNOWN ";
+  auto starts = [name](std::string_view marker) {  // marker in capitals, compared in any case
+    for (size_t i = 0; i < marker.size(); ++i) {
+      char c = i < name.size() ? name[i] : ' ';
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      if (c != marker[i]) return false;
+    }
+    return true;
+  };
+  return !starts("NOT USED ") && !starts("*UNKNOWN ");
 }
 
 }  // namespace rw

@@ -172,16 +172,6 @@ namespace {
 
 constexpr size_t kChunk = 1 << 16;
 
-// The first CR or LF at or after from; npos when there is none.
-size_t FindLineEnd(const std::string& text, size_t from) {
-  const char* begin = text.data();
-  const char* end = begin + text.size();
-  for (const char* p = begin + from; p < end; ++p) {
-    if (*p == '\n' || *p == '\r') return static_cast<size_t>(p - begin);
-  }
-  return std::string::npos;
-}
-
 }  // namespace
 
 TextReader::~TextReader() { Close(); }
@@ -192,6 +182,7 @@ void TextReader::Close() {
   buffer_.clear();
   pos_ = 0;
   ended_ = false;
+  lf_known_ = false;
 }
 
 bool TextReader::Open(std::string_view dos_name, std::string& error) {
@@ -236,10 +227,26 @@ bool TextReader::Rewind(std::string& error) {
   buffer_.clear();
   pos_ = 0;
   ended_ = false;
+  lf_known_ = false;
   return true;
 }
 
+size_t TextReader::FindLineEnd(size_t from) {
+  const char* data = buffer_.data();
+  // The next LF is remembered, so a file of CR-only lines is not searched
+  // to the end of the buffer for every line.
+  if (!lf_known_ || next_lf_ < from) {
+    const void* lf = std::memchr(data + from, '\n', buffer_.size() - from);
+    next_lf_ = lf ? static_cast<size_t>(static_cast<const char*>(lf) - data) : buffer_.size();
+    lf_known_ = true;
+  }
+  const void* cr = std::memchr(data + from, '\r', next_lf_ - from);
+  if (cr) return static_cast<size_t>(static_cast<const char*>(cr) - data);
+  return next_lf_ < buffer_.size() ? next_lf_ : std::string::npos;
+}
+
 bool TextReader::Fill() {
+  lf_known_ = false;
   if (ended_ || fd_ < 0) return false;
   buffer_.erase(0, pos_);
   pos_ = 0;
@@ -264,7 +271,7 @@ bool TextReader::ReadLine(std::string& line) {
   line.clear();
   size_t scan = pos_;
   for (;;) {
-    size_t end = FindLineEnd(buffer_, scan);
+    size_t end = FindLineEnd(scan);
     if (end != std::string::npos) {
       if (buffer_[end] == '\r' && end + 1 == buffer_.size() && !ended_) {
         // A CR at the end of what was read: see whether an LF follows.

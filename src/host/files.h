@@ -74,9 +74,12 @@ class TextReader {
 
  private:
   bool Fill();
+  size_t FindLineEnd(size_t from);  // the first CR or LF at or after from; npos if none
   int fd_ = -1;
   std::string buffer_;
   size_t pos_ = 0;
+  size_t next_lf_ = 0;  // the first LF at or after the last search (buffer size: none)
+  bool lf_known_ = false;
   bool ended_ = false;
   std::string error_;
 };

@@ -1,5 +1,8 @@
 #include "import21/cross_refs.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "db/text.h"
 #include "host/program_end.h"
 
@@ -27,22 +30,39 @@ std::optional<std::string> IdentifierKey(std::string_view line, int start) {
   return PadTo(line.substr(from, close - from), 8);
 }
 
-KeyTable::KeyTable(int capacity, Console& console) : capacity_(capacity), console_(console) {
-  entries_.reserve(static_cast<size_t>(capacity));
+namespace {
+
+size_t IndexSize(int capacity) {
+  size_t n = 16;
+  while (n < 2 * static_cast<size_t>(capacity)) n *= 2;
+  return n;
 }
 
+}  // namespace
+
+KeyTable::KeyTable(int capacity, Console& console)
+    : capacity_(capacity),
+      console_(console),
+      slot_keys_(IndexSize(capacity), 0),
+      slot_entries_(IndexSize(capacity), 0) {}
+
 int KeyTable::Enter(const std::string& key) {
-  auto found = entries_.find(key);
-  if (found != entries_.end()) return found->second;
-  if (size() >= capacity_) {
+  uint64_t packed = 0;
+  std::memcpy(&packed, key.data(), std::min(key.size(), sizeof packed));
+  size_t mask = slot_keys_.size() - 1;
+  size_t slot = static_cast<size_t>((packed * 0x9E3779B97F4A7C15ull) >> 20) & mask;
+  for (; slot_entries_[slot] != 0; slot = (slot + 1) & mask) {
+    if (slot_keys_[slot] == packed) return slot_entries_[slot];
+  }
+  if (size_ >= capacity_) {
     console_.Bell();
     console_.WriteLine("TOO MANY TO ADD ");
     console_.Pause(4);
     throw ProgramEnd{1, ""};
   }
-  int entry = size() + 1;
-  entries_.emplace(key, entry);
-  return entry;
+  slot_keys_[slot] = packed;
+  slot_entries_[slot] = ++size_;
+  return size_;
 }
 
 KeyLookup GETNUM(CrossRefs& refs, std::string_view line, int start) {

@@ -6,10 +6,11 @@
 // indexed by entry, hold the new record numbers.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "host/console.h"
 
@@ -34,12 +35,16 @@ class KeyTable {
   // The entry of key, added when new. A new key that does not fit rings the
   // bell, shows "TOO MANY TO ADD ", pauses 4 seconds and ends the program.
   int Enter(const std::string& key);
-  int size() const { return static_cast<int>(entries_.size()); }
+  int size() const { return size_; }
 
  private:
   int capacity_;
   Console& console_;
-  std::unordered_map<std::string, int> entries_;
+  int size_ = 0;
+  // An open-addressing index from the 8 key bytes to the entry (0: slot free),
+  // at most half full.
+  std::vector<uint64_t> slot_keys_;
+  std::vector<int> slot_entries_;
 };
 
 struct CrossRefs {
