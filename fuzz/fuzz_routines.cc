@@ -8,6 +8,10 @@
 #include "db/num_codes.h"
 #include "db/text.h"
 #include "export/split_name.h"
+#include "import20/paf20.h"
+#include "import20/refnum.h"
+#include "import21/convname.h"
+#include "import21/cross_refs.h"
 #include "import21/store_note.h"
 #include "import21/store_place.h"
 
@@ -43,6 +47,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(place.find(",,") == std::string::npos);
     Check(place.empty() || place.back() != ' ');
   }
+  std::string converted = rw::CONVNAME(rw::Columns(value, 1, 40));
+  Check(converted.size() <= 40);
+  Check(converted.find('/') == std::string::npos);
+  Check(rw::paf20::ConvertName20("1 NAME " + std::string(value)).size() <= 40);
+
+  std::string line(value);
+  if (std::optional<std::string> key = rw::IdentifierKey(line, rw::FirstAtSign(line) + 2)) {
+    Check(key->size() == 8);
+  }
+  (void)rw::REFNUM(line, rw::FirstAt(line));
+
   std::string note = rw::ShortenedNoteText("1 NOTE " + std::string(value));
   Check(note.size() <= 80);
 

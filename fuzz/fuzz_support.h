@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "test_support.h"
+
 namespace rw::fuzz {
 
 // A fresh directory for one input (under /dev/shm when there is one).
@@ -22,8 +24,8 @@ class Scratch {
   std::string path_;
 };
 
-std::string ReadFile(const std::string& path);
-void WriteFile(const std::string& path, std::string_view bytes);
+using test::ReadFile;
+using test::WriteFile;
 
 // The four main database files, by name.
 constexpr std::array<const char*, 4> kDatabaseFiles = {"FAMLFILE.DT4", "MARRFILE.DT4",

@@ -6,84 +6,8 @@
 # closing messages, and the pauses ended by a key press (the 5-second one
 # after "structure is ok." and, in a run that names the wrong dialect, the
 # 12-second one after the dialect error).
-set -u
-bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-root=$(cd "$2" && pwd)
-[ -x "$bin" ] || { echo "FAIL: no binary at $1" >&2; exit 1; }
-command -v tmux >/dev/null || { echo "FAIL: tmux is not installed" >&2; exit 1; }
-
-work=$(mktemp -d)
-socket="rwgedcom-import-session-$$"
-session=none
-cleanup() {
-  tmux -L "$socket" kill-server 2>/dev/null
-  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-die() {
-  echo "FAIL: $*" >&2
-  echo "--- screen ---" >&2
-  screen >&2
-  exit 1
-}
-
-# The 25 visible rows, trailing blanks dropped.
-screen() {
-  tmux -L "$socket" capture-pane -p -t "$session" | sed 's/ *$//'
-}
-
-# Everything the terminal showed, scrolled-off rows included.
-history() {
-  tmux -L "$socket" capture-pane -p -S - -E - -t "$session" | sed 's/ *$//'
-}
-
-now_ms() {
-  echo $(($(date +%s%N) / 1000000))
-}
-
-# wait_for TEXT [SECONDS]: polls the screen until it shows the text.
-wait_for() {
-  local deadline=$((SECONDS + ${2:-20}))
-  until screen | grep -qF -- "$1"; do
-    [ "$SECONDS" -lt "$deadline" ] || die "timed out waiting for '$1'"
-    sleep 0.05
-  done
-}
-
-# expect_question ROW PROMPT: waits until the cursor stands on ROW right after
-# the prompt (trailing blanks of the prompt included) and that row holds the
-# prompt alone.
-expect_question() {
-  local row=$1 prompt=$2 trimmed cursor got deadline=$((SECONDS + 20))
-  trimmed=$(sed 's/ *$//' <<<"$prompt")
-  while :; do
-    cursor=$(tmux -L "$socket" display -p -t "$session" '#{cursor_y} #{cursor_x}')
-    got=$(screen | sed -n "${row}p")
-    [ "$cursor" = "$((row - 1)) ${#prompt}" ] && [ "$got" = "$trimmed" ] && return 0
-    [ "$SECONDS" -lt "$deadline" ] ||
-      die "question '$trimmed': row $row is '$got', cursor (row col from 0) $cursor, expected $((row - 1)) ${#prompt}"
-    sleep 0.05
-  done
-}
-
-type_line() {
-  tmux -L "$socket" send-keys -t "$session" -l -- "$1"
-  tmux -L "$socket" send-keys -t "$session" Enter
-}
-
-press_key() {
-  tmux -L "$socket" send-keys -t "$session" -l -- " "
-}
-
-# expect_rows TEXT: these rows stand one after another in what was shown.
-expect_rows() {
-  local all
-  all=$'\n'$(history)$'\n'
-  [[ "$all" == *$'\n'"$1"$'\n'* ]] || die "rows not shown as expected:"$'\n'"$1"
-}
+RW_SESSION_NAME=import
+source "$(dirname "$0")/lib/terminal.bash"
 
 # start NAME: a session that runs the program in a fresh copy of the example
 # database (with the PAF 2.0 file beside it); later helpers act on it.
