@@ -5,7 +5,8 @@
 # refused date format asked again, the progress rows rewritten in place, the
 # closing messages, and the pauses ended by a key press (the 5-second one
 # after "structure is ok." and, in a run that names the wrong dialect, the
-# 12-second one after the dialect error).
+# 12-second one after the dialect error), and a whole PAF 2.1 import of
+# examples/hartley-paf21.ged with its progress rows and closing messages.
 RW_SESSION_NAME=import
 source "$(dirname "$0")/lib/terminal.bash"
 
@@ -14,12 +15,13 @@ source "$(dirname "$0")/lib/terminal.bash"
 start() {
   session=$1
   cp -r "$root/examples/database" "$work/$1"
-  cp "$root/examples/hartley-paf20.ged" "$work/$1/"
+  cp "$root/examples/hartley-paf20.ged" "$root/examples/hartley-paf21.ged" "$work/$1/"
   tmux -L "$socket" -f /dev/null new-session -d -s "$session" -x 80 -y 25 -c "$work/$1" \
     "'$bin'; echo \"EXIT:\$?\"; sleep 600" || die "tmux did not start"
 }
 
-# The dialogue up to the dialect answer, the same in both runs.
+# The dialogue up to the dialect answer, the same in every run; the GEDCOM
+# file is $1 (the PAF 2.0 example when not given).
 answer_up_to_dialect() {
   wait_for "Choose a letter"
   expect_question 13 "                        Choose a letter "
@@ -35,7 +37,7 @@ answer_up_to_dialect() {
   type_line ""
   wait_for "Name of the GEDCOM file:"
   expect_question 25 "Name of the GEDCOM file:   example  B:SMITH.GED   "
-  type_line "hartley-paf20.ged"
+  type_line "${1:-hartley-paf20.ged}"
   wait_for "the message text file created on?"
   expect_question 25 "the message text file created on?  A: B: C: C:\PATH\   "
   expect_rows "Rootwell files currently contain:
@@ -144,5 +146,52 @@ size=$(stat -c %s "$work/import/FAMLFILE.DT4")
 [ "$size" -eq $((18 * 230)) ] || die "name file holds $size bytes, expected 18 records"
 size=$(stat -c %s "$work/import/alphfile.DT4")
 [ "$size" -eq $((18 * 10)) ] || die "alpha file holds $size bytes, expected 18 keys"
+
+# --- a whole PAF 2.1 import -------------------------------------------------
+start paf21
+answer_up_to_dialect hartley-paf21.ged
+type_line "1"
+wait_for "3 = occupation field"
+expect_question 25 "                                      3 = occupation field   "
+type_line "2"
+wait_for "Ready to add to Rootwell file?"
+type_line "Y"
+wait_for "structure is ok." 60
+press_key
+wait_for "EXIT:"
+screen | grep -qx "EXIT:0" || die "PAF 2.1 import did not end with exit status 0"
+# One progress row per pass: the key, then the new number at column 8 (10 for
+# marriages), each record rewriting the row until a message ends it.
+expect_rows "Writing to Rootwell NAME file
+
+1      new num is  10                                                Creating me
+ssage text file:  F1N10.TXT
+Creating message text file:  F2N10.TXT
+3      new num is  12                                                Creating me
+ssage text file:  F1N12.TXT
+8      new num is  17
+
+WRITING NEW MARRIAGE FILE
+
+4        new number is  8
+
+Copying is complete
+
+Checking new marriage file
+
+ 8 Adding person number 18 as a wife
+
+
+Constructing alpha file - please wait
+
+*Unknown                                  *UNKN*UNKN
+
+All done!
+
+It would be a good idea to run ROOTUTIL menu item Q to be sure the file
+structure is ok.
+EXIT:0"
+size=$(stat -c %s "$work/paf21/FAMLFILE.DT4")
+[ "$size" -eq $((18 * 230)) ] || die "PAF 2.1 import: name file holds $size bytes, expected 18 records"
 
 echo "tmux_import_session: all passed"
