@@ -142,42 +142,50 @@ TEST_F(RecordFileTest, TextIsCutOrPaddedToTheFieldWidth) {
 }
 
 // Reads and writes in any order see the file as if every write had been
-// stored at once: a model of the file's bytes is kept beside it.
-TEST_F(RecordFileTest, ReadsSeeEveryEarlierWriteAndTheStoredFileMatches) {
-  std::mt19937 random(7);
-  std::string model = std::string(98 * 5, 'o');  // five records already there
-  file_.Close();
-  test::WriteFile(path_, model);
-  std::string error;
-  ASSERT_TRUE(file_.Open(path_, error));
-  for (int step = 0; step < 20000; ++step) {
-    int n = 1 + static_cast<int>(random() % (step < 10000 ? 400 : 40));
-    size_t at = static_cast<size_t>(n - 1) * 98;
-    switch (random() % 4) {
-      case 0: {  // write
-        std::string record(98, static_cast<char>('a' + random() % 26));
-        record[0] = static_cast<char>(step);
-        file_.record() = record;
-        file_.Write(n);
-        if (model.size() < at + 98) model.resize(at + 98, '\0');
-        model.replace(at, 98, record);
-        break;
-      }
-      case 3:
-        if (random() % 50 == 0) file_.Flush();
-        [[fallthrough]];
-      default: {  // read
-        bool there = file_.Read(n);
-        std::string expected(98, ' ');
-        if (at < model.size()) expected.replace(0, std::min<size_t>(98, model.size() - at), model, at, 98);
-        ASSERT_EQ(there, at < model.size()) << "step " << step << " record " << n;
-        ASSERT_EQ(file_.record(), expected) << "step " << step << " record " << n;
-        ASSERT_EQ(file_.Census(), CensusValue(static_cast<int64_t>(model.size()), 98));
+// stored at once: a model of the file's bytes is kept beside it. With a
+// small span the written records are stored often, in many pieces.
+TEST(RecordFileModel, ReadsSeeEveryEarlierWriteAndTheStoredFileMatches) {
+  for (size_t max_span : {size_t{2} << 20, size_t{1000}}) {
+    SCOPED_TRACE(max_span);
+    test::TempDir dir;
+    std::string path = dir / "MARRFILE.DT4";
+    std::mt19937 random(7);
+    std::string model = std::string(98 * 5, 'o');  // five records already there
+    test::WriteFile(path, model);
+    RecordFile file(MarriageRecord::kLength, max_span);
+    std::string error;
+    ASSERT_TRUE(file.Open(path, error));
+    for (int step = 0; step < 20000; ++step) {
+      int n = 1 + static_cast<int>(random() % (step < 10000 ? 400 : 40));
+      size_t at = static_cast<size_t>(n - 1) * 98;
+      switch (random() % 4) {
+        case 0: {  // write
+          std::string record(98, static_cast<char>('a' + random() % 26));
+          record[0] = static_cast<char>(step);
+          file.record() = record;
+          file.Write(n);
+          if (model.size() < at + 98) model.resize(at + 98, '\0');
+          model.replace(at, 98, record);
+          break;
+        }
+        case 3:
+          if (random() % 50 == 0) file.Flush();
+          [[fallthrough]];
+        default: {  // read
+          bool there = file.Read(n);
+          std::string expected(98, ' ');
+          if (at < model.size()) {
+            expected.replace(0, std::min<size_t>(98, model.size() - at), model, at, 98);
+          }
+          ASSERT_EQ(there, at < model.size()) << "step " << step << " record " << n;
+          ASSERT_EQ(file.record(), expected) << "step " << step << " record " << n;
+          ASSERT_EQ(file.Census(), CensusValue(static_cast<int64_t>(model.size()), 98));
+        }
       }
     }
+    file.Close();
+    EXPECT_EQ(test::ReadFile(path), model);
   }
-  file_.Close();
-  EXPECT_EQ(test::ReadFile(path_), model);
 }
 
 TEST(ClearedRecords, NameRecordKeepsNumberAndReservedPairs) {

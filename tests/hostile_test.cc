@@ -234,11 +234,14 @@ TEST_F(Hostile, AFullDiskEndsTheImportWithAMessage) {
   Snapshot before = Take(db_);
   std::string answers = "A\nC\n" + db_ + "\n" + ged_ + "\n\n1\n1\nY\n";
   // ulimit -f counts 1024-byte blocks: the name file may grow to 100 KiB.
-  test::RunResult r = test::RunBinary({"/bin/bash", "-c", "ulimit -f 100; exec \"$0\"", RW_BINARY},
-                                      answers, dir_.path());
+  // The screen goes through a pipe, which the limit does not touch.
+  test::RunResult r = test::RunBinary(
+      {"/bin/bash", "-c", "set -o pipefail; (ulimit -f 100; exec \"$0\") | cat", RW_BINARY},
+      answers, dir_.path());
   EXPECT_EQ(r.status, 1) << r.output.substr(r.output.size() > 1000 ? r.output.size() - 1000 : 0);
-  EXPECT_NE(r.output.find("Error writing record"), std::string::npos);
+  EXPECT_NE(r.output.find("Error writing record"), std::string::npos) << r.output.substr(r.output.size() > 400 ? r.output.size() - 400 : 0);
   EXPECT_NE(r.output.find("FAMLFILE.DT4"), std::string::npos);
+  EXPECT_EQ(r.output.find("All done!"), std::string::npos);  // the failure is not hidden behind it
   ExpectKept(before, db_);
 }
 
@@ -248,7 +251,7 @@ TEST_F(Hostile, AFullDiskEndsTheExportWithAMessage) {
   for (int i = 0; i < 3000; ++i) many += names.substr(0, 230);
   WriteFile(db_ + "/FAMLFILE.DT4", many);
   test::RunResult r = test::RunBinary(
-      {"/bin/bash", "-c", "ulimit -f 50; exec \"$0\"", RW_BINARY},
+      {"/bin/bash", "-c", "set -o pipefail; (ulimit -f 50; exec \"$0\") | cat", RW_BINARY},
       "C\nC\n" + db_ + "\n" + (dir_ / "OUT.GED") + "\nY\n", dir_.path());
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.output.find("Error writing " + (dir_ / "OUT.GED")), std::string::npos)

@@ -109,6 +109,7 @@ void BuildAlphaFile(Conversion& c) {
   console.WriteLine("Constructing alpha file - please wait");
   console.Pause(1);
   CloseMessageTextFiles(c);
+  c.db.Flush();  // every record of the import stored before the index and "All done!"
 
   // An existing index is overwritten in place, never emptied: records past
   // the last name record stay as they are.

@@ -10,13 +10,14 @@
 
 namespace rw {
 
-RecordFile::RecordFile(int record_length)
-    : length_(record_length), record_(static_cast<size_t>(record_length), ' ') {}
+RecordFile::RecordFile(int record_length, size_t max_span_bytes)
+    : length_(record_length),
+      record_(static_cast<size_t>(record_length), ' '),
+      max_span_(std::max(max_span_bytes, static_cast<size_t>(record_length))) {}
 
 namespace {
 
-constexpr size_t kBlockBytes = 16 * 1024;    // read a block at a time
-constexpr size_t kPendingBytes = 256 * 1024;  // store written records in writes this large
+constexpr size_t kBlockBytes = 16 * 1024;  // read a block at a time
 
 }  // namespace
 
@@ -30,7 +31,7 @@ RecordFile::~RecordFile() {
 
 bool RecordFile::Open(std::string_view dos_name, std::string& error, bool read_only_ok) {
   name_ = std::string(dos_name);
-  pending_.clear();
+  span_size_ = 0;
   block_.clear();
   if (!file_.Open(dos_name, error, read_only_ok)) return false;
   if (!file_.Size(stored_size_, error)) {
@@ -53,13 +54,13 @@ void RecordFile::Close() {
 }
 
 void RecordFile::Flush() {
-  if (pending_.empty()) return;
+  if (span_size_ == 0) return;
   std::string error;
-  bool stored = file_.WriteAt(pending_offset_, pending_.data(), pending_.size(), error);
-  int first = static_cast<int>(pending_offset_ / length_) + 1;
-  int last = first + static_cast<int>(pending_.size() / static_cast<size_t>(length_)) - 1;
-  int64_t end = pending_offset_ + static_cast<int64_t>(pending_.size());
-  pending_.clear();  // reported once: the program ends on a failure
+  bool stored = file_.WriteAt(span_offset_, SpanAt(span_offset_), span_size_, error);
+  int first = static_cast<int>(span_offset_ / length_) + 1;
+  int last = static_cast<int>(SpanEnd() / length_);
+  int64_t end = SpanEnd();
+  span_size_ = 0;  // reported once: the program ends on a failure
   if (!stored) {
     std::string which = first == last ? "record " + std::to_string(first)
                                       : "records " + std::to_string(first) + "-" +
@@ -71,11 +72,25 @@ void RecordFile::Flush() {
 }
 
 int64_t RecordFile::SizeInBytes() const {
-  int64_t end = pending_offset_ + static_cast<int64_t>(pending_.size());
-  return pending_.empty() || end < stored_size_ ? stored_size_ : end;
+  return span_size_ > 0 && SpanEnd() > stored_size_ ? SpanEnd() : stored_size_;
 }
 
 int64_t RecordFile::Census() const { return CensusValue(SizeInBytes(), length_); }
+
+void RecordFile::ExtendSpan(int64_t from, int64_t to) {
+  // The span starts in the middle of room for max_span_ bytes on either
+  // side, and never grows past max_span_: it never moves.
+  size_t grow_front = static_cast<size_t>(span_offset_ - from);
+  size_t grow_back = static_cast<size_t>(to - SpanEnd());
+  int64_t old_end = SpanEnd();
+  span_front_ -= grow_front;
+  span_offset_ = from;
+  span_size_ += grow_front + grow_back;
+  // Between written records past the stored end lies the hole that storing
+  // them leaves anyway: zeros.
+  std::memset(SpanAt(from), 0, grow_front);
+  std::memset(SpanAt(old_end), 0, grow_back);
+}
 
 bool RecordFile::ReadFromBlock(int n) {
   int64_t at = Offset(n) - block_offset_;
@@ -91,24 +106,18 @@ bool RecordFile::Read(int n) {
   record_.assign(static_cast<size_t>(length_), ' ');
   if (n < 1) return false;
   int64_t offset = Offset(n);
-  if (!pending_.empty() && offset >= pending_offset_ &&
-      offset < pending_offset_ + static_cast<int64_t>(pending_.size())) {
-    record_.replace(0, record_.size(), pending_, static_cast<size_t>(offset - pending_offset_),
-                    record_.size());
+  if (offset >= stored_size_) {
+    if (span_size_ == 0 || offset >= SpanEnd()) return false;  // past the end
+    if (offset >= span_offset_) {
+      std::memcpy(record_.data(), SpanAt(offset), record_.size());
+    } else {
+      record_.assign(record_.size(), '\0');  // in the hole before the span
+    }
     return true;
   }
   if (ReadFromBlock(n)) return true;
   size_t want = std::max(kBlockBytes / static_cast<size_t>(length_), size_t{1}) *
                 static_cast<size_t>(length_);
-  // The block is read as stored: records written but not yet stored in its
-  // range (or past the stored end) are stored first.
-  int64_t pending_end = pending_offset_ + static_cast<int64_t>(pending_.size());
-  if (!pending_.empty() &&
-      (offset + length_ > stored_size_ ||
-       (pending_offset_ < offset + static_cast<int64_t>(want) && pending_end > offset))) {
-    Flush();
-  }
-  if (offset >= stored_size_) return false;
   block_.resize(want);
   size_t got = 0;
   std::string error;
@@ -117,7 +126,7 @@ bool RecordFile::Read(int n) {
     throw ProgramEnd{1, "Error reading record " + std::to_string(n) + " of " + name_ + ": " +
                             error};
   }
-  block_.resize(got);
+  block_.resize(std::min(static_cast<int64_t>(got), stored_size_ - offset));
   block_offset_ = offset;
   // A partial record at the end of the file keeps blanks for its missing part.
   return ReadFromBlock(n);
@@ -130,23 +139,39 @@ void RecordFile::Write(int n) {
                             ": record numbers go from 1 to 32767"};
   }
   int64_t offset = Offset(n);
-  // Keep the read block as the file will be.
-  int64_t in_block = offset - block_offset_;
-  if (!block_.empty() && in_block >= 0 && in_block < static_cast<int64_t>(block_.size())) {
-    if (in_block + length_ <= static_cast<int64_t>(block_.size())) {
-      block_.replace(static_cast<size_t>(in_block), record_.size(), record_);
-    } else {
-      block_.clear();
+  int64_t end = offset + length_;
+  if (offset < stored_size_) {
+    // A record the file already holds is rewritten in place at once.
+    int64_t in_block = offset - block_offset_;
+    if (!block_.empty() && in_block >= 0 && in_block < static_cast<int64_t>(block_.size())) {
+      size_t n_bytes = std::min(record_.size(), block_.size() - static_cast<size_t>(in_block));
+      block_.replace(static_cast<size_t>(in_block), n_bytes, record_, 0, n_bytes);
     }
-  }
-  int64_t pending_end = pending_offset_ + static_cast<int64_t>(pending_.size());
-  if (!pending_.empty() && offset >= pending_offset_ && offset < pending_end) {
-    pending_.replace(static_cast<size_t>(offset - pending_offset_), record_.size(), record_);
+    std::string error;
+    if (!file_.WriteAt(offset, record_.data(), record_.size(), error)) {
+      throw ProgramEnd{1, "Error writing record " + std::to_string(n) + " of " + name_ + ": " +
+                              error};
+    }
+    if (end > stored_size_) stored_size_ = end;  // a partial last record made whole
     return;
   }
-  if (!pending_.empty() && (offset != pending_end || pending_.size() >= kPendingBytes)) Flush();
-  if (pending_.empty()) pending_offset_ = offset;
-  pending_.append(record_);
+  // Records past the stored end are collected in the span.
+  if (span_size_ > 0) {
+    int64_t from = std::min(span_offset_, offset);
+    int64_t to = std::max(SpanEnd(), end);
+    if (static_cast<size_t>(to - from) > max_span_) {
+      Flush();
+      return Write(n);  // the record may now lie in what the file holds
+    }
+    if (from < span_offset_ || to > SpanEnd()) ExtendSpan(from, to);
+  } else {
+    // Pages of the room are only touched as the span grows into them.
+    if (!span_) span_ = std::unique_ptr<char[]>(new char[2 * max_span_]);
+    span_front_ = max_span_;
+    span_offset_ = offset;
+    span_size_ = record_.size();
+  }
+  std::memcpy(SpanAt(offset), record_.data(), record_.size());
 }
 
 std::string_view RecordFile::Text(Field f, int slot) const {

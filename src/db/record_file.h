@@ -4,14 +4,18 @@
 // extending the file when n lies past its end. A failure ends the program
 // with a report naming the file.
 //
-// Records are read a block at a time, and records written one after another
-// are collected and stored in one positioned write: an import or export does
-// a few hundred system calls, not one per record. Flush() (also done by
-// Close() and at destruction) stores what is collected; reads always see
-// every record written before them.
+// Records are read a block at a time. Records written past the stored end
+// of the file (what an import appends) are collected in a span of up to a
+// couple of megabytes, in any order within it, and stored in one positioned
+// write; a record the file already holds is rewritten at once. So an import
+// or export does a few hundred system calls, not one per record. Flush()
+// (also done by Close() and at destruction) stores the span; reads always
+// see every record written before them. Between records of a span lie the
+// zeros of the hole that writing past the end leaves anyway.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,7 +26,8 @@ namespace rw {
 
 class RecordFile {
  public:
-  explicit RecordFile(int record_length);
+  // max_span_bytes bounds the memory held by written records not yet stored.
+  explicit RecordFile(int record_length, size_t max_span_bytes = 2 << 20);
 
   // Opens (or creates empty) the file; name is the DOS-style name shown in reports.
   bool Open(std::string_view dos_name, std::string& error, bool read_only_ok = false);
@@ -63,6 +68,10 @@ class RecordFile {
 
  private:
   int64_t Offset(int n) const { return static_cast<int64_t>(n - 1) * length_; }
+  int64_t SpanEnd() const { return span_offset_ + static_cast<int64_t>(span_size_); }
+  char* SpanAt(int64_t offset) { return span_.get() + span_front_ + (offset - span_offset_); }
+  // Grows the span to cover [from, to); what no record fills is zeros.
+  void ExtendSpan(int64_t from, int64_t to);
   // Copies record n from the read block into the current record, if it is there.
   bool ReadFromBlock(int n);
 
@@ -70,11 +79,16 @@ class RecordFile {
   std::string name_;
   RandomFile file_;
   std::string record_;
-  int64_t stored_size_ = 0;  // bytes in the file itself, not counting pending_
+  int64_t stored_size_ = 0;  // bytes in the file itself, not counting the span
 
-  // Records written but not yet stored: the bytes from pending_offset_ on.
-  std::string pending_;
-  int64_t pending_offset_ = 0;
+  // Written records not yet stored: the file's bytes from span_offset_ on,
+  // span_size_ of them, kept in span_ from index span_front_ (with room on
+  // both sides to grow).
+  size_t max_span_;
+  std::unique_ptr<char[]> span_;
+  size_t span_front_ = 0;
+  size_t span_size_ = 0;
+  int64_t span_offset_ = 0;
   // The block of the file read last: the bytes from block_offset_ on, as stored.
   std::string block_;
   int64_t block_offset_ = 0;

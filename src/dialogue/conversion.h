@@ -22,7 +22,10 @@ enum class Direction { kNone = 0, kImport = 1, kExport = 2 };
 // The four main database files under the database path.
 struct Database {
   std::string path;  // empty, or a drive and/or directory ending in "\"
-  RecordFile names{NameRecord::kLength};         // FAMLFILE.DT4
+  // The name file collects up to 4 MiB of new records (about 18000 people),
+  // so that the further marriages a PAF 2.0 family pass adds to the people
+  // of the import are rewritten in memory.
+  RecordFile names{NameRecord::kLength, 4 << 20};  // FAMLFILE.DT4
   RecordFile marriages{MarriageRecord::kLength};  // MARRFILE.DT4
   RecordFile messages{MessageRecord::kLength};    // MESSFILE.DT4
   RecordFile locations{LocationRecord::kLength};  // LOCATEFL.DT4

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -182,7 +183,6 @@ void TextReader::Close() {
   buffer_.clear();
   pos_ = 0;
   ended_ = false;
-  lf_known_ = false;
 }
 
 bool TextReader::Open(std::string_view dos_name, std::string& error) {
@@ -227,26 +227,36 @@ bool TextReader::Rewind(std::string& error) {
   buffer_.clear();
   pos_ = 0;
   ended_ = false;
-  lf_known_ = false;
   return true;
 }
 
 size_t TextReader::FindLineEnd(size_t from) {
+  // Eight bytes at a time: a byte is a line end when it equals CR or LF.
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHighs = 0x8080808080808080ull;
+  auto zero_bytes = [](uint64_t v) { return (v - kOnes) & ~v & kHighs; };
   const char* data = buffer_.data();
-  // The next LF is remembered, so a file of CR-only lines is not searched
-  // to the end of the buffer for every line.
-  if (!lf_known_ || next_lf_ < from) {
-    const void* lf = std::memchr(data + from, '\n', buffer_.size() - from);
-    next_lf_ = lf ? static_cast<size_t>(static_cast<const char*>(lf) - data) : buffer_.size();
-    lf_known_ = true;
+  size_t size = buffer_.size();
+  size_t at = from;
+  for (; at + 8 <= size; at += 8) {
+    uint64_t word;
+    std::memcpy(&word, data + at, 8);
+    uint64_t hits = zero_bytes(word ^ (kOnes * '\n')) | zero_bytes(word ^ (kOnes * '\r'));
+    if (hits != 0) {
+      // The lowest flagged byte is a true match (later flags may be false).
+      if constexpr (std::endian::native == std::endian::little) {
+        return at + static_cast<size_t>(std::countr_zero(hits)) / 8;
+      }
+      break;
+    }
   }
-  const void* cr = std::memchr(data + from, '\r', next_lf_ - from);
-  if (cr) return static_cast<size_t>(static_cast<const char*>(cr) - data);
-  return next_lf_ < buffer_.size() ? next_lf_ : std::string::npos;
+  for (; at < size; ++at) {
+    if (data[at] == '\n' || data[at] == '\r') return at;
+  }
+  return std::string::npos;
 }
 
 bool TextReader::Fill() {
-  lf_known_ = false;
   if (ended_ || fd_ < 0) return false;
   buffer_.erase(0, pos_);
   pos_ = 0;

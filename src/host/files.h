@@ -78,8 +78,6 @@ class TextReader {
   int fd_ = -1;
   std::string buffer_;
   size_t pos_ = 0;
-  size_t next_lf_ = 0;  // the first LF at or after the last search (buffer size: none)
-  bool lf_known_ = false;
   bool ended_ = false;
   std::string error_;
 };
