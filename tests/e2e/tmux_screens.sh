@@ -2,45 +2,8 @@
 # The real binary in an 80 x 25 terminal (tmux): the main menu at its rows
 # and columns, the whole export screen with its continue question as a person
 # sees it, then an export of an empty database to its end.
-set -u
-bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-[ -x "$bin" ] || { echo "FAIL: no binary at $1" >&2; exit 1; }
-command -v tmux >/dev/null || { echo "FAIL: tmux is not installed" >&2; exit 1; }
-
-work=$(mktemp -d)
-socket="rwgedcom-e2e-$$"
-session=screens
-cleanup() {
-  tmux -L "$socket" kill-server 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-die() {
-  echo "FAIL: $*" >&2
-  echo "--- screen ---" >&2
-  screen >&2
-  exit 1
-}
-
-# The screen as 25 lines without trailing blanks.
-screen() {
-  tmux -L "$socket" capture-pane -p -t "$session" | sed 's/ *$//'
-}
-
-# Waits (up to 10 seconds) until the screen shows the text.
-wait_for() {
-  local deadline=$((SECONDS + 10))
-  until screen | grep -qF -- "$1"; do
-    [ "$SECONDS" -lt "$deadline" ] || die "timed out waiting for '$1'"
-    sleep 0.05
-  done
-}
-
-type_line() {
-  tmux -L "$socket" send-keys -t "$session" -l -- "$1"
-  tmux -L "$socket" send-keys -t "$session" Enter
-}
+RW_SESSION_NAME=screens
+source "$(dirname "$0")/lib/terminal.bash"
 
 # expect_row ROW TEXT: the row holds exactly the text (trailing blanks aside).
 expect_row() {
