@@ -6,7 +6,12 @@ namespace rw::paf20 {
 namespace {
 
 // A GEDCOM line shown inside a one-line message, cut to a readable length.
-std::string Quoted(std::string_view line) { return "\"" + std::string(line.substr(0, 60)) + "\""; }
+std::string Quoted(std::string_view line) {
+  std::string quoted(1, '"');
+  quoted.append(line.substr(0, 60));
+  quoted.push_back('"');
+  return quoted;
+}
 
 }  // namespace
 
