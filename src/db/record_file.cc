@@ -198,6 +198,10 @@ bool RecordFile::IsBlank(Field f, int slot) const {
   return Text(f, slot).find_first_not_of(' ') == std::string_view::npos;
 }
 
+void RecordFile::BlankRun(Field first, Field last) {
+  std::memset(record_.data() + first.offset, ' ', static_cast<size_t>(last.end() - first.offset));
+}
+
 void RecordFile::Blank(Field f) {
   record_.replace(static_cast<size_t>(f.offset), static_cast<size_t>(f.width * f.count),
                   static_cast<size_t>(f.width * f.count), ' ');
@@ -219,23 +223,15 @@ void SetRecordEnd(RecordFile& file, Field mark, Field end) {
 }
 
 void ClearNameRecord(RecordFile& names) {
-  using N = NameRecord;
-  for (Field f : {N::name, N::birthDate, N::birthPlace, N::afterBirthDate, N::afterBirthPlace,
-                  N::deathDate, N::deathPlace, N::afterDeathDate, N::afterDeathPlace,
-                  N::fifthDate, N::fifthPlace, N::ref, N::occupation, N::sex, N::parentsMarriage,
-                  N::marriages, N::messages, N::reserved}) {
-    names.Blank(f);
-  }
-  SetRecordEnd(names, N::recordMark, N::recordEnd);
+  // Every field from name to reserved lies end to end: one run of blanks.
+  names.BlankRun(NameRecord::name, NameRecord::reserved);
+  SetRecordEnd(names, NameRecord::recordMark, NameRecord::recordEnd);
 }
 
 void ClearMarriageRecord(RecordFile& marriages) {
-  using M = MarriageRecord;
-  for (Field f : {M::husband, M::wife, M::marriageDate, M::marriagePlace, M::afterMarriageDate,
-                  M::afterMarriagePlace, M::reservedPairs, M::children}) {
-    marriages.Blank(f);
-  }
-  SetRecordEnd(marriages, M::recordMark, M::recordEnd);
+  // From husband to the last child slot.
+  marriages.BlankRun(MarriageRecord::husband, MarriageRecord::children);
+  SetRecordEnd(marriages, MarriageRecord::recordMark, MarriageRecord::recordEnd);
 }
 
 bool HoldsPerson(std::string_view name) {

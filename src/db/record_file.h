@@ -58,6 +58,8 @@ class RecordFile {
   void SetText(Field f, std::string_view value, int slot = 1);  // cut or blank padded
   bool IsBlank(Field f, int slot = 1) const;
   void Blank(Field f);  // every slot of the field
+  // Every field from first to last, which lie end to end in the layout.
+  void BlankRun(Field first, Field last);
   int Num2(Field f, int slot = 1) const;
   void SetNum2(Field f, int n, int slot = 1);  // 0 (none) is two blanks
   int Num5(Field f) const;

@@ -182,6 +182,7 @@ void TextReader::Close() {
   fd_ = -1;
   buffer_.clear();
   pos_ = 0;
+  filled_ = 0;
   ended_ = false;
 }
 
@@ -224,21 +225,20 @@ bool TextReader::Rewind(std::string& error) {
     error = Reason();
     return false;
   }
-  buffer_.clear();
   pos_ = 0;
+  filled_ = 0;
   ended_ = false;
   return true;
 }
 
-size_t TextReader::FindLineEnd(size_t from) {
+size_t TextReader::FindLineEnd(size_t from) const {
   // Eight bytes at a time: a byte is a line end when it equals CR or LF.
   constexpr uint64_t kOnes = 0x0101010101010101ull;
   constexpr uint64_t kHighs = 0x8080808080808080ull;
   auto zero_bytes = [](uint64_t v) { return (v - kOnes) & ~v & kHighs; };
   const char* data = buffer_.data();
-  size_t size = buffer_.size();
   size_t at = from;
-  for (; at + 8 <= size; at += 8) {
+  for (; at + 8 <= filled_; at += 8) {
     uint64_t word;
     std::memcpy(&word, data + at, 8);
     uint64_t hits = zero_bytes(word ^ (kOnes * '\n')) | zero_bytes(word ^ (kOnes * '\r'));
@@ -250,7 +250,7 @@ size_t TextReader::FindLineEnd(size_t from) {
       break;
     }
   }
-  for (; at < size; ++at) {
+  for (; at < filled_; ++at) {
     if (data[at] == '\n' || data[at] == '\r') return at;
   }
   return std::string::npos;
@@ -258,48 +258,50 @@ size_t TextReader::FindLineEnd(size_t from) {
 
 bool TextReader::Fill() {
   if (ended_ || fd_ < 0) return false;
-  buffer_.erase(0, pos_);
+  // Keep the part of a line read so far at the front; grow only for long lines.
+  std::memmove(buffer_.data(), buffer_.data() + pos_, filled_ - pos_);
+  filled_ -= pos_;
   pos_ = 0;
-  size_t old = buffer_.size();
-  buffer_.resize(old + kChunk);
+  if (buffer_.size() - filled_ < kChunk) buffer_.resize(filled_ + kChunk);
   for (;;) {
-    ssize_t n = read(fd_, buffer_.data() + old, kChunk);
+    ssize_t n = read(fd_, buffer_.data() + filled_, buffer_.size() - filled_);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) error_ = Reason();
     if (n <= 0) {
-      buffer_.resize(old);
       ended_ = true;
       return false;
     }
-    buffer_.resize(old + static_cast<size_t>(n));
+    filled_ += static_cast<size_t>(n);
     return true;
   }
 }
 
 bool TextReader::ReadLine(std::string& line) {
   CheckInterrupt();
-  line.clear();
   size_t scan = pos_;
   for (;;) {
     size_t end = FindLineEnd(scan);
     if (end != std::string::npos) {
-      if (buffer_[end] == '\r' && end + 1 == buffer_.size() && !ended_) {
+      if (buffer_[end] == '\r' && end + 1 == filled_ && !ended_) {
         // A CR at the end of what was read: see whether an LF follows.
         scan = end - pos_;
         Fill();
         scan += pos_;
         continue;
       }
-      line.assign(buffer_, pos_, end - pos_);
+      line.assign(buffer_.data() + pos_, end - pos_);
       pos_ = end + 1;
-      if (buffer_[end] == '\r' && pos_ < buffer_.size() && buffer_[pos_] == '\n') ++pos_;
+      if (buffer_[end] == '\r' && pos_ < filled_ && buffer_[pos_] == '\n') ++pos_;
       return true;
     }
-    size_t seen = buffer_.size() - pos_;
+    size_t seen = filled_ - pos_;
     if (!Fill()) {
-      if (pos_ >= buffer_.size()) return false;
-      line.assign(buffer_, pos_, std::string::npos);  // a last line without a line end
-      pos_ = buffer_.size();
+      if (pos_ >= filled_) {
+        line.clear();
+        return false;
+      }
+      line.assign(buffer_.data() + pos_, filled_ - pos_);  // a last line without a line end
+      pos_ = filled_;
       return true;
     }
     scan = pos_ + seen;

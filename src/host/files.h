@@ -74,10 +74,11 @@ class TextReader {
 
  private:
   bool Fill();
-  size_t FindLineEnd(size_t from);  // the first CR or LF at or after from; npos if none
+  size_t FindLineEnd(size_t from) const;  // the first CR or LF at or after from; npos if none
   int fd_ = -1;
-  std::string buffer_;
+  std::string buffer_;  // bytes read are buffer_[pos_, filled_)
   size_t pos_ = 0;
+  size_t filled_ = 0;
   bool ended_ = false;
   std::string error_;
 };
