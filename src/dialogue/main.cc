@@ -18,7 +18,8 @@ constexpr const char* kHelp =
     "letter X: stands for the directory in the environment variable RWGEDCOM_DRIVE_X\n"
     "(for example RWGEDCOM_DRIVE_C=/home/me/dos/c makes C:\\GEN\\ that directory's GEN).\n"
     "\n"
-    "Exit status: 0 done or stopped by choice, 1 something failed, 2 bad arguments.\n";
+    "Exit status: 0 done or stopped by choice, 1 something failed, 2 bad arguments,\n"
+    "130 interrupted (Ctrl-C; the records written so far are kept).\n";
 
 }  // namespace
 
