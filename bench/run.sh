@@ -20,50 +20,26 @@ fi
 python3 "$repo/bench/gen_paf21.py" "$work/full.ged" 1
 python3 "$repo/bench/gen_paf21.py" "$work/tenth.ged" 0.1
 
-python3 - "$build/rwgedcom" "$work" "$runs" <<'PY'
-import os, shutil, statistics, subprocess, sys, time
+python3 - "$build/rwgedcom" "$work" "$runs" "$repo/bench" <<'PY'
+import os, shutil, statistics, sys
 
-binary, work, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
-have_time = os.access("/usr/bin/time", os.X_OK)
-
-
-def run(answers, cwd):
-    """One run of the program; (seconds, peak resident kB or None)."""
-    command = ["/usr/bin/time", "-v", binary] if have_time else [binary]
-    start = time.perf_counter()
-    done = subprocess.run(command, input=answers.encode(), stdout=subprocess.DEVNULL,
-                          stderr=subprocess.PIPE, cwd=cwd)
-    seconds = time.perf_counter() - start
-    if done.returncode != 0:
-        sys.exit(f"rwgedcom ended with status {done.returncode}: {done.stderr.decode()[-400:]}")
-    peak = None
-    for line in done.stderr.decode(errors="replace").splitlines():
-        if "Maximum resident set size" in line:
-            peak = int(line.split(":")[1])
-    if peak is None:
-        import resource
-        peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss  # the largest child so far
-    return seconds, peak
+binary, work, runs, bench = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
+sys.path.insert(0, bench)
+from timing import floor, run
 
 
 def import_once(ged, db):
     shutil.rmtree(db, ignore_errors=True)
     os.mkdir(db)
     # menu A, continue, database path, GEDCOM file, message text path (here), PAF 2.1, title 1, Y
-    return run(f"A\nC\n{db}/\n{ged}\n\n1\n1\nY\n", db)
+    return run(binary, f"A\nC\n{db}/\n{ged}\n\n1\n1\nY\n", db)
 
 
 def export_once(db):
     out = os.path.join(db, "OUT.GED")
     if os.path.exists(out):
         os.remove(out)
-    return run(f"C\nC\n{db}/\nOUT.GED\nY\n", db)
-
-
-def floor_once(ged):
-    start = time.perf_counter()
-    subprocess.run(f"cat '{ged}' '{ged}' '{ged}' > /dev/null", shell=True, check=True)
-    return time.perf_counter() - start
+    return run(binary, f"C\nC\n{db}/\nOUT.GED\nY\n", db)
 
 
 medians = {}
@@ -73,14 +49,14 @@ for name in ("full", "tenth"):
     import_once(ged, db)  # warm the page cache and the binary
     imports = [import_once(ged, db) for _ in range(runs)]
     exports = [export_once(db) for _ in range(runs)]
-    floors = [floor_once(ged) for _ in range(runs)]
-    floor = statistics.median(floors)
-    print(f"{name}: {os.path.getsize(ged)} bytes, floor (cat x3) median {floor * 1000:.2f} ms")
+    floors = [floor(ged) for _ in range(runs)]
+    floor_time = statistics.median(floors)
+    print(f"{name}: {os.path.getsize(ged)} bytes, floor (cat x3) median {floor_time * 1000:.2f} ms")
     for what, timings in (("import", imports), ("export", exports)):
         median = statistics.median(t for t, _ in timings)
         peak = max(p for _, p in timings)
         medians[(name, what)] = median
-        print(f"  {what}: median {median * 1000:8.2f} ms  ratio to floor {median / floor:6.1f}  "
+        print(f"  {what}: median {median * 1000:8.2f} ms  ratio to floor {median / floor_time:6.1f}  "
               f"peak memory {peak / 1024:6.1f} MB")
     print(f"  exported GEDCOM: {os.path.getsize(os.path.join(db, 'OUT.GED'))} bytes")
 for what in ("import", "export"):

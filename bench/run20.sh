@@ -15,47 +15,34 @@ trap 'rm -rf "$work"' EXIT
 python3 "$repo/bench/gen_paf20.py" "$work/full.ged" 1
 python3 "$repo/bench/gen_paf20.py" "$work/tenth.ged" 0.1
 
-python3 - "$build/rwgedcom" "$work" "$runs" <<'PY'
-import os, resource, shutil, statistics, subprocess, sys, time
+python3 - "$build/rwgedcom" "$work" "$runs" "$repo/bench" <<'PY'
+import os, shutil, statistics, sys
 
-binary, work, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
-have_time = os.path.exists("/usr/bin/time")
+binary, work, runs, bench = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
+sys.path.insert(0, bench)
+from timing import floor, run
+
 
 def import_once(ged):
     db = os.path.join(work, "db")
     shutil.rmtree(db, ignore_errors=True)
     os.mkdir(db)
-    answers = f"A\nC\n{db}/\n{ged}\n{db}/\n0\n2\n1\nY\n".encode()
-    command = ["/usr/bin/time", "-v", binary] if have_time else [binary]
-    start = time.perf_counter()
-    done = subprocess.run(command, input=answers, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, cwd=db)
-    elapsed = time.perf_counter() - start
-    if done.returncode != 0:
-        sys.exit(f"import of {ged} ended with status {done.returncode}")
-    peak_kb = None
-    if have_time:
-        for line in done.stderr.decode(errors="replace").splitlines():
-            if "Maximum resident set size" in line:
-                peak_kb = int(line.split(":")[1])
-    return elapsed, peak_kb
+    # menu A, continue, database path, GEDCOM file, message text path, PAF 2.0, date format 2,
+    # title 1, Y
+    return run(binary, f"A\nC\n{db}/\n{ged}\n{db}/\n0\n2\n1\nY\n", db)
 
-def floor_once(ged):
-    start = time.perf_counter()
-    subprocess.run(f"cat '{ged}' '{ged}' '{ged}' > /dev/null", shell=True, check=True)
-    return time.perf_counter() - start
 
 results = {}
 for name in ("full", "tenth"):
     ged = os.path.join(work, name + ".ged")
     import_once(ged)  # warm the page cache
     timings = [import_once(ged) for _ in range(runs)]
-    floors = [floor_once(ged) for _ in range(runs)]
+    floors = [floor(ged) for _ in range(runs)]
     median = statistics.median(t for t, _ in timings)
-    floor = statistics.median(floors)
-    peaks = [p for _, p in timings if p is not None]
-    peak_kb = max(peaks) if peaks else resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+    floor_time = statistics.median(floors)
+    peak_kb = max(p for _, p in timings)
     results[name] = median
     print(f"{name:5s}: {os.path.getsize(ged):9d} bytes  import median {median * 1000:8.1f} ms  "
-          f"floor (cat x3) {floor * 1000:6.1f} ms  ratio {median / floor:6.1f}  peak {peak_kb / 1024:5.1f} MB")
+          f"floor (cat x3) {floor_time * 1000:6.1f} ms  ratio {median / floor_time:6.1f}  peak {peak_kb / 1024:5.1f} MB")
 print(f"growth full / tenth: {results['full'] / results['tenth']:.1f} (10 is linear)")
 PY
