@@ -50,11 +50,11 @@ void WriteFilledDatabase(const std::string& dir) {
     Put(r, N::number, EncodeNum5(i));
     Put(r, N::name, people[i - 1]);
     Put(r, N::sex, i == 2 || i == 3 ? "F" : "M");
-    Put(r, N::birthDate, "04 MAY 1954");
+    Put(r, N::birth_date, "04 MAY 1954");
     if (i <= 2) Put(r, N::marriages, EncodeNum2(1));
-    if (i == 3) Put(r, N::parentsMarriage, EncodeNum2(1));
+    if (i == 3) Put(r, N::parents_marriage, EncodeNum2(1));
     if (i == 5) Put(r, N::marriages, EncodeNum2(2));
-    Put(r, N::reservedPairs, "ab", 2);
+    Put(r, N::reserved_pairs, "ab", 2);
     names += r;
   }
   std::string m1 = Record(M::kLength);

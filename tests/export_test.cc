@@ -69,7 +69,7 @@ TEST(SplitName, EveryNameOfTheTable) {
   for (const NameCase& t : kNameCases) {
     std::string field = t.stored;
     field.resize(40, ' ');
-    GedcomName name = PrepareNameForExport(SPLITNAME(field));
+    GedcomName name = PrepareNameForExport(SplitStoredName(field));
     EXPECT_EQ(Dotted(name.given + "/" + name.surname + "/"), t.name_value) << t.stored;
     EXPECT_EQ(name.title, t.title) << t.stored;
   }
@@ -78,7 +78,7 @@ TEST(SplitName, EveryNameOfTheTable) {
 TEST(SplitName, SuffixKeepsItsCommaAndBlanksUntilPrepared) {
   std::string field = "John Smith, Jr.";
   field.resize(40, ' ');
-  SplitName split = SPLITNAME(field);
+  SplitName split = SplitStoredName(field);
   EXPECT_EQ(split.given, "John");
   EXPECT_EQ(split.surname, "Smith");
   EXPECT_EQ(split.suffix, ", Jr." + std::string(25, ' '));
@@ -180,35 +180,35 @@ class ExportTest : public ::testing::Test {
     for (int n : {3, 4}) {
       Person(n, n == 3 ? "Cain Fox" : "Abel Fox", [](RecordFile& r) {
         r.SetText(N::sex, "M");
-        r.SetNum2(N::parentsMarriage, 1);
+        r.SetNum2(N::parents_marriage, 1);
       });
     }
     Person(5, "Carl Roe", [](RecordFile& r) {
       r.SetText(N::sex, "M");
-      r.SetNum2(N::parentsMarriage, 40);
+      r.SetNum2(N::parents_marriage, 40);
     });
     Person(6, "Dan Roe", [](RecordFile& r) {
       r.SetText(N::sex, "M");
-      r.SetNum2(N::parentsMarriage, 3);
+      r.SetNum2(N::parents_marriage, 3);
     });
     Person(7, "*Unknown", [](RecordFile& r) { r.SetNum2(N::marriages, 5, 1); });
     Person(8, "Not used");
     Person(9, "Ruth Fox", [](RecordFile& r) {
       r.SetText(N::sex, "F");
       r.SetNum2(N::marriages, 5, 1);
-      r.SetNum2(N::parentsMarriage, 2);
+      r.SetNum2(N::parents_marriage, 2);
     });
     Person(10, "*UNKNOWN");
 
     Marriage(1, 1, 2, {3, 0, 4}, [](RecordFile& r) {
-      r.SetText(M::marriageDate, "1 JAN 1900");
-      r.SetNum2(M::marriagePlace, 1);
+      r.SetText(M::marriage_date, "1 JAN 1900");
+      r.SetNum2(M::marriage_place, 1);
     });
     Marriage(2, 0, 0);       // no husband at all: in use
     Marriage(3, 5, 2, {6});  // Carl does not list it
     Marriage(4, 0, 2, {}, [](RecordFile& r) { r.SetText(M::husband, "\xff\xff"); });
-    Marriage(5, 7, 9, {8, 50}, [](RecordFile& r) { r.SetNum2(M::marriagePlace, 2); });
-    Marriage(6, 1, 10, {}, [](RecordFile& r) { r.SetText(M::marriageDate, "2 FEB 1910"); });
+    Marriage(5, 7, 9, {8, 50}, [](RecordFile& r) { r.SetNum2(M::marriage_place, 2); });
+    Marriage(6, 1, 10, {}, [](RecordFile& r) { r.SetText(M::marriage_date, "2 FEB 1910"); });
     ASSERT_LT(DecodeNum2("\xff\xff"), 1);
   }
 
@@ -216,11 +216,11 @@ class ExportTest : public ::testing::Test {
   std::string Export(const std::string& typed_name = "family.ged") {
     db_->db.Flush();  // the database as written so far, for the export's own handles
     std::unique_ptr<Conversion> c = test::OpenDatabase(console_, dir_.path());
-    c->gedcomName = typed_name;
+    c->gedcom_name = typed_name;
     std::string error;
-    EXPECT_TRUE(c->gedcomOut.Create(dir_ / "OUT.GED", error)) << error;
+    EXPECT_TRUE(c->gedcom_out.Create(dir_ / "OUT.GED", error)) << error;
     day_before_ = Today();
-    EXPORTGED(*c);
+    ExportGedcom(*c);
     day_after_ = Today();
     return test::ReadFile(dir_ / "OUT.GED");
   }
@@ -266,26 +266,26 @@ TEST_F(ExportTest, PersonsWithEveryField) {
     r.SetText(N::ref, "R-1001");
     r.SetNum2(N::marriages, 1, 1);
     r.SetNum2(N::marriages, 2, 3);
-    r.SetNum2(N::parentsMarriage, 3);
+    r.SetNum2(N::parents_marriage, 3);
   });
   // Its own number field, not its position, names the individual record;
   // a place past the end of the location file is no place.
   Person(2, "Mary Ann Jones", [](RecordFile& r) {
     r.SetNum5(N::number, 12);
     r.SetText(N::sex, "F");
-    r.SetText(N::birthDate, "1 FEB 1921");
-    r.SetText(N::afterBirthDate, "3 FEB 1921");
-    r.SetNum2(N::afterBirthPlace, 999);
-    r.SetNum2(N::deathPlace, 3);
-    r.SetNum2(N::afterDeathPlace, 999);
+    r.SetText(N::birth_date, "1 FEB 1921");
+    r.SetText(N::after_birth_date, "3 FEB 1921");
+    r.SetNum2(N::after_birth_place, 999);
+    r.SetNum2(N::death_place, 3);
+    r.SetNum2(N::after_death_place, 999);
   });
   Person(3, "Not used");
   Person(4, "*unknown");
   Person(5, "");
   Person(6, "Smith", [](RecordFile& r) { r.SetNum2(N::marriages, 1, 1); });
   Marriage(1, 1, 6, {}, [](RecordFile& r) {
-    r.SetText(M::marriageDate, "12 JUN 1945");
-    r.SetNum2(M::marriagePlace, 3);
+    r.SetText(M::marriage_date, "12 JUN 1945");
+    r.SetNum2(M::marriage_place, 3);
   });
   Marriage(2, 1, 0);
   Marriage(3, 0, 0, {1});
@@ -389,11 +389,11 @@ TEST_F(ExportTest, WriteFailureEndsTheProgramNamingTheFile) {
   for (int persons : {0, 1000}) {
     for (int n = 1; n <= persons; ++n) Person(n, "Ann Lee");
     std::unique_ptr<Conversion> c = test::OpenDatabase(console_, dir_.path());
-    c->gedcomName = "full.ged";
+    c->gedcom_name = "full.ged";
     std::string error;
-    ASSERT_TRUE(c->gedcomOut.Create("/dev/full", error)) << error;
+    ASSERT_TRUE(c->gedcom_out.Create("/dev/full", error)) << error;
     try {
-      EXPORTGED(*c);
+      ExportGedcom(*c);
       ADD_FAILURE() << persons << " persons: the export did not fail";
     } catch (const ProgramEnd& end) {
       EXPECT_EQ(end.status, 1);
@@ -435,11 +435,11 @@ TEST(ExportBenchmark, DISABLED_LargestDatabase) {
     names.SetNum5(N::number, n);
     names.SetText(N::name, "Given" + std::to_string(n) + " Middle Surname");
     names.SetText(N::sex, n % 2 ? "M" : "F");
-    names.SetText(N::birthDate, "4 MAY 1920");
-    names.SetNum2(N::birthPlace, n);
+    names.SetText(N::birth_date, "4 MAY 1920");
+    names.SetNum2(N::birth_place, n);
     names.SetNum2(N::messages, n);
     names.SetNum2(N::marriages, n);
-    names.SetNum2(N::parentsMarriage, other(7));
+    names.SetNum2(N::parents_marriage, other(7));
     name_bytes += names.record();
     ClearMarriageRecord(marriages);
     marriages.SetNum5(M::number, n);
@@ -447,7 +447,7 @@ TEST(ExportBenchmark, DISABLED_LargestDatabase) {
     marriages.SetNum2(M::wife, other(1));
     marriages.SetNum2(M::children, other(2), 1);
     marriages.SetNum2(M::children, other(3), 2);
-    marriages.SetText(M::marriageDate, "1 JAN 1945");
+    marriages.SetText(M::marriage_date, "1 JAN 1945");
     marriage_bytes += marriages.record();
     messages.record() = test::BlankRecord(MessageRecord::kLength);
     messages.SetNum5(MessageRecord::number, n);
@@ -465,11 +465,11 @@ TEST(ExportBenchmark, DISABLED_LargestDatabase) {
 
   SilentConsole console;
   std::unique_ptr<Conversion> c = test::OpenDatabase(console, dir.path());
-  c->gedcomName = "big.ged";
+  c->gedcom_name = "big.ged";
   std::string error;
-  ASSERT_TRUE(c->gedcomOut.Create(dir / "BIG.GED", error)) << error;
+  ASSERT_TRUE(c->gedcom_out.Create(dir / "BIG.GED", error)) << error;
   auto start = std::chrono::steady_clock::now();
-  EXPORTGED(*c);
+  ExportGedcom(*c);
   auto stop = std::chrono::steady_clock::now();
   std::string out = test::ReadFile(dir / "BIG.GED");
   std::cout << "export of " << kRecords << " persons and " << kRecords

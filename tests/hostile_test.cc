@@ -37,9 +37,9 @@ void WriteSmallDatabase(const std::string& dir) {
     Put(r, N::number, EncodeNum5(i));
     Put(r, N::name, who[i - 1]);
     if (i < 3) Put(r, N::marriages, EncodeNum2(1));
-    if (i == 3) Put(r, N::parentsMarriage, EncodeNum2(1));
+    if (i == 3) Put(r, N::parents_marriage, EncodeNum2(1));
     if (i == 1) Put(r, N::messages, EncodeNum2(1));
-    if (i == 1) Put(r, N::birthPlace, EncodeNum2(1));
+    if (i == 1) Put(r, N::birth_place, EncodeNum2(1));
     names += r;
   }
   std::string m = Record(MarriageRecord::kLength);

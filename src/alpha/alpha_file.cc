@@ -48,10 +48,10 @@ char KeyCase(char ch) {
 // Handle 2 may still hold the import's last message text file.
 void CloseMessageTextFiles(Conversion& c) {
   std::string error;
-  if (!c.messageTextOut.Close(error)) {
-    throw ProgramEnd{1, "Error writing message text file " + c.messageTextOutName + ": " + error};
+  if (!c.message_text_out.Close(error)) {
+    throw ProgramEnd{1, "Error writing message text file " + c.message_text_out_name + ": " + error};
   }
-  c.messageTextIn.Close();
+  c.message_text_in.Close();
 }
 
 void CloseAllFiles(Conversion& c, RandomFile& alpha) {
@@ -60,10 +60,10 @@ void CloseAllFiles(Conversion& c, RandomFile& alpha) {
   c.db.marriages.Close();
   c.db.messages.Close();
   c.db.locations.Close();
-  c.gedcomIn.Close();
+  c.gedcom_in.Close();
   std::string error;
-  if (!c.gedcomOut.Close(error)) {
-    throw ProgramEnd{1, "Error writing GEDCOM file " + c.gedcomName + ": " + error};
+  if (!c.gedcom_out.Close(error)) {
+    throw ProgramEnd{1, "Error writing GEDCOM file " + c.gedcom_name + ": " + error};
   }
 }
 
@@ -82,7 +82,7 @@ std::string MakeKeys(Conversion& c, int count) {
   for (int i = 1; i <= count; ++i) {
     c.db.names.Read(i);
     std::string_view name = c.db.names.Text(NameRecord::name);
-    std::string key = ALPHAKEY(name);
+    std::string key = AlphaKey(name);
     c.console.MoveToColumn(1);
     c.console.Write(std::string(name) + "  " + key + "  ");
     keys += key;
@@ -92,11 +92,11 @@ std::string MakeKeys(Conversion& c, int count) {
 
 }  // namespace
 
-std::string ALPHAKEY(std::string_view name_field) {
+std::string AlphaKey(std::string_view name_field) {
   const std::string name = PadTo(name_field, kNameWidth);
   std::string key(AlphaRecord::kLength, ' ');
-  key.replace(AlphaRecord::givenKey.offset, 5, name, 0, 5);
-  key.replace(AlphaRecord::surnameKey.offset, 5, name,
+  key.replace(AlphaRecord::given_key.offset, 5, name, 0, 5);
+  key.replace(AlphaRecord::surname_key.offset, 5, name,
               static_cast<size_t>(SurnameStart(name) - 1), 5);
   for (char& ch : key) ch = KeyCase(ch);
   return key;

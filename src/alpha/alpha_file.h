@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "dialogue/conversion.h"
+#include "run/conversion.h"
 
 namespace rw {
 
 // The key of a 40-character name field.
-std::string ALPHAKEY(std::string_view name);
+std::string AlphaKey(std::string_view name);
 
 // Rebuilds the alpha file and shows the closing messages; the import is then over.
 void BuildAlphaFile(Conversion& c);

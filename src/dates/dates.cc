@@ -1,7 +1,6 @@
 #include "dates/dates.h"
 
 #include <array>
-#include <cctype>
 
 #include "db/text.h"
 
@@ -9,27 +8,12 @@ namespace rw {
 namespace {
 
 constexpr size_t kDateWidth = 15;
-constexpr std::string_view kMonthTable = "___JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
-
-bool SameLetters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // 1-based character of a text, a blank past its end.
 char At(std::string_view text, size_t position) {
   return position >= 1 && position <= text.size() ? text[position - 1] : ' ';
 }
 
-bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
-
-// --- CONVDATE -------------------------------------------------------------
+// --- ConvertDate20 -------------------------------------------------------------
 
 // The fixed-column value rearranged to month, day, year, with a qualifier
 // letter in column 16 spelt out; other layouts are kept as written.
@@ -90,27 +74,15 @@ bool WorkingDate(std::string_view text, std::string& date) {
 // Positions 1-2 read as a number the way the old runtime reads one: blanks
 // skipped, a leading minus, digits up to the first other character.
 int MonthNumber(std::string_view digits) {
-  int value = 0;
-  bool negative = false;
-  bool seen_digit = false;
+  std::string number;
   for (char ch : digits) {
-    if (ch == ' ') continue;
-    if (ch == '-' && !seen_digit && !negative) {
-      negative = true;
-    } else if (IsDigit(ch)) {
-      value = value * 10 + (ch - '0');
-      seen_digit = true;
-    } else {
-      break;
-    }
+    if (ch != ' ') number += ch;
   }
-  return negative ? -value : value;
+  return static_cast<int>(LeadingNumber(number));
 }
 
 std::string_view MonthName(std::string_view date) {
-  int month = MonthNumber(date.substr(0, 2));
-  if (month < 0 || month > 12) month = 0;
-  return kMonthTable.substr(static_cast<size_t>(3 * month), 3);
+  return MonthAbbreviation(MonthNumber(date.substr(0, 2)));
 }
 
 // The date in one of the layouts 1-6; empty for any other format.
@@ -128,16 +100,9 @@ std::string Layout(std::string_view date, int date_format) {
   }
 }
 
-// --- TIDYDATE -------------------------------------------------------------
+// --- TidyDate21 -------------------------------------------------------------
 
-bool IsMonthAbbreviation(std::string_view text) {
-  static constexpr std::array<std::string_view, 12> kMonths = {
-      "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-  for (std::string_view month : kMonths) {
-    if (SameLetters(text, month)) return true;
-  }
-  return false;
-}
+bool IsMonthAbbreviation(std::string_view text) { return MonthOfAbbreviation(text) != 0; }
 
 bool IsDaySeparator(char ch) { return ch == ' ' || ch == '-'; }
 
@@ -163,7 +128,7 @@ void ShortenAlternateYear(std::string& text) {
 
 }  // namespace
 
-std::string CONVDATE(std::string_view line, int date_format) {
+std::string ConvertDate20(std::string_view line, int date_format) {
   const std::string fallback = WorkingText(line);
   if (date_format < 1 || date_format > 6) return fallback;
   if (TrimRight(fallback).size() < 6 || !IsBlankText(std::string_view(fallback).substr(12))) {
@@ -177,7 +142,7 @@ std::string CONVDATE(std::string_view line, int date_format) {
   return qualifier + layout.substr(0, kDateWidth - qualifier.size());
 }
 
-std::string TIDYDATE(std::string_view line) {
+std::string TidyDate21(std::string_view line) {
   // Only the first few characters can reach the 15 that are kept.
   std::string text(line.size() > 7 ? line.substr(7, 24) : std::string_view());
   ShortenAlternateYear(text);

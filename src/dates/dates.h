@@ -10,11 +10,11 @@ namespace rw {
 // PAF 2.0: fixed-column digits rearranged (month, day, year) and written in
 // date format 0-6; always exactly 15 characters. A value that cannot be
 // converted is kept as its working text.
-std::string CONVDATE(std::string_view line, int date_format);
+std::string ConvertDate20(std::string_view line, int date_format);
 
 // PAF 2.1: the text as written (columns 8-22), with a four-digit alternate
 // year cut to two digits and a one-digit day given a leading blank; 0-15
 // characters, which the caller pads to 15.
-std::string TIDYDATE(std::string_view line);
+std::string TidyDate21(std::string_view line);
 
 }  // namespace rw

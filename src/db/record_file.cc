@@ -225,13 +225,13 @@ void SetRecordEnd(RecordFile& file, Field mark, Field end) {
 void ClearNameRecord(RecordFile& names) {
   // Every field from name to reserved lies end to end: one run of blanks.
   names.BlankRun(NameRecord::name, NameRecord::reserved);
-  SetRecordEnd(names, NameRecord::recordMark, NameRecord::recordEnd);
+  SetRecordEnd(names, NameRecord::record_mark, NameRecord::record_end);
 }
 
 void ClearMarriageRecord(RecordFile& marriages) {
   // From husband to the last child slot.
   marriages.BlankRun(MarriageRecord::husband, MarriageRecord::children);
-  SetRecordEnd(marriages, MarriageRecord::recordMark, MarriageRecord::recordEnd);
+  SetRecordEnd(marriages, MarriageRecord::record_mark, MarriageRecord::record_end);
 }
 
 bool HoldsPerson(std::string_view name) {

@@ -101,7 +101,7 @@ class RecordFile {
 void SetRecordEnd(RecordFile& file, Field mark, Field end);
 
 // The cleared values of a new name record: every field but number and
-// reservedPairs blank, and the record end.
+// reserved_pairs blank, and the record end.
 void ClearNameRecord(RecordFile& names);
 // The cleared values of a new marriage record: every field but number blank.
 void ClearMarriageRecord(RecordFile& marriages);

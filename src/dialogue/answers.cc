@@ -1,46 +1,13 @@
 #include "dialogue/answers.h"
 
-#include <charconv>
-#include <cmath>
-
 #include "db/num_codes.h"
+#include "db/text.h"
 #include "host/program_end.h"
 
 namespace rw {
 namespace {
 
 constexpr std::string_view kRedo = "Redo from start";
-
-bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
-
-// Length of the longest prefix made of an optional sign, digits and one point
-// with at least one digit; 0 when there is none.
-size_t NumberLength(std::string_view text) {
-  size_t i = 0;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  size_t digits = 0;
-  while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
-  if (i < text.size() && text[i] == '.') {
-    size_t after_point = i + 1;
-    while (after_point < text.size() && IsDigit(text[after_point])) ++after_point, ++digits;
-    if (digits > 0) i = after_point;
-  }
-  return digits > 0 ? i : 0;
-}
-
-double ToDouble(std::string_view number) {
-  if (!number.empty() && number[0] == '+') number.remove_prefix(1);
-  double value = 0;
-  auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (error == std::errc::result_out_of_range) {
-    // Too many digits for a double: huge when any whole digit is not 0, else tiny.
-    size_t whole_end = number.find('.');
-    bool huge = number.substr(0, whole_end).find_first_of("123456789") != std::string_view::npos;
-    bool negative = number[0] == '-';
-    value = huge ? (negative ? -HUGE_VAL : HUGE_VAL) : 0;
-  }
-  return value;
-}
 
 // Whole number in the 16-bit range, rounded half to even; no value outside it.
 std::optional<int> RoundTo16Bit(double value) {
@@ -84,14 +51,7 @@ std::optional<int> ParseNumberAnswer(std::string_view line) {
   line = line.substr(0, line.find_last_not_of(' ') + 1);
   size_t length = NumberLength(line);
   if (length == 0 || length != line.size()) return std::nullopt;
-  return RoundTo16Bit(ToDouble(line));
-}
-
-double LeadingNumber(std::string_view text) {
-  size_t start = text.find_first_not_of(' ');
-  if (start == std::string_view::npos) return 0;
-  text.remove_prefix(start);
-  return ToDouble(text.substr(0, NumberLength(text)));
+  return RoundTo16Bit(NumberValue(line));
 }
 
 std::string AskText(Console& console, std::string_view prompt) {

@@ -21,11 +21,6 @@ std::optional<std::string> ParseTextAnswer(std::string_view line);
 // half to even; no value for anything else or anything out of range.
 std::optional<int> ParseNumberAnswer(std::string_view line);
 
-// The number at the start of a text, read the way BASIC's VAL reads it:
-// leading blanks, a sign, digits and one decimal point; it stops at the first
-// other character, and a text that does not begin with a number reads 0.
-double LeadingNumber(std::string_view text);
-
 // Asks until the answer is accepted. Input that ends here ends the program
 // with status 1.
 std::string AskText(Console& console, std::string_view prompt);

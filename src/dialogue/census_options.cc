@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "db/text.h"
 #include "dialogue/answers.h"
 #include "host/program_end.h"
 
@@ -45,11 +46,11 @@ void ShowExportNotice(Console& console) {
   console.WriteLine("This version creates GEDCOM files in PAF 2.1 format. ");
 }
 
-void ShowDialect(Console& console, int dialect) {
+void ShowDialect(Console& console, Dialect dialect) {
   console.WriteLine();
-  console.WriteLine(dialect == 0   ? "2.0 Format"
-                    : dialect == 5 ? "My Roots program Format"
-                                   : "2.1 Format");
+  console.WriteLine(dialect == Dialect::kPaf20     ? "2.0 Format"
+                    : dialect == Dialect::kMyRoots ? "My Roots program Format"
+                                                   : "2.1 Format");
   console.Pause(1);
 }
 
@@ -94,33 +95,33 @@ void Confirm(Console& console, std::string_view prompt) {
 
 void AskImportOptions(Conversion& c) {
   Console& console = c.console;
-  c.messageTextPath = AskMessageTextPath(console);
+  c.message_text_path = AskMessageTextPath(console);
   c.dialect = DialectOf(AskDialect(console));
   ShowDialect(console, c.dialect);
-  if (c.dialect != 1) c.dateFormat = AskDateFormat(console);
-  if (c.dialect != 5) c.titlePlacement = AskTitlePlacement(console);
+  if (c.dialect != Dialect::kPaf21) c.date_format = AskDateFormat(console);
+  if (c.dialect != Dialect::kMyRoots) c.title_placement = AskTitlePlacement(console);
   console.WriteLine();
-  console.WriteLine(c.dialect == 0   ? "Will read GEDCOM file in PAF version 2.0 format."
-                    : c.dialect == 5 ? "Will read GEDCOM file in My Roots program format."
-                                     : "Will read GEDCOM file in PAF version 2.1 format.");
-  Confirm(console, c.peopleCensus > 1 ? "Ready to add to Rootwell file?  Y or N "
+  console.WriteLine(c.dialect == Dialect::kPaf20     ? "Will read GEDCOM file in PAF version 2.0 format."
+                    : c.dialect == Dialect::kMyRoots ? "Will read GEDCOM file in My Roots program format."
+                                                     : "Will read GEDCOM file in PAF version 2.1 format.");
+  Confirm(console, c.people_census > 1 ? "Ready to add to Rootwell file?  Y or N "
                                       : "Ready to write to Rootwell file?  Y or N ");
 }
 
 }  // namespace
 
 void TakeCensus(Conversion& c) {
-  c.peopleCensus = c.nextPersonNumber = CensusOf(c.db.names);
-  c.marriageCensus = c.nextMarriageNumber = CensusOf(c.db.marriages);
-  c.nextMessageNumber = CensusOf(c.db.messages);
-  c.nextLocationNumber = CensusOf(c.db.locations);
+  c.people_census = c.next_person_number = CensusOf(c.db.names);
+  c.marriage_census = c.next_marriage_number = CensusOf(c.db.marriages);
+  c.next_message_number = CensusOf(c.db.messages);
+  c.next_location_number = CensusOf(c.db.locations);
   Console& console = c.console;
   console.WriteLine();
   console.WriteLine("Rootwell files currently contain:");
-  console.WriteLine(NumberText(c.peopleCensus - 1) + "people");
-  console.WriteLine(NumberText(c.nextMarriageNumber - 1) + "marriages");
-  console.WriteLine(NumberText(c.nextMessageNumber - 1) + "message lines");
-  console.WriteLine(NumberText(c.nextLocationNumber - 1) + "locations");
+  console.WriteLine(NumberText(c.people_census - 1) + "people");
+  console.WriteLine(NumberText(c.next_marriage_number - 1) + "marriages");
+  console.WriteLine(NumberText(c.next_message_number - 1) + "message lines");
+  console.WriteLine(NumberText(c.next_location_number - 1) + "locations");
 }
 
 std::string NormaliseMessageTextPath(std::string_view path) {
@@ -130,11 +131,11 @@ std::string NormaliseMessageTextPath(std::string_view path) {
   return result;
 }
 
-int DialectOf(std::string_view answer) {
+Dialect DialectOf(std::string_view answer) {
   double value = LeadingNumber(answer);
-  if (!(value >= -32768.5 && value <= 32767.5)) return 1;
+  if (!(value >= -32768.5 && value <= 32767.5)) return Dialect::kPaf21;
   int64_t whole = RoundHalfEven(value);
-  return whole == 0 ? 0 : whole == 5 ? 5 : 1;
+  return whole == 0 ? Dialect::kPaf20 : whole == 5 ? Dialect::kMyRoots : Dialect::kPaf21;
 }
 
 void AskOptions(Conversion& c) {
@@ -143,7 +144,7 @@ void AskOptions(Conversion& c) {
     return;
   }
   ShowExportNotice(c.console);
-  c.dialect = 1;
+  c.dialect = Dialect::kPaf21;
   ShowDialect(c.console, c.dialect);
   Confirm(c.console, "Ready to create GEDCOM file? (Y or N) ");
 }

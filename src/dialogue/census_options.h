@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "dialogue/conversion.h"
+#include "run/conversion.h"
 
 namespace rw {
 
@@ -25,8 +25,8 @@ std::string NormaliseMessageTextPath(std::string_view path);
 
 // The dialect of an answer: 0 (PAF 2.0) and 5 (My Roots) as read by
 // LeadingNumber and rounded half to even; every other value, an empty answer
-// and a number beyond 16 bits are 1 (PAF 2.1).
-int DialectOf(std::string_view answer);
+// and a number beyond 16 bits is PAF 2.1.
+Dialect DialectOf(std::string_view answer);
 
 // Import: message text path, dialect, date format, title placement and the
 // confirmation. Export: its notice and confirmation. "N" ends the program.

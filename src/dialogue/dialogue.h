@@ -5,24 +5,19 @@
 
 #include <functional>
 
-#include "dialogue/conversion.h"
+#include "run/conversion.h"
 
 namespace rw {
 
 struct Converters {
-  std::function<void(Conversion&)> exportGedcom;
-  std::function<void(Conversion&)> importPaf21;
-  std::function<void(Conversion&)> importPaf20;
-  std::function<void(Conversion&)> buildAlphaFile;
+  std::function<void(Conversion&)> export_gedcom;
+  std::function<void(Conversion&)> import_paf21;
+  std::function<void(Conversion&)> import_paf20;
+  std::function<void(Conversion&)> build_alpha_file;
 };
 
 // The program's own converters.
 Converters StandardConverters();
-
-// The record buffers in their starting state for an import: cleared name and
-// marriage records (reservedPairs and numbers untouched) and the record end
-// on all four.
-void PrepareImport(Conversion& c);
 
 // Runs the dialogue and the chosen converter; catches the program's end once,
 // shows its message as one line and returns its status.

@@ -3,7 +3,7 @@
 // which the dialogue gives up before any conversion has started.
 #pragma once
 
-#include "dialogue/conversion.h"
+#include "run/conversion.h"
 
 namespace rw {
 

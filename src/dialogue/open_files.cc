@@ -1,8 +1,8 @@
 #include "dialogue/open_files.h"
 
-#include <cctype>
 #include <cstdint>
 
+#include "db/text.h"
 #include "dialogue/answers.h"
 #include "dialogue/menu.h"
 
@@ -13,11 +13,6 @@ namespace {
 constexpr int64_t kLargestUnaskedOverwrite = 10;
 // An import refuses a GEDCOM file smaller than this.
 constexpr int64_t kSmallestImport = 20;
-
-std::string Capitals(std::string text) {
-  for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return text;
-}
 
 [[noreturn]] void CannotOpen(Console& console, const std::string& name) {
   console.WriteLine();
@@ -79,31 +74,31 @@ void ConfirmOverwrite(Console& console, const std::string& name) {
 void OpenGedcomForExport(Conversion& c) {
   Console& console = c.console;
   console.WriteLine();
-  console.WriteLine("OPENING " + c.gedcomName);
+  console.WriteLine("OPENING " + c.gedcom_name);
   std::string error;
   int64_t size = 0;
   {
     RandomFile probe;
-    if (!probe.Open(c.gedcomName, error) || !probe.Size(size, error)) {
-      CannotOpen(console, c.gedcomName);
+    if (!probe.Open(c.gedcom_name, error) || !probe.Size(size, error)) {
+      CannotOpen(console, c.gedcom_name);
     }
   }
-  if (size > kLargestUnaskedOverwrite) ConfirmOverwrite(console, c.gedcomName);
-  if (!c.gedcomOut.Create(c.gedcomName, error)) CannotOpen(console, c.gedcomName);
+  if (size > kLargestUnaskedOverwrite) ConfirmOverwrite(console, c.gedcom_name);
+  if (!c.gedcom_out.Create(c.gedcom_name, error)) CannotOpen(console, c.gedcom_name);
 }
 
 void OpenGedcomForImport(Conversion& c) {
   Console& console = c.console;
   console.WriteLine();
-  console.WriteLine("OPENING " + c.gedcomName);
+  console.WriteLine("OPENING " + c.gedcom_name);
   std::string error;
   int64_t size = 0;
-  if (!c.gedcomIn.Open(c.gedcomName, error) || !c.gedcomIn.Size(size, error)) {
-    CannotOpen(console, c.gedcomName);
+  if (!c.gedcom_in.Open(c.gedcom_name, error) || !c.gedcom_in.Size(size, error)) {
+    CannotOpen(console, c.gedcom_name);
   }
   if (size < kSmallestImport) {
     console.WriteLine();
-    console.WriteLine(c.gedcomName + " was empty");
+    console.WriteLine(c.gedcom_name + " was empty");
     StopPath(console, 1);
   }
 }
@@ -142,7 +137,7 @@ std::string NormaliseDatabasePath(std::string_view path) {
 
 void OpenFiles(Conversion& c) {
   c.db.path = AskDatabasePath(c);
-  c.gedcomName = AskGedcomName(c.console);
+  c.gedcom_name = AskGedcomName(c.console);
   if (c.direction == Direction::kExport) {
     OpenGedcomForExport(c);
   } else {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "dialogue/conversion.h"
+#include "run/conversion.h"
 
 namespace rw {
 

@@ -6,6 +6,7 @@
 #include "dialogue/menu.h"
 #include "dialogue/open_files.h"
 #include "export/export.h"
+#include "import/import_steps.h"
 #include "import20/import20.h"
 #include "import21/import21.h"
 
@@ -21,35 +22,28 @@ void ShowMyRootsNotice(Console& console) {
 
 void Dispatch(Conversion& c, const Converters& run) {
   if (c.direction == Direction::kExport) {
-    run.exportGedcom(c);
+    run.export_gedcom(c);
     return;
   }
-  PrepareImport(c);
+  PrepareImport(c.db);
   c.console.WriteLine();
   c.console.WriteLine();
-  if (c.dialect == 5) {
+  if (c.dialect == Dialect::kMyRoots) {
     ShowMyRootsNotice(c.console);
     return;
   }
-  if (c.dialect == 0) {
-    run.importPaf20(c);
+  if (c.dialect == Dialect::kPaf20) {
+    run.import_paf20(c);
   } else {
-    run.importPaf21(c);
+    run.import_paf21(c);
   }
-  run.buildAlphaFile(c);
+  run.build_alpha_file(c);
 }
 
 }  // namespace
 
 Converters StandardConverters() {
-  return Converters{EXPORTGED, ImportPaf21, ImportPaf20, BuildAlphaFile};
-}
-
-void PrepareImport(Conversion& c) {
-  ClearNameRecord(c.db.names);
-  ClearMarriageRecord(c.db.marriages);
-  SetRecordEnd(c.db.messages, MessageRecord::recordMark, MessageRecord::recordEnd);
-  SetRecordEnd(c.db.locations, LocationRecord::recordMark, LocationRecord::recordEnd);
+  return Converters{ExportGedcom, ImportPaf21, ImportPaf20, BuildAlphaFile};
 }
 
 int RunDialogue(Console& console, const Converters& converters) {

@@ -1,27 +1,17 @@
 #include "export/export.h"
 
-#include <cctype>
-
 #include "db/text.h"
 #include "export/export_run.h"
 
 namespace rw {
 namespace {
 
-std::string Capitals(std::string_view text) {
-  std::string out(text);
-  for (char& ch : out) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
-  return out;
-}
-
 void WriteHeader(ExportRun& run) {
   run.out.Line({"0 HEAD"});
   run.out.Line({"1 SOUR Rootwell 4.5"});
   run.out.Line({"1 DEST PAF"});
   run.out.Line({"1 DATE ", HeaderDateText(Today())});
-  run.out.Line({"1 FILE ", Capitals(Trim(run.c.gedcomName))});
+  run.out.Line({"1 FILE ", Capitals(Trim(run.c.gedcom_name))});
 }
 
 void WriteTrailer(ExportRun& run) {
@@ -38,12 +28,12 @@ void WriteTrailer(ExportRun& run) {
 
 ExportRun::ExportRun(Conversion& conversion)
     : c(conversion),
-      names(conversion.db.names, conversion.peopleCensus - 1),
-      marriages(conversion.db.marriages, conversion.nextMarriageNumber - 1),
+      names(conversion.db.names, conversion.people_census - 1),
+      marriages(conversion.db.marriages, conversion.next_marriage_number - 1),
       in_use(MarriagesInUse(marriages, names)),
-      out(conversion.gedcomOut, conversion.gedcomName) {}
+      out(conversion.gedcom_out, conversion.gedcom_name) {}
 
-void EXPORTGED(Conversion& c) {
+void ExportGedcom(Conversion& c) {
   Console& screen = c.console;
   screen.WriteLine();
   screen.WriteLine();
@@ -54,7 +44,7 @@ void EXPORTGED(Conversion& c) {
   WriteIndividuals(run);
   WriteFamilies(run);
   WriteTrailer(run);
-  c.messageTextIn.Close();
+  c.message_text_in.Close();
 }
 
 }  // namespace rw

@@ -1,12 +1,12 @@
 // The export: the whole database as one GEDCOM file in the PAF 2.1 dialect.
 #pragma once
 
-#include "dialogue/conversion.h"
+#include "run/conversion.h"
 
 namespace rw {
 
 // Writes the header, one individual record per person, one family record per
 // marriage in use and the trailer to the open GEDCOM file, then "FINISHED".
-void EXPORTGED(Conversion& c);
+void ExportGedcom(Conversion& c);
 
 }  // namespace rw

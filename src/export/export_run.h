@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "dialogue/conversion.h"
+#include "run/conversion.h"
 #include "export/gedcom_writer.h"
 #include "export/record_table.h"
 
@@ -21,7 +21,7 @@ struct ExportRun {
 
   Conversion& c;
   RecordTable names;      // records 1 to the people census - 1
-  RecordTable marriages;  // records 1 to nextMarriageNumber - 1
+  RecordTable marriages;  // records 1 to next_marriage_number - 1
   std::vector<bool> in_use;
   GedcomWriter out;
 };

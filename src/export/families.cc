@@ -23,17 +23,17 @@ void WritePersonLink(ExportRun& run, const char* tag, int k) {
 
 void WriteFamily(ExportRun& run, int m) {
   RecordView marriage = run.marriages.Get(m);
-  std::string place = PlaceText(run.c.db.locations, marriage.Reference(M::marriagePlace));
+  std::string place = PlaceText(run.c.db.locations, marriage.Reference(M::marriage_place));
   run.out.Line({"0 @F", std::to_string(m), "@ FAM"});
   WritePersonLink(run, "1 HUSB @I", marriage.Reference(M::husband));
   WritePersonLink(run, "1 WIFE @I", marriage.Reference(M::wife));
   for (int slot = 1; slot <= M::children.count; ++slot) {
     WritePersonLink(run, "1 CHIL @I", marriage.Reference(M::children, slot));
   }
-  bool dated = !marriage.IsBlank(M::marriageDate);
+  bool dated = !marriage.IsBlank(M::marriage_date);
   bool placed = !IsBlankText(place);
   if (dated || placed) run.out.Line({"1 MARR"});
-  if (dated) run.out.Line({"2 DATE ", marriage.Trimmed(M::marriageDate)});
+  if (dated) run.out.Line({"2 DATE ", marriage.Trimmed(M::marriage_date)});
   if (placed) run.out.Line({"2 PLAC ", place});
 }
 

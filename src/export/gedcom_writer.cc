@@ -24,11 +24,9 @@ void GedcomWriter::Fail(const std::string& reason) const {
 }
 
 std::string HeaderDateText(const Date& date) {
-  static constexpr std::string_view kMonths = "___JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
-  int month = date.month < 0 || date.month > 12 ? 0 : date.month;
   char day[16];
   std::snprintf(day, sizeof day, "%02d", date.day);
-  std::string text = std::string(day) + " " + std::string(kMonths.substr(3 * month, 3)) + " " +
+  std::string text = std::string(day) + " " + std::string(MonthAbbreviation(date.month)) + " " +
                      std::to_string(date.year);
   return std::string(TrimRight(text));
 }

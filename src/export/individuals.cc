@@ -23,7 +23,7 @@ std::string WithoutBlanks(std::string_view text) {
 }
 
 void WriteName(ExportRun& run, const RecordView& person) {
-  GedcomName name = PrepareNameForExport(SPLITNAME(person.Text(N::name)));
+  GedcomName name = PrepareNameForExport(SplitStoredName(person.Text(N::name)));
   run.out.Line({"1 NAME ", name.given, "/", name.surname, "/"});
   if (!name.title.empty()) run.out.Line({"1 TITL ", name.title});
 }
@@ -60,11 +60,11 @@ void ReportMissingTextFile(Console& screen, const std::string& name) {
 // The lines of a message text file, each trimmed; the file always begins a
 // new note and ends it, and a blank line in it starts another.
 void CopyMessageTextFile(ExportRun& run, const std::string& name, std::string_view& prefix) {
-  TextReader& file = run.c.messageTextIn;
+  TextReader& file = run.c.message_text_in;
   file.Close();
   std::string error;
   // Found but not readable (a directory, no permission) is as good as missing.
-  if (!FINDFILE(name) || !IsPlainFile(name) || !file.Open(name, error)) {
+  if (!DosFileExists(name) || !IsPlainFile(name) || !file.Open(name, error)) {
     ReportMissingTextFile(run.c.console, name);
     return;
   }
@@ -111,7 +111,7 @@ void WriteFamilyLinks(ExportRun& run, const RecordView& person) {
     int m = person.Reference(N::marriages, slot);
     if (run.InUse(m)) run.out.Line({"1 FAMS @F", std::to_string(m), "@"});
   }
-  int parents = person.Reference(N::parentsMarriage);
+  int parents = person.Reference(N::parents_marriage);
   if (run.InUse(parents)) run.out.Line({"1 FAMC @F", std::to_string(parents), "@"});
 }
 

@@ -63,7 +63,7 @@ int TakeSurnamePrefix(const NameColumns& n, int pos) {
 
 }  // namespace
 
-SplitName SPLITNAME(std::string_view name) {
+SplitName SplitStoredName(std::string_view name) {
   NameColumns n(name);
   int pos = kNameWidth;  // the blank before the surname
   int end = pos;         // the last character of the surname

@@ -14,7 +14,7 @@ struct SplitName {
   std::string suffix;
 };
 
-SplitName SPLITNAME(std::string_view name);
+SplitName SplitStoredName(std::string_view name);
 
 // The three texts of the "1 NAME given/surname/" and "1 TITL title" lines.
 struct GedcomName {

@@ -88,7 +88,7 @@ std::optional<std::string> FindExisting(const std::string& host_path) {
   return found;
 }
 
-bool FINDFILE(std::string_view dos_name) {
+bool DosFileExists(std::string_view dos_name) {
   std::optional<std::string> path = HostPath(dos_name);
   return path && FindExisting(*path).has_value();
 }

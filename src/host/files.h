@@ -28,7 +28,7 @@ std::optional<std::string> FindExisting(const std::string& host_path);
 
 // Whether a file of this DOS name can be found. Opens nothing, asks nothing;
 // any failure counts as "not there".
-bool FINDFILE(std::string_view dos_name);
+bool DosFileExists(std::string_view dos_name);
 
 // A file of fixed-length records, opened for reading and writing together.
 class RandomFile {

@@ -3,7 +3,7 @@
 // marriages, and the marriage check.
 #pragma once
 
-#include "dialogue/conversion.h"
+#include "run/conversion.h"
 
 namespace rw {
 

@@ -1,123 +1,74 @@
 // The first pass: every individual record becomes a new name record, with
 // its places, note lines, family links and sibling link.
 #include "db/text.h"
-#include "dates/dates.h"
+#include "import/import_steps.h"
+#include "import/store_note.h"
 #include "import20/paf20.h"
 #include "import20/refnum.h"
-#include "import21/clear_steps.h"
-#include "import21/store_note.h"
-#include "import21/store_place.h"
 
 namespace rw::paf20 {
 namespace {
 
-// The individual record being read.
-struct Person {
-  int n = 0;  // new person number
-  int spouse_count = 1;  // next free marriages slot
-  int note_count = 0;
-};
-
 // The reference line after "1 FAMI", "1 PARE" or "1 SIBL"; one without "@"
 // stops the import at once, before the person's record is written.
-std::string ReferenceLine(Conversion& c, GedcomLines& in, const char* error) {
+std::string ReferenceLine(GedcomLines& in, const char* error) {
   in.Next();
-  if (FirstAt(in.line()) == 0) Stop(c, error);
+  if (FirstAtSign(in.line()) == 0) Stop(error);
   return in.line();
 }
 
 // The marriage number of the family named on a reference line, given at
 // its first mention.
 int FamilyOf(Conversion& c, const std::string& ref) {
-  int f = FamilyIndex(c, REFNUM(ref, FirstAt(ref)), ref);
-  int& m = c.newMarriageNumbers[static_cast<size_t>(f)];
-  if (m == 0) m = c.TakeMarriageNumber();
-  return m;
+  int family = FamilyIndex(c, ReferenceNumber(ref, FirstAtSign(ref)), ref);
+  int& marriage = c.new_marriage_numbers[static_cast<size_t>(family)];
+  if (marriage == 0) marriage = c.TakeMarriageNumber();
+  return marriage;
 }
 
-void SpouseLink(Conversion& c, GedcomLines& in, Person& p) {
-  int m = FamilyOf(c, ReferenceLine(c, in, "ERROR FAMI"));
-  if (p.spouse_count > 8) {
-    c.console.Bell();
-    c.console.WriteLine("This person has over the RW limit of 8 spouses");
-    c.console.Pause(7);
-    return;
-  }
-  c.db.names.SetNum2(NameRecord::marriages, m, p.spouse_count++);
+void SpouseLink(Conversion& c, GedcomLines& in, ImportPerson& person) {
+  LinkSpouse(c, person, FamilyOf(c, ReferenceLine(in, "ERROR FAMI")));
 }
 
 void ParentsLink(Conversion& c, GedcomLines& in) {
-  int m = FamilyOf(c, ReferenceLine(c, in, "ERROR PARE"));
-  c.db.names.SetNum2(NameRecord::parentsMarriage, m);
+  int marriage = FamilyOf(c, ReferenceLine(in, "ERROR PARE"));
+  c.db.names.SetNum2(NameRecord::parents_marriage, marriage);
 }
 
-void SiblingLink(Conversion& c, GedcomLines& in, const Person& p) {
-  std::string ref = ReferenceLine(c, in, "ERROR SIBL");
-  CheckSiblingPerson(c, p.n, ref);
-  c.siblingRefs[static_cast<size_t>(p.n)] = IndividualIndex(c, REFNUM(ref, FirstAt(ref)), ref);
-}
-
-void Title(Conversion& c, std::string_view line) {
-  RecordFile& names = c.db.names;
-  std::string title(TrimRight(Columns(line, 8, 22)));
-  switch (c.titlePlacement) {
-    case 1: names.SetText(NameRecord::name, title + " " + std::string(names.Text(NameRecord::name))); break;
-    case 2: names.SetText(NameRecord::name, names.Trimmed(NameRecord::name) + " " + title); break;
-    case 3: names.SetText(NameRecord::occupation, title); break;
-    default: break;
-  }
-}
-
-// The "2 DATE" and "2 PLAC" lines of an event with date slot k; the line
-// that ends the event is left current.
-void Event(Conversion& c, GedcomLines& in, int k) {
-  for (;;) {
-    in.Next();
-    if (in.Is("2 DATE")) {
-      c.db.names.SetText(NameRecord::dates[k - 1], CONVDATE(in.line(), c.dateFormat));
-    } else if (in.Is("2 PLAC")) {
-      STOREPLACE(c, in.line(), k, PlaceForm::kPaf20);
-    } else {
-      return;
-    }
-  }
-}
-
-int EventSlot(const GedcomLines& in) {
-  if (in.Is("1 BIRT")) return 1;
-  if (in.Is("1 CHRI")) return 2;
-  if (in.Is("1 DEAT")) return 3;
-  if (in.Is("1 BURI")) return 4;
-  return 0;
+void SiblingLink(Conversion& c, GedcomLines& in, const ImportPerson& person) {
+  std::string ref = ReferenceLine(in, "ERROR SIBL");
+  CheckSiblingPerson(c, person.number, ref);
+  c.sibling_refs[static_cast<size_t>(person.number)] =
+      IndividualIndex(c, ReferenceNumber(ref, FirstAtSign(ref)), ref);
 }
 
 // Dispatches the current line of an individual record; true when it
 // completes the record.
-bool PersonLine(Conversion& c, GedcomLines& in, Person& p) {
+bool PersonLine(Conversion& c, GedcomLines& in, ImportPerson& person) {
   RecordFile& names = c.db.names;
   for (;;) {
-    if (in.Is("1 CHEC") || in.IsLevel0()) return true;
+    if (in.Is("1 CHEC") || in.IsLevelZero()) return true;
     if (in.Is("1 FAMI")) {
-      SpouseLink(c, in, p);
+      SpouseLink(c, in, person);
       return false;
     }
     if (in.Is("1 PARE")) {
       ParentsLink(c, in);
       return false;
     }
-    if (in.Is("1 SIBL")) SiblingLink(c, in, p);  // its reference line goes on below
+    if (in.Is("1 SIBL")) SiblingLink(c, in, person);  // its reference line goes on below
     const std::string& line = in.line();
     if (in.Is("1 SEX")) {
       names.SetText(NameRecord::sex, Columns(line, 7, 7));
     } else if (in.Is("1 NAME")) {
-      names.SetText(NameRecord::name, ConvertName20(line));
+      names.SetText(NameRecord::name, ConvertName(line));
     } else if (in.Is("1 TITL")) {
-      Title(c, line);
-    } else if (int k = EventSlot(in); k > 0) {
-      Event(c, in, k);
+      PlaceTitle(c, line);
+    } else if (int slot = EventSlot(in, "1 CHRI"); slot > 0) {
+      ReadEventLines(c, in, slot);
       continue;  // the line that ended the event
     } else if (in.Is("1 NOTE") || in.Is("1 CONT")) {
-      STORENOTE(c, line, p.note_count);
+      StoreNote(c, line, person.note_count);
     } else if (in.Is("1 RFN")) {
       names.SetText(NameRecord::ref, Columns(line, 7, 21));
     } else if (in.Is("1 CHEC")) {
@@ -127,63 +78,43 @@ bool PersonLine(Conversion& c, GedcomLines& in, Person& p) {
   }
 }
 
-void ShowProgress(Console& con, int g, int n) {
-  con.MoveToColumn(1);
-  con.Write(NumberText(g) + "  " + std::string(60, ' '));
-  con.MoveToColumn(8);
-  con.Write("new num is " + NumberText(n));
-}
-
 // One individual record, from its level-0 line to the line that completes
 // it, which is left current.
 void ReadIndividual(Conversion& c, GedcomLines& in) {
   const std::string& line = in.line();
-  int g = IndividualIndex(c, REFNUM(line, FirstAt(line)), line);
-  int& number = c.newPersonNumbers[static_cast<size_t>(g)];
+  int individual = IndividualIndex(c, ReferenceNumber(line, FirstAtSign(line)), line);
+  int& number = c.new_person_numbers[static_cast<size_t>(individual)];
   if (number == 0) number = c.TakePersonNumber();
-  Person p;
-  p.n = number;
-  ShowProgress(c.console, g, p.n);
-  c.db.names.SetNum5(NameRecord::number, p.n);
-  CLEARNAME(c);
+  ImportPerson person;
+  person.number = number;
+  ShowProgressKey(c.console, ProgressRow::kPerson, NumberText(individual));
+  ShowProgressNumber(c.console, ProgressRow::kPerson, person.number);
+  c.db.names.SetNum5(NameRecord::number, person.number);
+  ClearPerson(c.db);
   for (;;) {
-    if (in.IsEnd() || in.Is("1 CHEC")) break;
+    if (IsEnd(in) || in.Is("1 CHEC")) break;
     in.Next();
-    if (PersonLine(c, in, p)) break;
+    if (PersonLine(c, in, person)) break;
   }
-  c.db.names.Write(p.n);
-}
-
-[[noreturn]] void DialectError(Console& con) {
-  con.Bell();
-  con.WriteLine();
-  con.WriteLine("ERROR - Please restart this program and specify that the ");
-  con.WriteLine("GEDCOM file is a 2.1 format file.");
-  con.Bell();
-  con.Pause(12);
-  throw ProgramEnd{1, ""};
+  c.db.names.Write(person.number);
 }
 
 bool StartsIndividual(const GedcomLines& in) {
-  return in.IsLevel0() && in.line().find("@INDI") != std::string::npos;
+  return in.IsLevelZero() && in.line().find("@INDI") != std::string::npos;
 }
 
 }  // namespace
 
 void ReadIndividuals(Conversion& c, GedcomLines& in) {
-  Console& con = c.console;
-  con.WriteLine();
-  con.WriteLine();
-  con.WriteLine("WRITING TO NAME FILE");
-  con.WriteLine();
+  ShowPassHeading(c.console, "WRITING TO NAME FILE");
   for (;;) {
-    if (in.IsEnd()) return;
-    if (in.Is("0 TRLR")) DialectError(con);
+    if (IsEnd(in)) return;
+    if (in.Is("0 TRLR")) ShowWrongDialect(c.console, "2.1");
     in.Next();
     // A record that ends at a level-0 line hands that line on to this test.
-    while (!in.IsEnd() && StartsIndividual(in)) {
+    while (!IsEnd(in) && StartsIndividual(in)) {
       ReadIndividual(c, in);
-      if (!in.IsLevel0()) break;
+      if (!in.IsLevelZero()) break;
     }
   }
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace rw {
+namespace rw::paf20 {
 
 // The number that follows position at (the first "@" of the line, counted
 // from 1; 0 when the line has none, so that the number is read from column
@@ -15,11 +15,8 @@ namespace rw {
 // point; the value is rounded half to even, and a text that does not begin
 // with a number reads 0. Values too large for any table saturate at
 // +-kRefnumSaturation, so that range checks still catch them.
-int64_t REFNUM(std::string_view line, size_t at);
+int64_t ReferenceNumber(std::string_view line, int at);
 
 constexpr int64_t kRefnumSaturation = 1'000'000'000;
 
-// Position (from 1) of the first "@" of the line, 0 when there is none.
-size_t FirstAt(std::string_view line);
-
-}  // namespace rw
+}  // namespace rw::paf20

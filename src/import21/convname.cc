@@ -2,7 +2,7 @@
 
 #include "db/text.h"
 
-namespace rw {
+namespace rw::paf21 {
 namespace {
 
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
@@ -28,7 +28,7 @@ std::string SingleBlanks(std::string_view text) {
 
 }  // namespace
 
-std::string CONVNAME(std::string_view value) {
+std::string ConvertName(std::string_view value) {
   std::string name(TrimRight(value));
   ReplaceAll(name, "_____", "-----");
   if (LacksGivenName(name)) name.insert(0, "----- ");
@@ -45,4 +45,4 @@ std::string CONVNAME(std::string_view value) {
   return PadTo(name, 40);
 }
 
-}  // namespace rw
+}  // namespace rw::paf21

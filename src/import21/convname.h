@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace rw {
+namespace rw::paf21 {
 
 // value is columns 8-47 of the "1 NAME" line; the result is 40 characters.
-std::string CONVNAME(std::string_view value);
+std::string ConvertName(std::string_view value);
 
-}  // namespace rw
+}  // namespace rw::paf21

@@ -6,7 +6,7 @@
 #include "db/text.h"
 #include "host/program_end.h"
 
-namespace rw {
+namespace rw::paf21 {
 namespace {
 
 KeyLookup Look(KeyTable& table, std::string_view line, int start) {
@@ -16,11 +16,6 @@ KeyLookup Look(KeyTable& table, std::string_view line, int start) {
 }
 
 }  // namespace
-
-int FirstAtSign(std::string_view line) {
-  size_t at = line.find('@');
-  return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
-}
 
 std::optional<std::string> IdentifierKey(std::string_view line, int start) {
   if (start < 1 || static_cast<size_t>(start) > line.size()) return std::nullopt;
@@ -65,12 +60,12 @@ int KeyTable::Enter(const std::string& key) {
   return size_;
 }
 
-KeyLookup GETNUM(CrossRefs& refs, std::string_view line, int start) {
+KeyLookup LookUpIndividual(CrossRefs& refs, std::string_view line, int start) {
   return Look(refs.individuals, line, start);
 }
 
-KeyLookup GETNUMMAR(CrossRefs& refs, std::string_view line, int start) {
+KeyLookup LookUpFamily(CrossRefs& refs, std::string_view line, int start) {
   return Look(refs.families, line, start);
 }
 
-}  // namespace rw
+}  // namespace rw::paf21

@@ -2,7 +2,7 @@
 // "@I12@" is known by its key: the characters after its letter up to the
 // closing "@", cut or blank padded to 8 ("12      "). Each table gives a key
 // an entry number, its rank among the distinct keys in the order they were
-// first looked up; newPersonNumbers and newMarriageNumbers of the Conversion,
+// first looked up; new_person_numbers and new_marriage_numbers of the Conversion,
 // indexed by entry, hold the new record numbers.
 #pragma once
 
@@ -14,13 +14,10 @@
 
 #include "host/console.h"
 
-namespace rw {
+namespace rw::paf21 {
 
 constexpr int kMaxIndividualKeys = 13000;
 constexpr int kMaxFamilyKeys = 7000;
-
-// Position (from 1) of the first "@" in the line; 0 when there is none.
-int FirstAtSign(std::string_view line);
 
 // The key of the identifier whose first character after the letter is at
 // column start. No value for a malformed identifier: no closing "@" at or
@@ -61,8 +58,8 @@ struct KeyLookup {
 };
 
 // An individual identifier of line, from column start, in the individual table.
-KeyLookup GETNUM(CrossRefs& refs, std::string_view line, int start);
+KeyLookup LookUpIndividual(CrossRefs& refs, std::string_view line, int start);
 // A family identifier in the family table.
-KeyLookup GETNUMMAR(CrossRefs& refs, std::string_view line, int start);
+KeyLookup LookUpFamily(CrossRefs& refs, std::string_view line, int start);
 
-}  // namespace rw
+}  // namespace rw::paf21

@@ -4,120 +4,95 @@
 // person numbers.
 #include <optional>
 
-#include "dates/dates.h"
 #include "db/text.h"
-#include "import21/clear_steps.h"
+#include "import/import_steps.h"
 #include "import21/paf21_import.h"
-#include "import21/store_place.h"
 
-namespace rw {
+namespace rw::paf21 {
 namespace {
 
 constexpr int kChildSlots = 24;
-
-void Reopen(Paf21Import& im) {
-  std::string error;
-  if (!im.c.gedcomIn.Rewind(error)) {
-    throw ProgramEnd{1, "Error reading GEDCOM file " + im.c.gedcomName + ": " + error};
-  }
-  im.ended = false;
-  im.line = std::string(6, ' ');
-}
 
 // The new person number of the individual named on a "1 HUSB", "1 WIFE" or
 // "1 CHIL" line (0 when it has no record of its own); no value when the
 // line names no individual.
 std::optional<int> PersonReference(Paf21Import& im, std::string_view heading) {
-  KeyLookup individual = GETNUM(im.refs, im.line, FirstAtSign(im.line) + 2);
+  const std::string& line = im.in.line();
+  KeyLookup individual = LookUpIndividual(im.refs, line, FirstAtSign(line) + 2);
   if (individual.entry == 0) {
     ShowLineError(im, heading);
     return std::nullopt;
   }
-  return im.c.newPersonNumbers[static_cast<size_t>(individual.entry)];
+  return im.c.new_person_numbers[static_cast<size_t>(individual.entry)];
 }
 
 void Child(Paf21Import& im, int& child_count) {
   std::optional<int> child = PersonReference(im, "ERROR IN   1 CHIL   LINE");
   if (!child) return;
   if (child_count > kChildSlots) {
-    Console& screen = im.c.console;
-    screen.Bell();
-    screen.WriteLine("This person has over the limit of 24 children");
-    screen.Pause(7);
+    Console& console = im.c.console;
+    console.Bell();
+    console.WriteLine("This person has over the limit of 24 children");
+    console.Pause(7);
     return;
   }
   im.c.db.marriages.SetNum2(MarriageRecord::children, *child, child_count++);
-}
-
-// The "2 DATE" and "2 PLAC" lines under "1 MARR"; the line that ends the
-// event stays the current line.
-void MarriageEvent(Paf21Import& im) {
-  for (;;) {
-    im.NextLine();
-    if (im.Is("2 DATE")) {
-      im.c.db.marriages.SetText(MarriageRecord::marriageDate, PadTo(TIDYDATE(im.line), 15));
-    } else if (im.Is("2 PLAC")) {
-      STOREPLACE(im.c, im.line, 6);
-    } else {
-      return;
-    }
-  }
 }
 
 // The lines of family record m up to the line that completes it, which
 // stays the current line; then the marriage record is written.
 void ReadFamilyLines(Paf21Import& im, int m) {
   RecordFile& marriages = im.c.db.marriages;
+  GedcomLines& in = im.in;
   int child_count = 1;
-  im.NextLine();
+  in.Next();
   for (;;) {
-    if (im.Is("1 CHEC") || im.IsLevelZero()) break;
-    if (im.Is("1 HUSB")) {
+    if (in.Is("1 CHEC") || in.IsLevelZero()) break;
+    if (in.Is("1 HUSB")) {
       if (auto husband = PersonReference(im, "ERROR IN   1 HUSB   LINE")) {
         marriages.SetNum2(MarriageRecord::husband, *husband);
       }
-    } else if (im.Is("1 WIFE")) {
+    } else if (in.Is("1 WIFE")) {
       if (auto wife = PersonReference(im, "ERROR IN   1 WIFE   LINE")) {
         marriages.SetNum2(MarriageRecord::wife, *wife);
       }
-    } else if (im.Is("1 CHIL")) {
+    } else if (in.Is("1 CHIL")) {
       Child(im, child_count);
-    } else if (im.Is("1 MARR")) {
-      MarriageEvent(im);
+    } else if (in.Is("1 MARR")) {
+      ReadEventLines(im.c, in, 6);
       continue;  // the line that ended the event is dispatched anew
     }
-    im.NextLine();
+    in.Next();
   }
   marriages.Write(m);
-  im.c.marriageWritten[static_cast<size_t>(m)] = true;
+  im.c.marriage_written[static_cast<size_t>(m)] = true;
 }
 
-void IgnoreFamily(Console& screen) {
-  screen.Bell();
-  screen.WriteLine();
-  screen.WriteLine("The marriage number is in the GEDCOM file, but the husband and wife are not!");
-  screen.WriteLine("The marriage will be ignored.");
-  screen.Pause(5);
+void IgnoreFamily(Console& console) {
+  console.Bell();
+  console.WriteLine();
+  console.WriteLine("The marriage number is in the GEDCOM file, but the husband and wife are not!");
+  console.WriteLine("The marriage will be ignored.");
+  console.Pause(5);
 }
 
 // The family record that starts at the current line. False when it is not
 // imported (no individual named it, or its identifier is malformed); its
 // lines are then passed over by the family search.
 bool ReadFamily(Paf21Import& im) {
-  CLEARMARR(im.c);
-  KeyLookup family = GETNUMMAR(im.refs, im.line, FirstAtSign(im.line) + 2);
+  ClearMarriageRecord(im.c.db.marriages);
+  const std::string& line = im.in.line();
+  KeyLookup family = LookUpFamily(im.refs, line, FirstAtSign(line) + 2);
   if (family.entry == 0) {
     ShowLineError(im, "ERROR IN   0 FAM   LINE - the record is passed over");
     return false;
   }
-  Console& screen = im.c.console;
-  screen.MoveToColumn(1);
-  screen.Write(family.key + std::string(30, ' '));
-  int m = im.c.newMarriageNumbers[static_cast<size_t>(family.entry)];
-  screen.MoveToColumn(10);
-  screen.Write("new number is " + NumberText(m));
+  Console& console = im.c.console;
+  ShowProgressKey(console, ProgressRow::kFamily, family.key);
+  int m = im.c.new_marriage_numbers[static_cast<size_t>(family.entry)];
+  ShowProgressNumber(console, ProgressRow::kFamily, m);
   if (m < 1) {
-    IgnoreFamily(screen);
+    IgnoreFamily(console);
     return false;
   }
   im.c.db.marriages.SetNum5(MarriageRecord::number, m);
@@ -126,26 +101,22 @@ bool ReadFamily(Paf21Import& im) {
 }
 
 bool IsFamilyRecord(const Paf21Import& im) {
-  return im.IsLevelZero() && im.line.find("@ FAM") != std::string::npos;
+  return im.in.IsLevelZero() && im.in.line().find("@ FAM") != std::string::npos;
 }
 
 }  // namespace
 
 void ReadFamilies(Paf21Import& im) {
-  Console& screen = im.c.console;
-  screen.Pause(2);
-  screen.WriteLine();
-  screen.WriteLine();
-  screen.WriteLine("WRITING NEW MARRIAGE FILE");
-  screen.WriteLine();
-  Reopen(im);
+  im.c.console.Pause(2);
+  ShowPassHeading(im.c.console, "WRITING NEW MARRIAGE FILE");
+  im.in.Restart();
   for (;;) {
-    if (im.Is("0 TRLR")) return;
-    im.NextLine();
+    if (im.in.Is("0 TRLR")) return;
+    im.in.Next();
     // A record completed by a level-0 line goes on with that line.
-    while (!im.Is("0 TRLR") && IsFamilyRecord(im) && ReadFamily(im)) {
+    while (!im.in.Is("0 TRLR") && IsFamilyRecord(im) && ReadFamily(im)) {
     }
   }
 }
 
-}  // namespace rw
+}  // namespace rw::paf21

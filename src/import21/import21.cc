@@ -1,32 +1,27 @@
 #include "import21/import21.h"
 
-#include "import21/marriage_check.h"
+#include "import/marriage_check.h"
 #include "import21/paf21_import.h"
 
 namespace rw {
 
-void Paf21Import::NextLine() {
-  if (ended || c.gedcomIn.ReadLine(line)) return;
-  if (!c.gedcomIn.error().empty()) {
-    throw ProgramEnd{1, "Error reading GEDCOM file " + c.gedcomName + ": " + c.gedcomIn.error()};
-  }
-  ended = true;
-  line = "0 TRLR";
-}
+namespace paf21 {
 
 void ShowLineError(Paf21Import& im, std::string_view heading) {
-  Console& screen = im.c.console;
-  screen.WriteLine(heading);
-  screen.WriteLine(im.line);
-  screen.WriteLine();
-  screen.Pause(2);
+  Console& console = im.c.console;
+  console.WriteLine(heading);
+  console.WriteLine(im.in.line());
+  console.WriteLine();
+  console.Pause(2);
 }
 
+}  // namespace paf21
+
 void ImportPaf21(Conversion& c) {
-  Paf21Import im(c);
+  paf21::Paf21Import im(c);
   try {
-    ReadIndividuals(im);
-    ReadFamilies(im);
+    paf21::ReadIndividuals(im);
+    paf21::ReadFamilies(im);
     CheckMarriages(c);
   } catch (const ProgramEnd& end) {
     // A report that stops the import gets a row of its own, not the end of a progress row.

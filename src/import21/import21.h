@@ -2,7 +2,7 @@
 // the file a second time, and the marriage check.
 #pragma once
 
-#include "dialogue/conversion.h"
+#include "run/conversion.h"
 
 namespace rw {
 

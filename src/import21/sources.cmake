@@ -1,11 +1,7 @@
 list(APPEND RW_SOURCES
-  src/import21/clear_steps.cc
   src/import21/convname.cc
   src/import21/cross_refs.cc
   src/import21/family_pass.cc
   src/import21/import21.cc
-  src/import21/individual_pass.cc
-  src/import21/marriage_check.cc
-  src/import21/store_note.cc
-  src/import21/store_place.cc)
+  src/import21/individual_pass.cc)
 list(APPEND RW_TEST_SOURCES tests/import21_test.cc)

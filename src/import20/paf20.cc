@@ -15,30 +15,11 @@ std::string Quoted(std::string_view line) {
 
 }  // namespace
 
-void GedcomLines::Next() {
-  if (c_.gedcomIn.ReadLine(line_)) return;
-  if (!c_.gedcomIn.error().empty()) {
-    Stop(c_, "Error reading GEDCOM file " + c_.gedcomName + ": " + c_.gedcomIn.error());
-  }
-  line_ = "0 EOF";
-}
-
-void GedcomLines::Restart() {
-  std::string error;
-  if (!c_.gedcomIn.Rewind(error)) {
-    Stop(c_, "Error reading GEDCOM file " + c_.gedcomName + ": " + error);
-  }
-  line_ = "      ";
-}
-
-void Stop(Conversion& c, std::string message) {
-  c.console.WriteLine();
-  throw ProgramEnd{1, std::move(message)};
-}
+void Stop(std::string message) { throw ProgramEnd{1, std::move(message)}; }
 
 int IndividualIndex(Conversion& c, int64_t number, std::string_view line) {
   if (number < 0 || number > kMaxIndividual) {
-    Stop(c, "Individual number " + std::to_string(number) +
+    Stop("Individual number " + std::to_string(number) +
                             " is outside 0-17000, which a PAF 2.0 import can take - the import stops at " +
                             Quoted(line));
   }
@@ -47,7 +28,7 @@ int IndividualIndex(Conversion& c, int64_t number, std::string_view line) {
 
 int FamilyIndex(Conversion& c, int64_t number, std::string_view line) {
   if (number < 0 || number > kMaxFamily) {
-    Stop(c, "Family number " + std::to_string(number) +
+    Stop("Family number " + std::to_string(number) +
                             " is outside 0-15500, which a PAF 2.0 import can take - the import stops at " +
                             Quoted(line));
   }
@@ -56,13 +37,13 @@ int FamilyIndex(Conversion& c, int64_t number, std::string_view line) {
 
 void CheckSiblingPerson(Conversion& c, int n, std::string_view line) {
   if (n > kMaxSiblingPerson) {
-    Stop(c, "Person number " + std::to_string(n) +
+    Stop("Person number " + std::to_string(n) +
                             " is above 15500, the limit for sibling links - the import stops at " +
                             Quoted(line));
   }
 }
 
-std::string ConvertName20(std::string_view line) {
+std::string ConvertName(std::string_view line) {
   std::string value(Columns(line, 8, 47));
   for (char& ch : value) {
     if (ch == '/') ch = ' ';

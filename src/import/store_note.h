@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "dialogue/conversion.h"
+#include "run/conversion.h"
 
 namespace rw {
 
@@ -22,6 +22,6 @@ std::string MessageTextFileName(const std::string& path, int which, int person);
 
 // Stores one "1 NOTE"/"2 CONT" (or "1 CONT") line of the person whose number
 // is in the name record buffer; note_count is the person's running count.
-void STORENOTE(Conversion& c, std::string_view line, int& note_count);
+void StoreNote(Conversion& c, std::string_view line, int& note_count);
 
 }  // namespace rw

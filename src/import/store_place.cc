@@ -1,4 +1,4 @@
-#include "import21/store_place.h"
+#include "import/store_place.h"
 
 #include "db/text.h"
 
@@ -25,7 +25,7 @@ std::string CleanPlace(std::string_view line, PlaceForm form) {
   return value;
 }
 
-void STOREPLACE(Conversion& c, std::string_view line, int slot, PlaceForm form) {
+void StorePlace(Conversion& c, std::string_view line, int slot, PlaceForm form) {
   RecordFile& locations = c.db.locations;
   const RecordFile& owner = slot <= 5 ? c.db.names : c.db.marriages;
   int number = c.TakeLocationNumber();
@@ -36,12 +36,12 @@ void STOREPLACE(Conversion& c, std::string_view line, int slot, PlaceForm form) 
   locations.Blank(LocationRecord::reserved);
   locations.SetText(LocationRecord::slot, std::string(1, static_cast<char>('0' + slot)));
   locations.Blank(LocationRecord::reserved2);
-  SetRecordEnd(locations, LocationRecord::recordMark, LocationRecord::recordEnd);
+  SetRecordEnd(locations, LocationRecord::record_mark, LocationRecord::record_end);
   locations.Write(number);
   c.console.MoveToColumn(70);
   switch (slot) {
-    case 6: c.db.marriages.SetNum2(MarriageRecord::marriagePlace, number); break;
-    case 7: c.db.marriages.SetNum2(MarriageRecord::afterMarriagePlace, number); break;
+    case 6: c.db.marriages.SetNum2(MarriageRecord::marriage_place, number); break;
+    case 7: c.db.marriages.SetNum2(MarriageRecord::after_marriage_place, number); break;
     default: c.db.names.SetNum2(NameRecord::places[slot - 1], number); break;
   }
 }

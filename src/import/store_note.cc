@@ -1,4 +1,4 @@
-#include "import21/store_note.h"
+#include "import/store_note.h"
 
 #include "db/text.h"
 
@@ -11,15 +11,15 @@ void WriteMessageRecord(Conversion& c, std::string_view text, int slot) {
   messages.SetNum5(MessageRecord::number, number);
   messages.SetText(MessageRecord::owner, c.db.names.Text(NameRecord::number));
   messages.SetText(MessageRecord::text, text);
-  SetRecordEnd(messages, MessageRecord::recordMark, MessageRecord::recordEnd);
+  SetRecordEnd(messages, MessageRecord::record_mark, MessageRecord::record_end);
   messages.Write(number);
   c.db.names.SetNum2(NameRecord::messages, number, slot);
 }
 
 void CloseMessageText(Conversion& c) {
   std::string error;
-  if (!c.messageTextOut.Close(error)) {
-    throw ProgramEnd{1, "Error writing message text file " + c.messageTextOutName + ": " + error};
+  if (!c.message_text_out.Close(error)) {
+    throw ProgramEnd{1, "Error writing message text file " + c.message_text_out_name + ": " + error};
   }
 }
 
@@ -27,21 +27,21 @@ void CloseMessageText(Conversion& c) {
 void StartMessageText(Conversion& c, int which) {
   CloseMessageText(c);
   int person = c.db.names.Num5(NameRecord::number);
-  std::string name = MessageTextFileName(c.messageTextPath, which, person);
+  std::string name = MessageTextFileName(c.message_text_path, which, person);
   c.console.Write("Creating message text file:  " + name);
   c.console.WriteLine();
   std::string error;
-  if (!c.messageTextOut.Create(name, error, /*any_case=*/false)) {
+  if (!c.message_text_out.Create(name, error, /*any_case=*/false)) {
     throw ProgramEnd{1, "Error - cannot create message text file " + name + ": " + error};
   }
-  c.messageTextOutName = name;
+  c.message_text_out_name = name;
   WriteMessageRecord(c, "$$" + name, 5 + which);
 }
 
 void WriteMessageTextLine(Conversion& c, std::string_view text) {
   std::string error;
-  if (!c.messageTextOut.WriteLine(text, error)) {
-    throw ProgramEnd{1, "Error writing message text file " + c.messageTextOutName + ": " + error};
+  if (!c.message_text_out.WriteLine(text, error)) {
+    throw ProgramEnd{1, "Error writing message text file " + c.message_text_out_name + ": " + error};
   }
 }
 
@@ -63,7 +63,7 @@ std::string MessageTextFileName(const std::string& path, int which, int person) 
   return path + (which == 1 ? "F1N" : "F2N") + std::to_string(person) + ".TXT";
 }
 
-void STORENOTE(Conversion& c, std::string_view line, int& note_count) {
+void StoreNote(Conversion& c, std::string_view line, int& note_count) {
   ++note_count;
   std::string text = ShortenedNoteText(line);
   if (note_count <= 5) {

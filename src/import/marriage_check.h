@@ -3,7 +3,7 @@
 // first), linked both ways.
 #pragma once
 
-#include "dialogue/conversion.h"
+#include "run/conversion.h"
 
 namespace rw {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "dialogue/conversion.h"
+#include "run/conversion.h"
 
 namespace rw {
 
@@ -19,9 +19,9 @@ enum class PlaceForm {
 // one, and a blank after each comma while the text is at most 39 characters.
 std::string CleanPlace(std::string_view line, PlaceForm form);
 
-// Writes location record nextLocationNumber for the place of date slot
+// Writes location record next_location_number for the place of date slot
 // (1-5 of the name record buffer, 6-7 of the marriage record buffer) and
 // links it from the owner's place field.
-void STOREPLACE(Conversion& c, std::string_view line, int slot, PlaceForm form = PlaceForm::kPaf21);
+void StorePlace(Conversion& c, std::string_view line, int slot, PlaceForm form = PlaceForm::kPaf21);
 
 }  // namespace rw

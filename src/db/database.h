@@ -1,0 +1,33 @@
+// The four main record files of one database, opened under one path.
+#pragma once
+
+#include <string>
+
+#include "db/record_file.h"
+#include "db/records.h"
+
+namespace rw {
+
+struct Database {
+  std::string path;  // empty, or a drive and/or directory ending in "\"
+  // The name file collects up to 4 MiB of new records (about 18000 people),
+  // so that the further marriages a PAF 2.0 family pass adds to the people
+  // of the import are rewritten in memory.
+  RecordFile names{NameRecord::kLength, 4 << 20};  // FAMLFILE.DT4
+  RecordFile marriages{MarriageRecord::kLength};  // MARRFILE.DT4
+  RecordFile messages{MessageRecord::kLength};    // MESSFILE.DT4
+  RecordFile locations{LocationRecord::kLength};  // LOCATEFL.DT4
+
+  // Stores every record written so far, in all four files; a failure ends
+  // the program with a report (after the other files are stored too).
+  void Flush();
+};
+
+// The name record buffer to its cleared values (number and reserved_pairs
+// kept), with the record end of the message and location buffers: the start
+// of every person an import builds.
+void ClearPerson(Database& db);
+// The marriage record buffer to its cleared values (number kept).
+void ClearMarriage(Database& db);
+
+}  // namespace rw

@@ -1,0 +1,53 @@
+#include "import/marriage_check.h"
+
+#include "db/database.h"
+
+namespace rw {
+namespace {
+
+// Adds a placeholder for the missing spouse of the marriage in the marriage
+// buffer and writes the marriage back with the link to it.
+void AddPlaceholder(Conversion& c, int marriage, Field spouse, const char* sex, const char* as) {
+  RecordFile& names = c.db.names;
+  ClearPerson(c.db);
+  names.SetText(NameRecord::name, "*Unknown");
+  names.SetText(NameRecord::sex, sex);
+  int person = c.TakePersonNumber();
+  names.SetNum5(NameRecord::number, person);
+  names.SetNum2(NameRecord::marriages, marriage, 1);
+  c.console.WriteLine("Adding person number" + NumberText(person) + as);
+  names.Write(person);
+  c.db.marriages.SetNum2(spouse, person);
+  c.db.marriages.Write(marriage);
+}
+
+}  // namespace
+
+void CheckMarriages(Conversion& c) {
+  Console& console = c.console;
+  console.WriteLine();
+  console.Pause(1);
+  console.WriteLine();
+  console.WriteLine("Copying is complete  ");
+  console.Pause(1);
+  console.WriteLine();
+  console.WriteLine("Checking new marriage file");
+  console.WriteLine();
+  RecordFile& marriages = c.db.marriages;
+  for (int marriage = 1; marriage < c.next_marriage_number; ++marriage) {
+    console.MoveToColumn(1);
+    console.Write(NumberText(marriage));
+    if (marriage >= c.marriage_census && !c.marriage_written[static_cast<size_t>(marriage)]) {
+      continue;
+    }
+    marriages.Read(marriage);
+    if (marriages.IsBlank(MarriageRecord::husband)) {
+      AddPlaceholder(c, marriage, MarriageRecord::husband, "M", "as a husband");
+    }
+    if (marriages.IsBlank(MarriageRecord::wife)) {
+      AddPlaceholder(c, marriage, MarriageRecord::wife, "F", "as a wife");
+    }
+  }
+}
+
+}  // namespace rw

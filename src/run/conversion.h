@@ -1,0 +1,77 @@
+// The state of one run, which the dialogue fills and hands to a converter:
+// the console, the open files, the census, the options and the working
+// tables. The importers advance the four next-record counters as they append.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "db/num_codes.h"
+#include "db/database.h"
+#include "host/console.h"
+#include "host/files.h"
+#include "host/program_end.h"
+
+namespace rw {
+
+enum class Direction { kNone = 0, kImport = 1, kExport = 2 };
+
+// The GEDCOM dialect chosen for an import.
+enum class Dialect { kPaf20, kPaf21, kMyRoots };
+
+struct Conversion {
+  explicit Conversion(Console& c) : console(c) {}
+
+  Console& console;
+  Direction direction = Direction::kNone;
+  std::string gedcom_name;  // as typed
+  Database db;
+
+  // Census (next record numbers), taken once when the files are open.
+  int people_census = 1;
+  int marriage_census = 1;  // the marriage file's census, kept for the marriage check
+  int next_person_number = 1;
+  int next_marriage_number = 1;
+  int next_message_number = 1;
+  int next_location_number = 1;
+
+  // Options.
+  Dialect dialect = Dialect::kPaf21;
+  std::string message_text_path;
+  int date_format = 0;
+  int title_placement = 0;
+
+  // Working tables, all 0 at the start: new record numbers by table entry
+  // (PAF 2.1) or by GEDCOM number (PAF 2.0), and sibling links by new person number.
+  std::vector<int> new_person_numbers = std::vector<int>(17001, 0);
+  std::vector<int> new_marriage_numbers = std::vector<int>(15501, 0);
+  std::vector<int> sibling_refs = std::vector<int>(15501, 0);
+  // Marriage numbers this import has written a record for (by number).
+  std::vector<bool> marriage_written = std::vector<bool>(kMaxRecordNumber + 1, false);
+
+  // Handle 1: the GEDCOM file, read on import, written on export.
+  TextReader gedcom_in;
+  TextWriter gedcom_out;
+  // Handle 2: one message text file at a time (written on import, read on export).
+  TextWriter message_text_out;
+  std::string message_text_out_name;
+  TextReader message_text_in;
+
+  // Takes the next record number of a file, ending the program before a
+  // number past 32767 could be written or referred to.
+  int TakePersonNumber() { return Take(next_person_number, "people"); }
+  int TakeMarriageNumber() { return Take(next_marriage_number, "marriages"); }
+  int TakeMessageNumber() { return Take(next_message_number, "message lines"); }
+  int TakeLocationNumber() { return Take(next_location_number, "locations"); }
+
+ private:
+  static int Take(int& next, const char* what) {
+    if (next > kMaxRecordNumber) {
+      throw ProgramEnd{1, std::string("The Rootwell files cannot hold more than 32767 ") + what +
+                              " - the import stops here."};
+    }
+    return next++;
+  }
+};
+
+}  // namespace rw

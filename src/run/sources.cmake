@@ -1,0 +1,1 @@
+# The run state is a header only.
