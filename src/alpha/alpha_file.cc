@@ -45,28 +45,6 @@ char KeyCase(char ch) {
   return code > 96 ? static_cast<char>(code - 32) : ch;
 }
 
-// Handle 2 may still hold the import's last message text file.
-void CloseMessageTextFiles(Conversion& c) {
-  std::string error;
-  if (!c.message_text_out.Close(error)) {
-    throw ProgramEnd{1, "Error writing message text file " + c.message_text_out_name + ": " + error};
-  }
-  c.message_text_in.Close();
-}
-
-void CloseAllFiles(Conversion& c, RandomFile& alpha) {
-  alpha.Close();
-  c.db.names.Close();
-  c.db.marriages.Close();
-  c.db.messages.Close();
-  c.db.locations.Close();
-  c.gedcom_in.Close();
-  std::string error;
-  if (!c.gedcom_out.Close(error)) {
-    throw ProgramEnd{1, "Error writing GEDCOM file " + c.gedcom_name + ": " + error};
-  }
-}
-
 int NameRecordCount(const RecordFile& names) {
   int64_t count = names.Census() - 1;
   if (count > kMaxRecordNumber) {
@@ -108,7 +86,8 @@ void BuildAlphaFile(Conversion& c) {
   console.WriteLine();
   console.WriteLine("Constructing alpha file - please wait");
   console.Pause(1);
-  CloseMessageTextFiles(c);
+  c.CloseMessageText();  // handle 2 may still hold the import's last text file
+  c.message_text_in.Close();
   c.db.Flush();  // every record of the import stored before the index and "All done!"
 
   // An existing index is overwritten in place, never emptied: records past
@@ -130,7 +109,8 @@ void BuildAlphaFile(Conversion& c) {
   console.Pause(1);
   console.WriteLine();
   console.WriteLine("All done!");
-  CloseAllFiles(c, alpha);
+  alpha.Close();
+  c.CloseFiles();
   console.WriteLine();
   console.WriteLine("It would be a good idea to run ROOTUTIL menu item Q to be sure the file");
   console.WriteLine("structure is ok.");

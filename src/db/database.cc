@@ -18,6 +18,18 @@ void Database::Flush() {
   if (failed) throw *failed;
 }
 
+void Database::Close() {
+  std::optional<ProgramEnd> failed;
+  for (RecordFile* file : {&names, &marriages, &messages, &locations}) {
+    try {
+      file->Close();
+    } catch (const ProgramEnd& end) {
+      if (!failed) failed = end;
+    }
+  }
+  if (failed) throw *failed;
+}
+
 void ClearPerson(Database& db) {
   ClearNameRecord(db.names);
   SetRecordEnd(db.messages, MessageRecord::record_mark, MessageRecord::record_end);

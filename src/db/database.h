@@ -21,6 +21,8 @@ struct Database {
   // Stores every record written so far, in all four files; a failure ends
   // the program with a report (after the other files are stored too).
   void Flush();
+  // Flush() and close all four; a failure is reported after all are closed.
+  void Close();
 };
 
 // The name record buffer to its cleared values (number and reserved_pairs

@@ -174,17 +174,6 @@ void RecordFile::Write(int n) {
   std::memcpy(SpanAt(offset), record_.data(), record_.size());
 }
 
-std::string_view RecordFile::Text(Field f, int slot) const {
-  return std::string_view(record_).substr(static_cast<size_t>(f.offset + (slot - 1) * f.width),
-                                          static_cast<size_t>(f.width));
-}
-
-std::string RecordFile::Trimmed(Field f, int slot) const {
-  std::string_view text = Text(f, slot);
-  size_t end = text.find_last_not_of(' ');
-  return std::string(end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1));
-}
-
 void RecordFile::SetText(Field f, std::string_view value, int slot) {
   size_t at = static_cast<size_t>(f.offset + (slot - 1) * f.width);
   size_t width = static_cast<size_t>(f.width);
@@ -192,10 +181,6 @@ void RecordFile::SetText(Field f, std::string_view value, int slot) {
   char* field = record_.data() + at;
   if (n > 0) std::memmove(field, value.data(), n);
   std::memset(field + n, ' ', width - n);
-}
-
-bool RecordFile::IsBlank(Field f, int slot) const {
-  return Text(f, slot).find_first_not_of(' ') == std::string_view::npos;
 }
 
 void RecordFile::BlankRun(Field first, Field last) {
@@ -207,13 +192,9 @@ void RecordFile::Blank(Field f) {
                   static_cast<size_t>(f.width * f.count), ' ');
 }
 
-int RecordFile::Num2(Field f, int slot) const { return DecodeNum2(Text(f, slot)); }
-
 void RecordFile::SetNum2(Field f, int n, int slot) {
   SetText(f, n <= 0 ? std::string("  ") : EncodeNum2(n), slot);
 }
-
-int RecordFile::Num5(Field f) const { return DecodeNum5(Text(f)); }
 
 void RecordFile::SetNum5(Field f, int n) { SetText(f, EncodeNum5(n)); }
 

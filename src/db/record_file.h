@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "db/record_view.h"
 #include "db/records.h"
 #include "host/files.h"
 
@@ -53,16 +54,18 @@ class RecordFile {
   void Write(int n);
 
   // Field access on the current record; slot counts from 1.
-  std::string_view Text(Field f, int slot = 1) const;
-  std::string Trimmed(Field f, int slot = 1) const;  // without trailing blanks
+  RecordView view() const { return RecordView(record_); }
+  std::string_view Text(Field f, int slot = 1) const { return view().Text(f, slot); }
+  // Without trailing blanks.
+  std::string Trimmed(Field f, int slot = 1) const { return std::string(view().Trimmed(f, slot)); }
   void SetText(Field f, std::string_view value, int slot = 1);  // cut or blank padded
-  bool IsBlank(Field f, int slot = 1) const;
+  bool IsBlank(Field f, int slot = 1) const { return view().IsBlank(f, slot); }
   void Blank(Field f);  // every slot of the field
   // Every field from first to last, which lie end to end in the layout.
   void BlankRun(Field first, Field last);
-  int Num2(Field f, int slot = 1) const;
+  int Num2(Field f, int slot = 1) const { return view().Num2(f, slot); }
   void SetNum2(Field f, int n, int slot = 1);  // 0 (none) is two blanks
-  int Num5(Field f) const;
+  int Num5(Field f) const { return view().Num5(f); }
   void SetNum5(Field f, int n);
 
   const std::string& record() const { return record_; }

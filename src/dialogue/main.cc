@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "dialogue/program.h"
+#include "host/interrupt.h"
 #include "host/terminal_console.h"
 
 namespace {

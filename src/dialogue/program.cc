@@ -55,7 +55,7 @@ int RunDialogue(Console& console, const Converters& converters) {
     TakeCensus(c);
     AskOptions(c);
     Dispatch(c, converters);
-    c.db.Flush();
+    c.CloseFiles();
   } catch (const ProgramEnd& end) {
     if (!end.message.empty()) console.WriteLine(end.message);
     int status = end.status;

@@ -17,11 +17,11 @@ void WriteHeader(ExportRun& run) {
 void WriteTrailer(ExportRun& run) {
   run.out.Line({"0 TRLR"});
   run.out.Close();
-  Console& screen = run.c.console;
-  screen.WriteLine();
-  screen.WriteLine();
-  screen.WriteLine("FINISHED");
-  screen.Pause(1);
+  Console& console = run.c.console;
+  console.WriteLine();
+  console.WriteLine();
+  console.WriteLine("FINISHED");
+  console.Pause(1);
 }
 
 }  // namespace
@@ -34,11 +34,11 @@ ExportRun::ExportRun(Conversion& conversion)
       out(conversion.gedcom_out, conversion.gedcom_name) {}
 
 void ExportGedcom(Conversion& c) {
-  Console& screen = c.console;
-  screen.WriteLine();
-  screen.WriteLine();
-  screen.WriteLine("Transfering names");
-  screen.WriteLine();
+  Console& console = c.console;
+  console.WriteLine();
+  console.WriteLine();
+  console.WriteLine("Transfering names");
+  console.WriteLine();
   ExportRun run(c);
   WriteHeader(run);
   WriteIndividuals(run);

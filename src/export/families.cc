@@ -54,14 +54,14 @@ std::vector<bool> MarriagesInUse(RecordTable& marriages, RecordTable& names) {
 }
 
 void WriteFamilies(ExportRun& run) {
-  Console& screen = run.c.console;
-  screen.WriteLine();
-  screen.WriteLine();
-  screen.WriteLine("Marriages");
-  screen.WriteLine();
+  Console& console = run.c.console;
+  console.WriteLine();
+  console.WriteLine();
+  console.WriteLine("Marriages");
+  console.WriteLine();
   for (int m = 1; m <= run.marriages.count(); ++m) {
-    screen.MoveToColumn(1);
-    screen.Write(NumberText(m));
+    console.MoveToColumn(1);
+    console.Write(NumberText(m));
     if (run.InUse(m)) WriteFamily(run, m);
   }
 }

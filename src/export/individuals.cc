@@ -1,4 +1,3 @@
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -41,20 +40,11 @@ void WriteEvents(ExportRun& run, const RecordView& person) {
   }
 }
 
-// Only a plain file holds note lines; a device or pipe of that name could
-// block the export or never end.
-bool IsPlainFile(const std::string& dos_name) {
-  std::optional<std::string> path = HostPath(dos_name);
-  if (path) path = FindExisting(*path);
-  std::error_code ignored;
-  return path && std::filesystem::is_regular_file(*path, ignored);
-}
-
-void ReportMissingTextFile(Console& screen, const std::string& name) {
-  screen.Bell();
-  screen.WriteLine();
-  screen.WriteLine("Error trying to open textfile called: " + name);
-  screen.Pause(3);
+void ReportMissingTextFile(Console& console, const std::string& name) {
+  console.Bell();
+  console.WriteLine();
+  console.WriteLine("Error trying to open textfile called: " + name);
+  console.Pause(3);
 }
 
 // The lines of a message text file, each trimmed; the file always begins a
@@ -63,8 +53,8 @@ void CopyMessageTextFile(ExportRun& run, const std::string& name, std::string_vi
   TextReader& file = run.c.message_text_in;
   file.Close();
   std::string error;
-  // Found but not readable (a directory, no permission) is as good as missing.
-  if (!DosFileExists(name) || !IsPlainFile(name) || !file.Open(name, error)) {
+  // Found but not readable (a directory, a device, no permission) is as good as missing.
+  if (!file.Open(name, error, /*plain_only=*/true)) {
     ReportMissingTextFile(run.c.console, name);
     return;
   }
@@ -135,12 +125,12 @@ std::string PlaceText(RecordFile& locations, int location) {
 }
 
 void WriteIndividuals(ExportRun& run) {
-  Console& screen = run.c.console;
+  Console& console = run.c.console;
   for (int n = 1; n <= run.names.count(); ++n) {
     RecordView person = run.names.Get(n);
-    screen.MoveToColumn(1);
-    screen.Write(NumberText(n));
-    screen.Write(person.Text(N::name));
+    console.MoveToColumn(1);
+    console.Write(NumberText(n));
+    console.Write(person.Text(N::name));
     if (HoldsPerson(person.Text(N::name))) WriteIndividual(run, person);
   }
 }

@@ -5,20 +5,6 @@
 
 namespace rw {
 
-std::string_view RecordView::Text(Field f, int slot) const {
-  return bytes_.substr(static_cast<size_t>(f.offset + (slot - 1) * f.width),
-                       static_cast<size_t>(f.width));
-}
-
-std::string_view RecordView::Trimmed(Field f, int slot) const { return TrimRight(Text(f, slot)); }
-
-bool RecordView::IsBlank(Field f, int slot) const { return IsBlankText(Text(f, slot)); }
-
-int RecordView::Reference(Field f, int slot) const {
-  int n = DecodeNum2(Text(f, slot));
-  return n < 1 ? 0 : n;
-}
-
 RecordTable::RecordTable(RecordFile& file, int count)
     : file_(file),
       count_(count < 0 ? 0 : count),

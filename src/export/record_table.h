@@ -11,20 +11,6 @@
 
 namespace rw {
 
-// One stored record, with the field access of RecordFile.
-class RecordView {
- public:
-  explicit RecordView(std::string_view bytes) : bytes_(bytes) {}
-  std::string_view Text(Field f, int slot = 1) const;
-  std::string_view Trimmed(Field f, int slot = 1) const;  // without trailing blanks
-  bool IsBlank(Field f, int slot = 1) const;
-  // The record number a Num2 field refers to; 0 when it decodes below 1.
-  int Reference(Field f, int slot = 1) const;
-
- private:
-  std::string_view bytes_;
-};
-
 class RecordTable {
  public:
   // Reads records 1 to count of the file, one positioned read each.

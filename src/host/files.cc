@@ -186,7 +186,7 @@ void TextReader::Close() {
   ended_ = false;
 }
 
-bool TextReader::Open(std::string_view dos_name, std::string& error) {
+bool TextReader::Open(std::string_view dos_name, std::string& error, bool plain_only) {
   Close();
   error_.clear();
   std::optional<std::string> path = HostPath(dos_name);
@@ -202,10 +202,19 @@ bool TextReader::Open(std::string_view dos_name, std::string& error) {
     error = "it is a directory";
     return false;
   }
-  fd_ = open(existing->c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking on a pipe while it is opened and tested.
+  fd_ = open(existing->c_str(), O_RDONLY | O_CLOEXEC | (plain_only ? O_NONBLOCK : 0));
   if (fd_ < 0) {
     error = Reason();
     return false;
+  }
+  if (plain_only) {
+    if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+      Close();
+      error = "not a plain file";
+      return false;
+    }
+    fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
   }
   return true;
 }

@@ -63,7 +63,9 @@ class TextReader {
   TextReader& operator=(const TextReader&) = delete;
   ~TextReader();
 
-  bool Open(std::string_view dos_name, std::string& error);  // an existing file
+  // An existing file; with plain_only, only a plain file (not a device or
+  // pipe, which could block or never end).
+  bool Open(std::string_view dos_name, std::string& error, bool plain_only = false);
   void Close();
   bool is_open() const { return fd_ >= 0; }
   bool Size(int64_t& size, std::string& error) const;

@@ -13,4 +13,14 @@ extern volatile std::sig_atomic_t interrupt_requested;
 // Ends the program (ProgramEnd, status 130) once an interrupt has been asked for.
 void CheckInterrupt();
 
+// Makes the program's end on signals orderly: a write past the file size
+// limit fails with an error instead of killing the program, a closed pipe
+// likewise, and Ctrl-C, SIGTERM, SIGHUP and SIGQUIT raise the flag.
+void InstallSignalHandling();
+
+// Called from the signal handler at each interrupt (async-signal-safe code
+// only): the terminal console restores the terminal's settings with it.
+using InterruptHook = void (*)();
+void SetInterruptHook(InterruptHook hook);
+
 }  // namespace rw

@@ -4,7 +4,6 @@
 #include "host/program_end.h"
 
 #include <poll.h>
-#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -27,46 +26,20 @@ void RestoreTerminal() {
   }
 }
 
-void OnInterrupt(int sig) {
-  RestoreTerminal();
-  if (interrupt_requested) {  // asked twice: end at once
-    signal(sig, SIG_DFL);
-    raise(sig);
-  }
-  interrupt_requested = 1;
-}
-
 constexpr auto kFlushInterval = std::chrono::milliseconds(100);
 constexpr size_t kFlushSize = 64 * 1024;
 
 }  // namespace
-
-volatile std::sig_atomic_t interrupt_requested = 0;
-
-void CheckInterrupt() {
-  if (interrupt_requested) {
-    throw ProgramEnd{130, "Interrupted - the records written so far are kept."};
-  }
-}
-
-void InstallSignalHandling() {
-  signal(SIGXFSZ, SIG_IGN);  // writes past the limit then fail with EFBIG
-  signal(SIGPIPE, SIG_IGN);
-  struct sigaction action = {};
-  action.sa_handler = OnInterrupt;  // no SA_RESTART: a waiting read returns at once
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGHUP, &action, nullptr);
-  sigaction(SIGQUIT, &action, nullptr);
-}
 
 TerminalConsole::TerminalConsole(int input_fd, int output_fd)
     : in_(input_fd),
       out_(output_fd),
       screen_(isatty(output_fd) == 1),
       keyboard_(isatty(input_fd) == 1),
-      last_flush_(std::chrono::steady_clock::now()) {}
+      last_flush_(std::chrono::steady_clock::now()) {
+  // Ctrl-C in the middle of a pause gives the terminal its settings back.
+  SetInterruptHook(RestoreTerminal);
+}
 
 TerminalConsole::~TerminalConsole() { Flush(); }
 

@@ -40,9 +40,4 @@ class TerminalConsole : public Console {
   std::chrono::steady_clock::time_point last_flush_;
 };
 
-// Makes the program's end on signals orderly: a write past the file size
-// limit fails with an error instead of killing the program, a closed pipe
-// likewise, and Ctrl-C during a pause restores the terminal before ending.
-void InstallSignalHandling();
-
 }  // namespace rw

@@ -16,16 +16,9 @@ void WriteMessageRecord(Conversion& c, std::string_view text, int slot) {
   c.db.names.SetNum2(NameRecord::messages, number, slot);
 }
 
-void CloseMessageText(Conversion& c) {
-  std::string error;
-  if (!c.message_text_out.Close(error)) {
-    throw ProgramEnd{1, "Error writing message text file " + c.message_text_out_name + ": " + error};
-  }
-}
-
 // Opens the person's text file number `which` and links it from slot 5 + which.
 void StartMessageText(Conversion& c, int which) {
-  CloseMessageText(c);
+  c.CloseMessageText();
   int person = c.db.names.Num5(NameRecord::number);
   std::string name = MessageTextFileName(c.message_text_path, which, person);
   c.console.Write("Creating message text file:  " + name);

@@ -27,7 +27,7 @@ int& MarriageNumberOf(Conversion& c, int family) {
 // The new person number of the individual named on a reference line
 // (0 when it had no record in the file).
 int PersonOf(Conversion& c, const std::string& ref) {
-  int individual = IndividualIndex(c, ReferenceNumber(ref, FirstAtSign(ref)), ref);
+  int individual = IndividualIndex(ReferenceNumber(ref, FirstAtSign(ref)), ref);
   return c.new_person_numbers[static_cast<size_t>(individual)];
 }
 
@@ -40,7 +40,7 @@ void FurtherMarriage(Conversion& c, const std::string& line, int spouse, bool hu
   }
   int at = FirstAtSign(line);
   if (at == 0) return;  // names no family
-  int other = FamilyIndex(c, ReferenceNumber(line, at), line);
+  int other = FamilyIndex(ReferenceNumber(line, at), line);
   RecordFile& names = c.db.names;
   names.Read(spouse);
   int free_slot = 0;
@@ -108,7 +108,7 @@ class SiblingChains {
     path_.assign(1, child);
     ++walk_;
     for (int at = child;;) {
-      CheckSiblingPerson(c_, at, line);
+      CheckSiblingPerson(at, line);
       Chain& known = chains_[static_cast<size_t>(at)];
       if (known.state == kLoopFree) break;
       if (known.state == kLoops) return Looping(child, line);
@@ -151,7 +151,7 @@ class SiblingChains {
     looped_.clear();
     bool looped = false;
     for (int64_t moves = 0, at = child;; ++moves) {
-      CheckSiblingPerson(c_, static_cast<int>(at), line);
+      CheckSiblingPerson(static_cast<int>(at), line);
       if (reached_[static_cast<size_t>(at)] == walk_) looped = true;
       reached_[static_cast<size_t>(at)] = walk_;
       int sibling = c_.sibling_refs[static_cast<size_t>(at)];
@@ -187,7 +187,7 @@ void WriteFamily(Conversion& c, GedcomLines& in, SiblingChains& chains) {
   RecordFile& marriages = c.db.marriages;
   ClearMarriageRecord(c.db.marriages);
   const std::string& line = in.line();
-  int family = FamilyIndex(c, ReferenceNumber(line, FirstAtSign(line)), line);
+  int family = FamilyIndex(ReferenceNumber(line, FirstAtSign(line)), line);
   int& marriage = MarriageNumberOf(c, family);
   // Numbered by the first family pass, unless a reference line there hid
   // the end of the file.
@@ -224,7 +224,7 @@ void NumberFamilies(Conversion& c, GedcomLines& in) {
   in.Restart();
   for (in.Next(); !IsEnd(in); in.Next()) {
     if (!StartsFamily(in)) continue;
-    int family = FamilyIndex(c, ReferenceNumber(in.line(), FirstAtSign(in.line())), in.line());
+    int family = FamilyIndex(ReferenceNumber(in.line(), FirstAtSign(in.line())), in.line());
     int& marriage = MarriageNumberOf(c, family);
     if (marriage == 0) marriage = c.TakeMarriageNumber();
   }

@@ -20,7 +20,7 @@ std::string ReferenceLine(GedcomLines& in, const char* error) {
 // The marriage number of the family named on a reference line, given at
 // its first mention.
 int FamilyOf(Conversion& c, const std::string& ref) {
-  int family = FamilyIndex(c, ReferenceNumber(ref, FirstAtSign(ref)), ref);
+  int family = FamilyIndex(ReferenceNumber(ref, FirstAtSign(ref)), ref);
   int& marriage = c.new_marriage_numbers[static_cast<size_t>(family)];
   if (marriage == 0) marriage = c.TakeMarriageNumber();
   return marriage;
@@ -37,9 +37,9 @@ void ParentsLink(Conversion& c, GedcomLines& in) {
 
 void SiblingLink(Conversion& c, GedcomLines& in, const ImportPerson& person) {
   std::string ref = ReferenceLine(in, "ERROR SIBL");
-  CheckSiblingPerson(c, person.number, ref);
+  CheckSiblingPerson(person.number, ref);
   c.sibling_refs[static_cast<size_t>(person.number)] =
-      IndividualIndex(c, ReferenceNumber(ref, FirstAtSign(ref)), ref);
+      IndividualIndex(ReferenceNumber(ref, FirstAtSign(ref)), ref);
 }
 
 // Dispatches the current line of an individual record; true when it
@@ -82,7 +82,7 @@ bool PersonLine(Conversion& c, GedcomLines& in, ImportPerson& person) {
 // it, which is left current.
 void ReadIndividual(Conversion& c, GedcomLines& in) {
   const std::string& line = in.line();
-  int individual = IndividualIndex(c, ReferenceNumber(line, FirstAtSign(line)), line);
+  int individual = IndividualIndex(ReferenceNumber(line, FirstAtSign(line)), line);
   int& number = c.new_person_numbers[static_cast<size_t>(individual)];
   if (number == 0) number = c.TakePersonNumber();
   ImportPerson person;

@@ -17,7 +17,7 @@ std::string Quoted(std::string_view line) {
 
 void Stop(std::string message) { throw ProgramEnd{1, std::move(message)}; }
 
-int IndividualIndex(Conversion& c, int64_t number, std::string_view line) {
+int IndividualIndex(int64_t number, std::string_view line) {
   if (number < 0 || number > kMaxIndividual) {
     Stop("Individual number " + std::to_string(number) +
                             " is outside 0-17000, which a PAF 2.0 import can take - the import stops at " +
@@ -26,7 +26,7 @@ int IndividualIndex(Conversion& c, int64_t number, std::string_view line) {
   return static_cast<int>(number);
 }
 
-int FamilyIndex(Conversion& c, int64_t number, std::string_view line) {
+int FamilyIndex(int64_t number, std::string_view line) {
   if (number < 0 || number > kMaxFamily) {
     Stop("Family number " + std::to_string(number) +
                             " is outside 0-15500, which a PAF 2.0 import can take - the import stops at " +
@@ -35,7 +35,7 @@ int FamilyIndex(Conversion& c, int64_t number, std::string_view line) {
   return static_cast<int>(number);
 }
 
-void CheckSiblingPerson(Conversion& c, int n, std::string_view line) {
+void CheckSiblingPerson(int n, std::string_view line) {
   if (n > kMaxSiblingPerson) {
     Stop("Person number " + std::to_string(n) +
                             " is above 15500, the limit for sibling links - the import stops at " +

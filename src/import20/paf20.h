@@ -21,10 +21,10 @@ namespace rw::paf20 {
 constexpr int kMaxIndividual = 17000;
 constexpr int kMaxFamily = 15500;
 constexpr int kMaxSiblingPerson = 15500;
-int IndividualIndex(Conversion& c, int64_t number, std::string_view line);
-int FamilyIndex(Conversion& c, int64_t number, std::string_view line);
+int IndividualIndex(int64_t number, std::string_view line);
+int FamilyIndex(int64_t number, std::string_view line);
 // Ends the import when person n (above 15500) would need a sibling link.
-void CheckSiblingPerson(Conversion& c, int n, std::string_view line);
+void CheckSiblingPerson(int n, std::string_view line);
 
 // Ends the import with a one-line message.
 [[noreturn]] void Stop(std::string message);

@@ -57,6 +57,13 @@ struct Conversion {
   std::string message_text_out_name;
   TextReader message_text_in;
 
+  // Closes the message text file being written; a failure ends the program
+  // with a report naming it.
+  void CloseMessageText();
+  // Stores what is buffered and closes every file of the run; the first
+  // failure ends the program with its report, after the others are closed.
+  void CloseFiles();
+
   // Takes the next record number of a file, ending the program before a
   // number past 32767 could be written or referred to.
   int TakePersonNumber() { return Take(next_person_number, "people"); }

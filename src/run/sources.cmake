@@ -1,1 +1,1 @@
-# The run state is a header only.
+list(APPEND RW_SOURCES src/run/conversion.cc)
