@@ -114,6 +114,40 @@ TEST(TextReaders, RewindStartsAgainAtTheFirstLine) {
   EXPECT_EQ(line, "0 HEAD");
 }
 
+// A line longer than the reader keeps is cut, its rest passed over, and the
+// next line read whole, wherever the chunk edges fall.
+TEST(TextReaders, LineCapKeepsTheStartOfALongLineOnly) {
+  test::TempDir dir;
+  const std::string big(300000, 'x');
+  test::WriteFile(dir / "in.txt", "short\r\n" + big + "\r\nnext\n" + big);
+  TextReader reader;
+  reader.set_max_line(255);
+  std::string error, line;
+  ASSERT_TRUE(reader.Open(dir / "in.txt", error)) << error;
+  std::vector<std::string> lines;
+  while (reader.ReadLine(line)) lines.push_back(line);
+  EXPECT_EQ(lines, (std::vector<std::string>{"short", std::string(255, 'x'), "next",
+                                             std::string(255, 'x')}));
+}
+
+TEST(TextReaders, SeekReturnsToALineByItsStart) {
+  test::TempDir dir;
+  test::WriteFile(dir / "in.ged", "0 HEAD\r\n0 @N1@ NOTE a\n1 CONT b\r0 TRLR\r\n");
+  TextReader reader;
+  std::string error, line;
+  ASSERT_TRUE(reader.Open(dir / "in.ged", error));
+  int64_t note = -1;
+  while (reader.ReadLine(line)) {
+    if (line.starts_with("0 @N1@")) note = reader.line_start();
+  }
+  EXPECT_EQ(note, 8);
+  ASSERT_TRUE(reader.Seek(note, error));
+  ASSERT_TRUE(reader.ReadLine(line));
+  EXPECT_EQ(line, "0 @N1@ NOTE a");
+  ASSERT_TRUE(reader.ReadLine(line));
+  EXPECT_EQ(line, "1 CONT b");
+}
+
 TEST(TextWriters, LinesEndInCrLfAndCreatingEmpties) {
   test::TempDir dir;
   test::WriteFile(dir / "out.ged", "old contents that are longer");

@@ -6,11 +6,16 @@
 
 namespace rw {
 
-void Database::Flush() {
+namespace {
+
+// Does step for each of the four files; the first failure ends the program
+// once every file has had its turn.
+template <typename Step>
+void EachFile(Database& db, Step step) {
   std::optional<ProgramEnd> failed;
-  for (RecordFile* file : {&names, &marriages, &messages, &locations}) {
+  for (RecordFile* file : {&db.names, &db.marriages, &db.messages, &db.locations}) {
     try {
-      file->Flush();
+      step(*file);
     } catch (const ProgramEnd& end) {
       if (!failed) failed = end;
     }
@@ -18,16 +23,14 @@ void Database::Flush() {
   if (failed) throw *failed;
 }
 
+}  // namespace
+
+void Database::Flush() {
+  EachFile(*this, [](RecordFile& file) { file.Flush(); });
+}
+
 void Database::Close() {
-  std::optional<ProgramEnd> failed;
-  for (RecordFile* file : {&names, &marriages, &messages, &locations}) {
-    try {
-      file->Close();
-    } catch (const ProgramEnd& end) {
-      if (!failed) failed = end;
-    }
-  }
-  if (failed) throw *failed;
+  EachFile(*this, [](RecordFile& file) { file.Close(); });
 }
 
 void ClearPerson(Database& db) {

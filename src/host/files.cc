@@ -182,6 +182,7 @@ void TextReader::Close() {
   fd_ = -1;
   buffer_.clear();
   pos_ = 0;
+  offset_ = 0;
   filled_ = 0;
   ended_ = false;
 }
@@ -234,6 +235,7 @@ bool TextReader::Rewind(std::string& error) {
     error = Reason();
     return false;
   }
+  offset_ = 0;
   pos_ = 0;
   filled_ = 0;
   ended_ = false;
@@ -269,6 +271,7 @@ bool TextReader::Fill() {
   if (ended_ || fd_ < 0) return false;
   // Keep the part of a line read so far at the front; grow only for long lines.
   std::memmove(buffer_.data(), buffer_.data() + pos_, filled_ - pos_);
+  offset_ += static_cast<int64_t>(pos_);
   filled_ -= pos_;
   pos_ = 0;
   if (buffer_.size() - filled_ < kChunk) buffer_.resize(filled_ + kChunk);
@@ -285,8 +288,16 @@ bool TextReader::Fill() {
   }
 }
 
+void TextReader::Take(std::string& line, size_t from, size_t to) const {
+  size_t room = max_line_ > line.size() ? max_line_ - line.size() : 0;
+  line.append(buffer_.data() + from, std::min(to - from, room));
+}
+
 bool TextReader::ReadLine(std::string& line) {
   CheckInterrupt();
+  line_start_ = offset_ + static_cast<int64_t>(pos_);
+  line.clear();
+  bool partial = false;  // a long line's first part is already in line
   size_t scan = pos_;
   for (;;) {
     size_t end = FindLineEnd(scan);
@@ -298,23 +309,38 @@ bool TextReader::ReadLine(std::string& line) {
         scan += pos_;
         continue;
       }
-      line.assign(buffer_.data() + pos_, end - pos_);
+      Take(line, pos_, end);
       pos_ = end + 1;
       if (buffer_[end] == '\r' && pos_ < filled_ && buffer_[pos_] == '\n') ++pos_;
       return true;
     }
+    if (filled_ - pos_ > max_line_) {
+      // Longer than any line is kept: what fits is taken, the rest is passed over.
+      Take(line, pos_, filled_);
+      pos_ = filled_;
+      partial = true;
+    }
     size_t seen = filled_ - pos_;
     if (!Fill()) {
-      if (pos_ >= filled_) {
-        line.clear();
-        return false;
-      }
-      line.assign(buffer_.data() + pos_, filled_ - pos_);  // a last line without a line end
+      if (pos_ >= filled_ && !partial) return false;
+      Take(line, pos_, filled_);  // a last line without a line end
       pos_ = filled_;
       return true;
     }
     scan = pos_ + seen;
   }
+}
+
+bool TextReader::Seek(int64_t offset, std::string& error) {
+  if (lseek(fd_, offset, SEEK_SET) < 0) {
+    error = Reason();
+    return false;
+  }
+  offset_ = offset;
+  pos_ = 0;
+  filled_ = 0;
+  ended_ = false;
+  return true;
 }
 
 // --- TextWriter ---

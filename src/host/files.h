@@ -70,17 +70,28 @@ class TextReader {
   bool is_open() const { return fd_ >= 0; }
   bool Size(int64_t& size, std::string& error) const;
   bool Rewind(std::string& error);  // back to the first line
+  // To the line that starts at offset (a value of line_start()).
+  bool Seek(int64_t offset, std::string& error);
   // False at the end of the file, or on a read error (error() then says why).
   bool ReadLine(std::string& line);
+  // The file offset where the line read last began.
+  int64_t line_start() const { return line_start_; }
+  // At most this many bytes of a line are kept; the rest of a longer line
+  // is passed over, so memory stays bounded whatever the file holds.
+  void set_max_line(size_t bytes) { max_line_ = bytes; }
   const std::string& error() const { return error_; }
 
  private:
   bool Fill();
+  void Take(std::string& line, size_t from, size_t to) const;
   size_t FindLineEnd(size_t from) const;  // the first CR or LF at or after from; npos if none
   int fd_ = -1;
   std::string buffer_;  // bytes read are buffer_[pos_, filled_)
   size_t pos_ = 0;
   size_t filled_ = 0;
+  int64_t offset_ = 0;  // the file offset of buffer_[0]
+  int64_t line_start_ = 0;
+  size_t max_line_ = SIZE_MAX;
   bool ended_ = false;
   std::string error_;
 };
