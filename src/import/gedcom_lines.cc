@@ -1,5 +1,7 @@
 #include "import/gedcom_lines.h"
 
+#include "db/text.h"
+
 namespace rw {
 
 void GedcomLines::Next() {
@@ -7,6 +9,14 @@ void GedcomLines::Next() {
   if (!c_.gedcom_in.error().empty()) GedcomReadError(c_, c_.gedcom_in.error());
   ended_ = true;
   line_ = closing_line_;
+}
+
+int GedcomLines::Level() const {
+  int level = 0;
+  size_t at = 0;
+  for (; at < line_.size() && at < 3 && IsDigit(line_[at]); ++at) level = level * 10 + (line_[at] - '0');
+  if (at == 0 || (at < line_.size() && line_[at] != ' ')) return -1;
+  return level;
 }
 
 void GedcomLines::Restart() {

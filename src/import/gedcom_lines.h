@@ -19,6 +19,8 @@ class GedcomLines {
   const std::string& line() const { return line_; }
   bool Is(std::string_view tag) const { return line_.starts_with(tag); }
   bool IsLevelZero() const { return !line_.empty() && line_[0] == '0'; }
+  // The level number the line starts with; -1 when it starts with none.
+  int Level() const;
   // The file is over: the current line is the stand-in closing line.
   bool ended() const { return ended_; }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "dates/dates.h"
+#include "dates/modern_dates.h"
 #include "db/text.h"
 #include "import/store_place.h"
 
@@ -90,13 +91,24 @@ void ReadEventLines(Conversion& c, GedcomLines& in, int slot) {
     in.Next();
     if (in.Is("2 DATE")) {
       owner.SetText(date, paf20 ? ConvertDate20(in.line(), c.date_format)
-                                : PadTo(TidyDate21(in.line()), 15));
+                                : PadTo(TidyDate21(SimplifiedDateLine(in.line())), 15));
     } else if (in.Is("2 PLAC")) {
       StorePlace(c, in.line(), slot, paf20 ? PlaceForm::kPaf20 : PlaceForm::kPaf21);
-    } else {
+    } else if (paf20 || EndsStructure(in)) {
       return;
     }
   }
+}
+
+bool EndsStructure(const GedcomLines& in) {
+  int level = in.Level();
+  return level == 0 || level == 1;
+}
+
+void PassOverStructure(GedcomLines& in) {
+  do {
+    in.Next();
+  } while (!EndsStructure(in));
 }
 
 }  // namespace rw

@@ -51,7 +51,17 @@ int EventSlot(const GedcomLines& in, std::string_view christening_tag);
 
 // The "2 DATE" and "2 PLAC" lines of the event of date slot 1-4 (a person)
 // or 6 (a marriage), with the date converted as the dialect writes it; the
-// line that ends the event stays the current line.
+// line that ends the event stays the current line. In PAF 2.0 the first
+// other line ends the event; in PAF 2.1 the event runs to the next line of
+// level 0 or 1, and its other lines ("2 TYPE", "2 SOUR", ...) are passed over.
 void ReadEventLines(Conversion& c, GedcomLines& in, int slot);
+
+// Whether the current line (of level 0 or 1) ends the structure of a
+// level-1 line: the lines of level 2 and deeper (and any without a level)
+// belong to it.
+bool EndsStructure(const GedcomLines& in);
+// Reads on to the line that ends the current level-1 structure, which
+// stays the current line.
+void PassOverStructure(GedcomLines& in);
 
 }  // namespace rw

@@ -57,15 +57,18 @@ std::string MessageTextFileName(const std::string& path, int which, int person) 
 }
 
 void StoreNote(Conversion& c, std::string_view line, int& note_count) {
+  StoreNoteText(c, ShortenedNoteText(line), line.starts_with("1 NOTE"), note_count);
+}
+
+void StoreNoteText(Conversion& c, std::string_view text, bool starts_note, int& note_count) {
   ++note_count;
-  std::string text = ShortenedNoteText(line);
   if (note_count <= 5) {
     WriteMessageRecord(c, text, note_count);
     return;
   }
   if (note_count == 6) StartMessageText(c, 1);
   if (note_count == 26) StartMessageText(c, 2);
-  if (line.starts_with("1 NOTE") && note_count != 25) {
+  if (starts_note && note_count != 25) {
     WriteMessageTextLine(c, "  ");
     ++note_count;
   }

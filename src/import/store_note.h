@@ -23,5 +23,8 @@ std::string MessageTextFileName(const std::string& path, int which, int person);
 // Stores one "1 NOTE"/"2 CONT" (or "1 CONT") line of the person whose number
 // is in the name record buffer; note_count is the person's running count.
 void StoreNote(Conversion& c, std::string_view line, int& note_count);
+// The same for a note line's text of at most 78 characters; starts_note
+// tells a line that begins a note (its "1 NOTE") from a continuation.
+void StoreNoteText(Conversion& c, std::string_view text, bool starts_note, int& note_count);
 
 }  // namespace rw

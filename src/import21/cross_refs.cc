@@ -1,8 +1,5 @@
 #include "import21/cross_refs.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "db/text.h"
 #include "host/program_end.h"
 
@@ -10,53 +7,41 @@ namespace rw::paf21 {
 namespace {
 
 KeyLookup Look(KeyTable& table, std::string_view line, int start) {
-  std::optional<std::string> key = IdentifierKey(line, start);
-  if (!key) return {};
-  return KeyLookup{table.Enter(*key), *key};
+  std::optional<std::string_view> text = IdentifierText(line, start);
+  if (!text) return {};
+  return KeyLookup{table.Enter(*text), PadTo(*text, 8)};
 }
 
 }  // namespace
 
-std::optional<std::string> IdentifierKey(std::string_view line, int start) {
+std::optional<std::string_view> IdentifierText(std::string_view line, int start) {
   if (start < 1 || static_cast<size_t>(start) > line.size()) return std::nullopt;
   size_t from = static_cast<size_t>(start - 1);
   size_t close = line.find('@', from);
   if (close == std::string_view::npos || close == from) return std::nullopt;
-  return PadTo(line.substr(from, close - from), 8);
+  return TrimRight(line.substr(from, close - from));
 }
 
-namespace {
-
-size_t IndexSize(int capacity) {
-  size_t n = 16;
-  while (n < 2 * static_cast<size_t>(capacity)) n *= 2;
-  return n;
+std::optional<std::string> IdentifierKey(std::string_view line, int start) {
+  std::optional<std::string_view> text = IdentifierText(line, start);
+  if (!text) return std::nullopt;
+  return PadTo(*text, 8);
 }
 
-}  // namespace
+KeyTable::KeyTable(int capacity, Console& console) : capacity_(capacity), console_(console) {
+  entries_.reserve(static_cast<size_t>(capacity));
+}
 
-KeyTable::KeyTable(int capacity, Console& console)
-    : capacity_(capacity),
-      console_(console),
-      slot_keys_(IndexSize(capacity), 0),
-      slot_entries_(IndexSize(capacity), 0) {}
-
-int KeyTable::Enter(const std::string& key) {
-  uint64_t packed = 0;
-  std::memcpy(&packed, key.data(), std::min(key.size(), sizeof packed));
-  size_t mask = slot_keys_.size() - 1;
-  size_t slot = static_cast<size_t>((packed * 0x9E3779B97F4A7C15ull) >> 20) & mask;
-  for (; slot_entries_[slot] != 0; slot = (slot + 1) & mask) {
-    if (slot_keys_[slot] == packed) return slot_entries_[slot];
-  }
+int KeyTable::Enter(std::string_view identifier) {
+  auto known = entries_.find(identifier);
+  if (known != entries_.end()) return known->second;
   if (size_ >= capacity_) {
     console_.Bell();
     console_.WriteLine("TOO MANY TO ADD ");
     console_.Pause(4);
     throw ProgramEnd{1, ""};
   }
-  slot_keys_[slot] = packed;
-  slot_entries_[slot] = ++size_;
+  entries_.emplace(std::string(identifier), ++size_);
   return size_;
 }
 

@@ -20,6 +20,7 @@ void ShowLineError(Paf21Import& im, std::string_view heading) {
 void ImportPaf21(Conversion& c) {
   paf21::Paf21Import im(c);
   try {
+    im.notes.Index(c, nullptr);
     paf21::ReadIndividuals(im);
     paf21::ReadFamilies(im);
     CheckMarriages(c);

@@ -1,16 +1,53 @@
 // The first pass of a PAF 2.1 import: every individual record becomes a new
 // name record, written when the record is complete, with its places and
 // note lines written as they come and its families given marriage numbers.
+//
+// Files of today's programs list a value more than once in order of
+// preference (a birth name before a married name, birth parents before
+// adoptive ones): the first of each is the one stored, later ones are
+// passed over.
 #include <optional>
 
 #include "db/text.h"
 #include "import/import_steps.h"
+#include "import/note_lines.h"
 #include "import/store_note.h"
 #include "import21/convname.h"
 #include "import21/paf21_import.h"
 
 namespace rw::paf21 {
 namespace {
+
+// Stands for the name of a person whose record has none, so that the person
+// and their links survive an export.
+constexpr std::string_view kNoName = "-----";
+
+enum class NameFrom { kNothing, kParts, kValue };
+
+// The individual record being read: which values are taken already, and
+// the note line being put together.
+struct Person {
+  explicit Person(Paf21Import& im)
+      : notes([&im, this](std::string_view stored, bool first) {
+          StoreNoteText(im.c, stored, first && note_begins, links.note_count);
+        }) {}
+
+  ImportPerson links;
+  NameFrom name = NameFrom::kNothing;
+  bool sex = false, occupation = false, ref = false, parents = false;
+  bool events[4] = {false, false, false, false};
+  bool in_note = false;      // the last level-1 line was a "1 NOTE" with text of its own
+  bool note_begins = false;  // the note line being wrapped is the first of its note
+  NoteLineWrapper notes;
+};
+
+// A new note line: the one before it is stored first, so that what starts
+// a note is known for each stored line.
+void BeginNoteLine(Person& person, std::string_view text, bool starts_note) {
+  person.notes.End();
+  person.note_begins = starts_note;
+  person.notes.Begin(text);
+}
 
 // The marriage number of the family named on a "1 FAMS"/"1 FAMC" line,
 // given at its first mention; 0 when the line names no family.
@@ -26,14 +63,18 @@ int FamilyNumber(Paf21Import& im, std::string_view heading) {
   return number;
 }
 
-void SpouseLink(Paf21Import& im, ImportPerson& person) {
+void SpouseLink(Paf21Import& im, Person& person) {
   int m = FamilyNumber(im, "ERROR IN   1 FAMS    LINE");
-  if (m != 0) LinkSpouse(im.c, person, m);
+  if (m != 0) LinkSpouse(im.c, person.links, m);
 }
 
-void ParentsLink(Paf21Import& im) {
+// A later "1 FAMC" still numbers its family, whose record then lists the
+// child, but the parents stored are the first.
+void ParentsLink(Paf21Import& im, Person& person) {
   int m = FamilyNumber(im, "ERROR IN   1 FAMC   LINE");
-  if (m != 0) im.c.db.names.SetNum2(NameRecord::parents_marriage, m);
+  if (m == 0 || person.parents) return;
+  im.c.db.names.SetNum2(NameRecord::parents_marriage, m);
+  person.parents = true;
 }
 
 // The line after "1 SIBL" holds the sibling's identifier, which only takes
@@ -46,46 +87,133 @@ void SiblingReference(Paf21Import& im) {
   LookUpIndividual(im.refs, im.in.line(), at + 2);
 }
 
+// "1 NAME" and its lines. A name without a value is made of its "2 GIVN"
+// and "2 SURN" lines, as "given /surname/". The line that ends the name
+// stays current.
+void Name(Paf21Import& im, Person& person) {
+  RecordFile& names = im.c.db.names;
+  const bool valued = !IsBlankText(Columns(im.in.line(), 8, 47));
+  if (valued && person.name != NameFrom::kValue) {
+    names.SetText(NameRecord::name, ConvertName(Columns(im.in.line(), 8, 47)));
+    person.name = NameFrom::kValue;
+  }
+  std::string given, surname;
+  for (im.in.Next(); !EndsStructure(im.in); im.in.Next()) {
+    if (im.in.Is("2 GIVN ")) given = Trim(im.in.line().substr(7));
+    if (im.in.Is("2 SURN ")) surname = Trim(im.in.line().substr(7));
+  }
+  if (valued || person.name != NameFrom::kNothing || (given.empty() && surname.empty())) return;
+  names.SetText(NameRecord::name, ConvertName(given + " /" + surname + "/"));
+  person.name = NameFrom::kParts;
+}
+
+// "1 NOTE": its text, or the text of the note record it names ("@N12@").
+void Note(Paf21Import& im, Person& person) {
+  std::string_view value = Columns(im.in.line(), 8, static_cast<int>(im.in.line().size()));
+  std::string_view pointer = Trim(value);
+  if (pointer.size() > 2 && pointer.front() == '@' && pointer.back() == '@' &&
+      pointer.find('@', 1) == pointer.size() - 1) {
+    person.in_note = false;
+    im.notes.Copy(pointer.substr(1, pointer.size() - 2), [&](const NoteText& line) {
+      if (line.joins) {
+        person.notes.Join(line.text);
+      } else {
+        BeginNoteLine(person, line.text, line.starts_note);
+      }
+    });
+    person.notes.End();
+    return;
+  }
+  person.in_note = true;
+  BeginNoteLine(person, value, true);
+}
+
+// "2 CONT" and "2 CONC" go on with a "1 NOTE" of the person; under any
+// other line they are passed over.
+void NoteContinuation(Paf21Import& im, Person& person) {
+  if (!person.in_note) return;
+  std::string_view value = Columns(im.in.line(), 8, static_cast<int>(im.in.line().size()));
+  if (im.in.Is("2 CONC")) {
+    person.notes.Join(value);
+  } else {
+    BeginNoteLine(person, value, false);
+  }
+}
+
 // What the line loop does after a line has been dispatched.
 enum class Then { kReadNext, kDispatchAgain, kComplete };
 
+// An event of date slot 1-4: the first of its kind is read, later ones are
+// passed over with their places.
+Then Event(Paf21Import& im, Person& person, int slot) {
+  bool& seen = person.events[slot - 1];
+  if (seen) {
+    PassOverStructure(im.in);
+  } else {
+    seen = true;
+    ReadEventLines(im.c, im.in, slot);
+  }
+  return Then::kDispatchAgain;
+}
+
+// Sets a field from the first line of its kind only.
+void FirstValue(RecordFile& names, bool& taken, Field field, std::string_view value) {
+  if (taken) return;
+  names.SetText(field, value);
+  taken = true;
+}
+
 // The tests from "1 SEX" on, which the line after "1 SIBL" meets as well.
-Then PersonField(Paf21Import& im, ImportPerson& person) {
+Then PersonField(Paf21Import& im, Person& person) {
   RecordFile& names = im.c.db.names;
   GedcomLines& in = im.in;
   const std::string& line = in.line();
+  if (in.Is("2 CONT") || in.Is("2 CONC")) {
+    NoteContinuation(im, person);
+    return Then::kReadNext;
+  }
+  person.notes.End();
+  if (in.Level() == 1) person.in_note = false;
   if (in.Is("1 SEX")) {
-    names.SetText(NameRecord::sex, Columns(line, 7, 7));
+    FirstValue(names, person.sex, NameRecord::sex, Columns(line, 7, 7));
   } else if (in.Is("1 NAME")) {
-    names.SetText(NameRecord::name, ConvertName(Columns(line, 8, 47)));
+    Name(im, person);
+    return Then::kDispatchAgain;
   } else if (in.Is("1 TITL")) {
     PlaceTitle(im.c, line);
   } else if (in.Is("1 OCCU")) {
-    names.SetText(NameRecord::occupation, TrimRight(Columns(line, 8, 32)));
+    FirstValue(names, person.occupation, NameRecord::occupation, TrimRight(Columns(line, 8, 32)));
   } else if (int slot = EventSlot(in, "1 CHR"); slot != 0) {
-    ReadEventLines(im.c, in, slot);
-    return Then::kDispatchAgain;
-  } else if (in.Is("1 NOTE") || in.Is("2 CONT")) {
-    StoreNote(im.c, line, person.note_count);
+    return Event(im, person, slot);
+  } else if (in.Is("1 NOTE")) {
+    Note(im, person);
   } else if (in.Is("1 REFN")) {
-    names.SetText(NameRecord::ref, Columns(line, 8, 22));
+    FirstValue(names, person.ref, NameRecord::ref, Columns(line, 8, 22));
   } else if (in.Is("1 CHEC")) {
     return Then::kComplete;
   }
   return Then::kReadNext;
 }
 
-Then DispatchPersonLine(Paf21Import& im, ImportPerson& person) {
+Then DispatchPersonLine(Paf21Import& im, Person& person) {
   if (im.in.Is("1 CHEC") || im.in.IsLevelZero()) return Then::kComplete;
   if (im.in.Is("1 FAMS")) {
+    person.notes.End();
+    person.in_note = false;
     SpouseLink(im, person);
     return Then::kReadNext;
   }
   if (im.in.Is("1 FAMC")) {
-    ParentsLink(im);
+    person.notes.End();
+    person.in_note = false;
+    ParentsLink(im, person);
     return Then::kReadNext;
   }
-  if (im.in.Is("1 SIBL")) SiblingReference(im);
+  if (im.in.Is("1 SIBL")) {
+    person.notes.End();
+    person.in_note = false;
+    SiblingReference(im);
+  }
   return PersonField(im, person);
 }
 
@@ -102,10 +230,10 @@ int PersonNumber(Paf21Import& im, const KeyLookup& individual) {
 // The individual record that starts at the current line, read up to the
 // line that completes it, which stays the current line.
 void ReadIndividual(Paf21Import& im, const KeyLookup& individual) {
-  ImportPerson person;
-  person.number = PersonNumber(im, individual);
+  Person person(im);
+  person.links.number = PersonNumber(im, individual);
   RecordFile& names = im.c.db.names;
-  names.SetNum5(NameRecord::number, person.number);
+  names.SetNum5(NameRecord::number, person.links.number);
   ClearPerson(im.c.db);
   names.SetText(NameRecord::sex, "?");
   Then then = Then::kReadNext;
@@ -116,7 +244,11 @@ void ReadIndividual(Paf21Import& im, const KeyLookup& individual) {
     }
     then = DispatchPersonLine(im, person);
   } while (then != Then::kComplete);
-  names.Write(person.number);
+  person.notes.End();
+  if (person.name == NameFrom::kNothing && names.IsBlank(NameRecord::name)) {
+    names.SetText(NameRecord::name, kNoName);
+  }
+  names.Write(person.links.number);
 }
 
 // A level-0 line that names an individual: its table entry, or none when

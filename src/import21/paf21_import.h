@@ -6,6 +6,7 @@
 
 #include "import/gedcom_lines.h"
 #include "import21/cross_refs.h"
+#include "import21/note_records.h"
 #include "run/conversion.h"
 
 namespace rw::paf21 {
@@ -17,6 +18,7 @@ struct Paf21Import {
   Conversion& c;
   CrossRefs refs;
   GedcomLines in;  // past the end of the file the line is "0 TRLR"
+  NoteRecords notes;
 };
 
 // Shows a reference line that holds no usable identifier: the heading, the

@@ -1,0 +1,73 @@
+#include "import21/note_records.h"
+
+#include "db/text.h"
+#include "import/gedcom_lines.h"
+
+namespace rw::paf21 {
+namespace {
+
+constexpr size_t kLongestLine = 1 << 20;
+
+// The identifier of a "0 @N12@ NOTE" line and where its text begins; no
+// identifier when the line starts no note record.
+std::string_view NoteIdentifier(std::string_view line, size_t& text_at) {
+  if (!line.starts_with("0 @")) return {};
+  size_t close = line.find('@', 3);
+  if (close == std::string_view::npos || close == 3) return {};
+  std::string_view rest = line.substr(close + 1);
+  if (!rest.starts_with(" NOTE") || (rest.size() > 5 && rest[5] != ' ')) return {};
+  text_at = std::min(line.size(), close + 7);
+  return TrimRight(line.substr(3, close - 3));
+}
+
+bool IsReference(std::string_view text) {
+  text = Trim(text);
+  return text.size() > 2 && text.front() == '@' && text.back() == '@';
+}
+
+}  // namespace
+
+void NoteRecords::Index(Conversion& c, Decode decode) {
+  c_ = &c;
+  decode_ = std::move(decode);
+  std::string error;
+  reader_.set_max_line(kLongestLine);
+  if (!reader_.Open(c.gedcom_name, error)) GedcomReadError(c, error);
+  std::string line;
+  while (reader_.ReadLine(line)) {
+    if (!line.starts_with("0 @")) continue;
+    size_t text_at = 0;
+    std::string_view identifier = NoteIdentifier(line, text_at);
+    if (!identifier.empty() && starts_.find(identifier) == starts_.end()) {
+      starts_.emplace(std::string(identifier), reader_.line_start());
+    }
+  }
+  if (!reader_.error().empty()) GedcomReadError(c, reader_.error());
+}
+
+void NoteRecords::Copy(std::string_view identifier,
+                       const std::function<void(const NoteText&)>& take) {
+  auto found = starts_.find(TrimRight(identifier));
+  if (found == starts_.end()) return;
+  std::string error, line;
+  if (!reader_.Seek(found->second, error) || !reader_.ReadLine(line)) {
+    GedcomReadError(*c_, error.empty() ? reader_.error() : error);
+  }
+  if (decode_) decode_(line);
+  size_t text_at = 0;
+  NoteIdentifier(line, text_at);
+  std::string_view first = std::string_view(line).substr(text_at);
+  if (IsReference(first)) return;
+  take(NoteText{first, true, false});
+  while (reader_.ReadLine(line)) {
+    if (decode_) decode_(line);
+    if (line.starts_with("0")) return;
+    const bool cont = line.starts_with("1 CONT");
+    const bool conc = line.starts_with("1 CONC");
+    if (!cont && !conc) continue;
+    take(NoteText{Columns(line, 8, static_cast<int>(line.size())), false, conc});
+  }
+  if (!reader_.error().empty()) GedcomReadError(*c_, reader_.error());
+}
+
+}  // namespace rw::paf21

@@ -1,0 +1,52 @@
+// The note records of a PAF 2.1 file ("0 @N12@ NOTE ..."), which today's
+// programs write once and refer to from each person ("1 NOTE @N12@"). They
+// may stand anywhere in the file, so the import finds them first and keeps
+// only where each one starts; a person's reference then reads its lines
+// from the file again.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "host/files.h"
+#include "run/conversion.h"
+
+namespace rw::paf21 {
+
+// One line of a note record: its first line's text starts the note, a
+// "1 CONT" line is a further note line, a "1 CONC" line's text joins the
+// line before it.
+struct NoteText {
+  std::string_view text;
+  bool starts_note = false;
+  bool joins = false;
+};
+
+class NoteRecords {
+ public:
+  using Decode = std::function<void(std::string& line)>;
+
+  // Reads the GEDCOM file once for the note records; a read error ends the
+  // program with a report. decode turns each line into the database's text.
+  void Index(Conversion& c, Decode decode);
+
+  // Hands over the lines of the note record with this identifier (the text
+  // between its "@" signs), in order. Nothing for an identifier that has no
+  // record, or for a record whose text is itself a reference.
+  void Copy(std::string_view identifier, const std::function<void(const NoteText&)>& take);
+
+ private:
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  Conversion* c_ = nullptr;
+  Decode decode_;
+  TextReader reader_;
+  std::unordered_map<std::string, int64_t, Hash, std::equal_to<>> starts_;
+};
+
+}  // namespace rw::paf21
