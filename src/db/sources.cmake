@@ -1,4 +1,5 @@
 list(APPEND RW_SOURCES
+  src/db/journal.cc
   src/db/num_codes.cc
   src/db/record_file.cc)
-list(APPEND RW_TEST_SOURCES tests/db_test.cc)
+list(APPEND RW_TEST_SOURCES tests/db_test.cc tests/journal_test.cc)
