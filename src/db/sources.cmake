@@ -1,6 +1,7 @@
 list(APPEND RW_SOURCES
   src/db/database.cc
+  src/db/journal.cc
   src/db/num_codes.cc
   src/db/record_file.cc
   src/db/text.cc)
-list(APPEND RW_TEST_SOURCES tests/db_test.cc)
+list(APPEND RW_TEST_SOURCES tests/db_test.cc tests/journal_test.cc)

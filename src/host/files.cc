@@ -1,6 +1,8 @@
 #include "host/files.h"
 
+#include "host/host_file.h"
 #include "host/interrupt.h"
+#include "host/write_hook.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -154,17 +156,13 @@ bool RandomFile::ReadAt(int64_t offset, char* data, size_t n, size_t& got,
 }
 
 bool RandomFile::WriteAt(int64_t offset, const char* data, size_t n, std::string& error) {
-  size_t done = 0;
-  while (done < n) {
-    ssize_t w = pwrite(fd_, data + done, n - done, offset + static_cast<int64_t>(done));
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) {
-      error = w < 0 ? Reason() : "nothing could be written";
-      return false;
-    }
-    done += static_cast<size_t>(w);
-  }
-  return true;
+  return WriteToFile(fd_, data, n, offset, error);
+}
+
+bool RandomFile::Sync(std::string& error) {
+  if (fsync(fd_) == 0 || errno == EINVAL) return true;
+  error = Reason();
+  return false;
 }
 
 // --- TextReader ---
@@ -368,18 +366,45 @@ bool TextWriter::Create(std::string_view dos_name, std::string& error, bool any_
   return true;
 }
 
-bool TextWriter::Flush(std::string& error) {
-  size_t done = 0;
-  while (done < buffer_.size()) {
-    ssize_t w = write(fd_, buffer_.data() + done, buffer_.size() - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) {
-      error = w < 0 ? Reason() : "nothing could be written";
-      buffer_.erase(0, done);
-      return false;
-    }
-    done += static_cast<size_t>(w);
+bool TextWriter::CreateNoFollow(std::string_view dos_name, std::string& error,
+                                const BeforeCreate& before) {
+  Close(error);
+  std::optional<std::string> path = HostPath(dos_name);
+  if (!path) return NameError(dos_name, error).has_value();
+  PathKind kind = KindOfPath(*path);
+  if (kind == PathKind::kSymlink) {
+    error = "it is a symbolic link - it is not followed";
+    return false;
   }
+  if (kind != PathKind::kAbsent && kind != PathKind::kRegular) {
+    error = kind == PathKind::kDirectory ? "it is a directory" : "it is not a regular file";
+    return false;
+  }
+  if (before && !before(*path, kind == PathKind::kRegular, error)) return false;
+  fd_ = open(path->c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd_ < 0) {
+    error = errno == ELOOP ? "it is a symbolic link - it is not followed" : Reason();
+    return false;
+  }
+  struct stat st;
+  bool ok = fstat(fd_, &st) == 0;
+  if (!ok) error = Reason();
+  if (ok && !S_ISREG(st.st_mode)) {
+    error = "it is not a regular file";
+    ok = false;
+  }
+  // Emptying is a change of the file's bytes, counted as one write.
+  if (ok && st.st_size > 0) ok = TruncateToSize(fd_, 0, error);
+  if (!ok) {
+    close(fd_);
+    fd_ = -1;
+  }
+  return ok;
+}
+
+bool TextWriter::Flush(std::string& error) {
+  if (buffer_.empty()) return true;
+  if (!WriteToFile(fd_, buffer_.data(), buffer_.size(), -1, error)) return false;
   buffer_.clear();
   return true;
 }
@@ -389,6 +414,14 @@ bool TextWriter::WriteLine(std::string_view line, std::string& error) {
   buffer_.append(line);
   buffer_.append("\r\n");
   return buffer_.size() < kChunk || Flush(error);
+}
+
+bool TextWriter::Sync(std::string& error) {
+  if (fd_ < 0) return true;
+  if (!Flush(error)) return false;
+  if (fsync(fd_) == 0 || errno == EINVAL) return true;
+  error = Reason();
+  return false;
 }
 
 bool TextWriter::Close(std::string& error) {

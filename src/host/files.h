@@ -49,6 +49,7 @@ class RandomFile {
   // Reads up to n bytes at offset; got tells how many were there.
   bool ReadAt(int64_t offset, char* data, size_t n, size_t& got, std::string& error) const;
   bool WriteAt(int64_t offset, const char* data, size_t n, std::string& error);
+  bool Sync(std::string& error);  // what is written reaches the disk
 
  private:
   int fd_ = -1;
@@ -109,8 +110,19 @@ class TextWriter {
   // the one emptied; without, the file is exactly the name given (no
   // directory scan, for the many files an import may create).
   bool Create(std::string_view dos_name, std::string& error, bool any_case = true);
+
+  // Called once the name is known to be no symlink and before anything
+  // changes: existed tells whether a regular file is there to be emptied,
+  // so its contents can be kept first. Returning false stops the create.
+  using BeforeCreate =
+      std::function<bool(const std::string& host_path, bool existed, std::string& error)>;
+  // Creates or empties the file of exactly this name, never through a
+  // symlink: a symlink (or anything but a regular file) by that name is a failure.
+  bool CreateNoFollow(std::string_view dos_name, std::string& error,
+                      const BeforeCreate& before = nullptr);
   bool WriteLine(std::string_view line, std::string& error);
   bool Close(std::string& error);  // writes what is buffered
+  bool Sync(std::string& error);   // writes what is buffered and syncs it to the disk
   bool is_open() const { return fd_ >= 0; }
 
  private:

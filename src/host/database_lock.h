@@ -1,0 +1,38 @@
+// One run at a time on a database: a lock on the file RWGEDCOM.LCK in the
+// database directory. An import holds it exclusively, an export shared.
+// The kernel releases it when the process ends in any way, so a killed run
+// never leaves the database locked; the lock file itself stays, empty.
+#pragma once
+
+#include <string>
+
+namespace rw {
+
+enum class LockMode { kShared, kExclusive };
+
+enum class LockResult {
+  kAcquired,
+  kBusy,         // another run holds a lock that conflicts
+  kCannotCreate  // no lock file can be made there (read-only directory): the caller decides
+};
+
+class DatabaseLock {
+ public:
+  static constexpr const char* kFileName = "RWGEDCOM.LCK";
+
+  DatabaseLock() = default;
+  DatabaseLock(const DatabaseLock&) = delete;
+  DatabaseLock& operator=(const DatabaseLock&) = delete;
+  ~DatabaseLock();
+
+  // Takes the lock at once or not at all. dir is a host path ("" is the
+  // working directory). error holds the reason when it is not acquired.
+  LockResult Acquire(const std::string& dir, LockMode mode, std::string& error);
+  void Release();
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace rw

@@ -1,0 +1,243 @@
+#include "host/host_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "host/write_hook.h"
+
+namespace rw {
+namespace {
+
+std::string Reason() { return std::strerror(errno); }
+
+bool SyncFd(int fd, std::string& error) {
+  while (fsync(fd) != 0) {
+    if (errno == EINTR) continue;
+    // A directory or special file that cannot be synced is no loss of data.
+    if (errno == EINVAL || errno == EROFS) return true;
+    error = Reason();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+PathKind KindOfPath(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return PathKind::kAbsent;
+  if (S_ISLNK(st.st_mode)) return PathKind::kSymlink;
+  if (S_ISREG(st.st_mode)) return PathKind::kRegular;
+  if (S_ISDIR(st.st_mode)) return PathKind::kDirectory;
+  return PathKind::kOther;
+}
+
+std::string AbsolutePath(const std::string& path) {
+  if (!path.empty() && path[0] == '/') return path;
+  std::vector<char> cwd(4096);
+  while (getcwd(cwd.data(), cwd.size()) == nullptr) {
+    if (errno != ERANGE) return path;
+    cwd.resize(cwd.size() * 2);
+  }
+  std::string base = cwd.data();
+  if (path.empty() || path == ".") return base;
+  std::string_view rest = path;
+  while (rest.starts_with("./")) rest.remove_prefix(2);
+  return base + (base.ends_with('/') ? "" : "/") + std::string(rest);
+}
+
+std::string DirectoryOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+bool IsWritable(const std::string& path) {
+  return access(path.empty() ? "." : path.c_str(), W_OK) == 0;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa;
+  struct stat sb;
+  if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool SyncDirectory(const std::string& dir, std::string& error) {
+  int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    error = dir + ": " + Reason();
+    return false;
+  }
+  bool ok = SyncFd(fd, error);
+  close(fd);
+  return ok;
+}
+
+bool RemoveFile(const std::string& path, std::string& error) {
+  if (unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+  error = path + ": " + Reason();
+  return false;
+}
+
+bool TruncateFile(const std::string& path, int64_t size, std::string& error) {
+  HostFile file;
+  return file.Open(path, HostFile::Mode::kReadWrite, error) && file.Truncate(size, error) &&
+         file.Sync(error);
+}
+
+bool ReadWholeFile(const std::string& path, size_t max_bytes, std::string& bytes, bool& more,
+                   std::string& error) {
+  bytes.clear();
+  more = false;
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    error = Reason();
+    return false;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    error = Reason();
+    close(fd);
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    error = "not a regular file";
+    close(fd);
+    return false;
+  }
+  // Read one byte past the cap to learn whether the file holds more.
+  constexpr size_t kChunk = 1 << 16;
+  for (;;) {
+    size_t want = std::min(kChunk, max_bytes + 1 - bytes.size());
+    size_t at = bytes.size();
+    bytes.resize(at + want);
+    ssize_t n = read(fd, bytes.data() + at, want);
+    if (n < 0 && errno == EINTR) {
+      bytes.resize(at);
+      continue;
+    }
+    if (n < 0) {
+      error = Reason();
+      close(fd);
+      bytes.clear();
+      return false;
+    }
+    bytes.resize(at + static_cast<size_t>(n));
+    if (n == 0) break;
+    if (bytes.size() > max_bytes) {
+      bytes.resize(max_bytes);
+      more = true;
+      break;
+    }
+  }
+  close(fd);
+  return true;
+}
+
+// --- HostFile ---
+
+HostFile::~HostFile() { Close(); }
+
+void HostFile::Close() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+}
+
+bool HostFile::Open(const std::string& path, Mode mode, std::string& error) {
+  Close();
+  int flags = O_CLOEXEC | O_NOFOLLOW;
+  switch (mode) {
+    case Mode::kRead: flags |= O_RDONLY; break;
+    case Mode::kReadWrite: flags |= O_RDWR; break;
+    case Mode::kCreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
+    case Mode::kCreate: flags |= O_RDWR | O_CREAT; break;
+    case Mode::kReplace: flags |= O_WRONLY | O_CREAT; break;
+  }
+  fd_ = open(path.c_str(), flags, 0666);
+  if (fd_ < 0) {
+    if (errno == ELOOP && KindOfPath(path) == PathKind::kSymlink) {
+      error = path + " is a symbolic link - it is not followed";
+    } else {
+      error = path + ": " + Reason();
+    }
+    return false;
+  }
+  struct stat st;
+  if (fstat(fd_, &st) != 0) {
+    error = path + ": " + Reason();
+    Close();
+    return false;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    Close();
+    error = path + ": it is a directory";
+    return false;
+  }
+  path_ = path;
+  // Emptying an existing file is a change of its bytes: counted like a write.
+  if (mode == Mode::kReplace && st.st_size > 0 && !Truncate(0, error)) {
+    Close();
+    return false;
+  }
+  return true;
+}
+
+bool HostFile::Size(int64_t& size, std::string& error) const {
+  struct stat st;
+  if (fstat(fd_, &st) != 0) {
+    error = path_ + ": " + Reason();
+    return false;
+  }
+  size = st.st_size;
+  return true;
+}
+
+bool HostFile::ReadAt(int64_t offset, char* data, size_t n, size_t& got,
+                      std::string& error) const {
+  got = 0;
+  while (got < n) {
+    ssize_t r = pread(fd_, data + got, n - got, offset + static_cast<int64_t>(got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      error = path_ + ": " + Reason();
+      return false;
+    }
+    if (r == 0) break;
+    got += static_cast<size_t>(r);
+  }
+  return true;
+}
+
+bool HostFile::WriteAt(int64_t offset, const char* data, size_t n, std::string& error) {
+  if (WriteToFile(fd_, data, n, offset, error)) return true;
+  error = path_ + ": " + error;
+  return false;
+}
+
+bool HostFile::Truncate(int64_t size, std::string& error) {
+  if (TruncateToSize(fd_, size, error)) return true;
+  error = path_ + ": " + error;
+  return false;
+}
+
+bool HostFile::Sync(std::string& error) {
+  if (SyncFd(fd_, error)) return true;
+  error = path_ + ": " + error;
+  return false;
+}
+
+bool HostFile::SetMode(unsigned mode, std::string& error) {
+  if (fchmod(fd_, static_cast<mode_t>(mode & 07777)) == 0) return true;
+  error = path_ + ": " + Reason();
+  return false;
+}
+
+}  // namespace rw

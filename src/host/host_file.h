@@ -1,0 +1,78 @@
+// Files named by their host path, as the safe-keeping of a run needs them:
+// opened without following a symlink, synced to the disk, cut to a size,
+// removed, read whole up to a cap, and compared by identity. No DOS-name
+// mapping and no letter-case search here; callers resolve names first.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace rw {
+
+// What a name is, looked at without following a symlink.
+enum class PathKind { kAbsent, kRegular, kSymlink, kDirectory, kOther };
+PathKind KindOfPath(const std::string& path);
+
+// The path made absolute against the working directory (not resolved further).
+std::string AbsolutePath(const std::string& path);
+// The directory part of a path ("." when it has none); "/" stays "/".
+std::string DirectoryOf(const std::string& path);
+
+// Whether this process may write the file or directory (false when missing).
+bool IsWritable(const std::string& path);
+
+// Whether both names are one file (same device and inode, symlinks followed).
+// False when either is missing.
+bool SameFile(const std::string& a, const std::string& b);
+
+// Makes the directory's entries (files created, renamed, removed) durable.
+bool SyncDirectory(const std::string& dir, std::string& error);
+
+// Removes a file (never a directory); a file already gone is no failure.
+bool RemoveFile(const std::string& path, std::string& error);
+
+// Opens the file, cuts it to size (a counted write), syncs and closes it.
+bool TruncateFile(const std::string& path, int64_t size, std::string& error);
+
+// Reads at most max_bytes of a regular file (a symlink is followed) into
+// bytes; more tells whether the file held more than that.
+bool ReadWholeFile(const std::string& path, size_t max_bytes, std::string& bytes, bool& more,
+                   std::string& error);
+
+// An open file descriptor by host path. A symlink at the name is never
+// followed: opening one fails with an error that names it.
+class HostFile {
+ public:
+  enum class Mode {
+    kRead,        // an existing file
+    kReadWrite,   // an existing file
+    kCreateNew,   // a new file; one already there is a failure
+    kCreate,      // opened for writing, created empty when missing, contents kept
+    kReplace,     // opened for writing, created or emptied
+  };
+
+  HostFile() = default;
+  HostFile(const HostFile&) = delete;
+  HostFile& operator=(const HostFile&) = delete;
+  ~HostFile();
+
+  bool Open(const std::string& path, Mode mode, std::string& error);
+  void Close();
+  bool is_open() const { return fd_ >= 0; }
+  const std::string& path() const { return path_; }
+
+  bool Size(int64_t& size, std::string& error) const;
+  // Reads up to n bytes at offset; got tells how many were there.
+  bool ReadAt(int64_t offset, char* data, size_t n, size_t& got, std::string& error) const;
+  bool WriteAt(int64_t offset, const char* data, size_t n, std::string& error);  // counted
+  bool Truncate(int64_t size, std::string& error);                               // counted
+  bool Sync(std::string& error);
+  // Gives the file the permission bits of mode (the low 12 bits).
+  bool SetMode(unsigned mode, std::string& error);
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+};
+
+}  // namespace rw

@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "crash_support.h"
+#include "host/database_lock.h"
+#include "host/files.h"
+#include "host/host_file.h"
+#include "host/replacing_writer.h"
+#include "host/write_hook.h"
+#include "test_support.h"
+
+namespace rw {
+namespace {
+
+TEST(DatabaseLocks, SeparateOpensConflictAsTwoRunsWould) {
+  test::TempDir dir;
+  std::string error;
+  DatabaseLock importer;
+  DatabaseLock other;
+  ASSERT_EQ(importer.Acquire(dir.path(), LockMode::kExclusive, error), LockResult::kAcquired)
+      << error;
+  EXPECT_EQ(other.Acquire(dir.path(), LockMode::kExclusive, error), LockResult::kBusy);
+  EXPECT_EQ(other.Acquire(dir.path(), LockMode::kShared, error), LockResult::kBusy);
+  importer.Release();
+
+  DatabaseLock reader;
+  ASSERT_EQ(reader.Acquire(dir.path(), LockMode::kShared, error), LockResult::kAcquired);
+  EXPECT_EQ(other.Acquire(dir.path(), LockMode::kShared, error), LockResult::kAcquired);
+  EXPECT_EQ(importer.Acquire(dir.path(), LockMode::kExclusive, error), LockResult::kBusy);
+  EXPECT_TRUE(test::FileExists(dir / DatabaseLock::kFileName));
+}
+
+TEST(DatabaseLocks, AKilledHolderLeavesTheDatabaseFree) {
+  test::TempDir dir;
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    DatabaseLock lock;
+    std::string error;
+    char held = lock.Acquire(dir.path(), LockMode::kExclusive, error) == LockResult::kAcquired
+                    ? 'y' : 'n';
+    if (write(ready[1], &held, 1) != 1) _exit(1);
+    pause();
+    _exit(0);
+  }
+  close(ready[1]);
+  char held = 0;
+  ASSERT_EQ(read(ready[0], &held, 1), 1);
+  close(ready[0]);
+  EXPECT_EQ(held, 'y');
+  std::string error;
+  DatabaseLock lock;
+  EXPECT_EQ(lock.Acquire(dir.path(), LockMode::kShared, error), LockResult::kBusy);
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  EXPECT_EQ(lock.Acquire(dir.path(), LockMode::kExclusive, error), LockResult::kAcquired)
+      << error;
+}
+
+TEST(DatabaseLocks, NoLockFileCanBeMade) {
+  test::TempDir dir;
+  test::WriteFile(dir / "plain", "x");
+  std::string error;
+  DatabaseLock lock;
+  EXPECT_EQ(lock.Acquire(dir / "missing", LockMode::kShared, error), LockResult::kCannotCreate);
+  EXPECT_EQ(lock.Acquire(dir / "plain", LockMode::kExclusive, error), LockResult::kCannotCreate);
+  EXPECT_NE(error.find("plain"), std::string::npos) << error;
+  EXPECT_FALSE(lock.held());
+}
+
+TEST(DatabaseLocks, ReadOnlyDirectory) {
+  if (geteuid() == 0) GTEST_SKIP() << "running as root: a read-only directory is still writable";
+  test::TempDir dir;
+  std::string error;
+  {
+    DatabaseLock made;  // an earlier run left the lock file
+    ASSERT_EQ(made.Acquire(dir.path(), LockMode::kShared, error), LockResult::kAcquired);
+  }
+  test::TempDir bare;
+  chmod(dir.path().c_str(), 0555);
+  chmod(bare.path().c_str(), 0555);
+  DatabaseLock lock;
+  EXPECT_EQ(lock.Acquire(dir.path(), LockMode::kShared, error), LockResult::kAcquired) << error;
+  DatabaseLock other;
+  EXPECT_EQ(other.Acquire(bare.path(), LockMode::kShared, error), LockResult::kCannotCreate);
+}
+
+TEST(NoFollowCreate, SymlinksAreRefusedAndTheirTargetsKept) {
+  test::TempDir dir;
+  test::WriteFile(dir / "target", "precious");
+  ASSERT_EQ(symlink((dir / "target").c_str(), (dir / "F1N1.TXT").c_str()), 0);
+  ASSERT_EQ(symlink((dir / "nowhere").c_str(), (dir / "F1N2.TXT").c_str()), 0);
+  bool asked = false;
+  auto before = [&](const std::string&, bool, std::string&) { return asked = true; };
+  for (const char* name : {"F1N1.TXT", "F1N2.TXT"}) {
+    TextWriter writer;
+    std::string error;
+    EXPECT_FALSE(writer.CreateNoFollow(dir / name, error, before)) << name;
+    EXPECT_NE(error.find("symbolic link"), std::string::npos) << error;
+  }
+  EXPECT_FALSE(asked);  // refused before anything was noted or changed
+  EXPECT_EQ(test::ReadFile(dir / "target"), "precious");
+  EXPECT_FALSE(test::FileExists(dir / "nowhere"));
+}
+
+TEST(NoFollowCreate, TellsWhetherAFileWasThereBeforeEmptyingIt) {
+  test::TempDir dir;
+  test::WriteFile(dir / "OLD.TXT", "old lines\r\n");
+  struct Case { const char* name; bool existed; };
+  for (Case c : {Case{"OLD.TXT", true}, Case{"NEW.TXT", false}}) {
+    std::string seen_path;
+    bool seen_existed = !c.existed;
+    std::string contents_then;
+    auto before = [&](const std::string& path, bool existed, std::string&) {
+      seen_path = path;
+      seen_existed = existed;
+      contents_then = test::ReadFile(path);
+      return true;
+    };
+    TextWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.CreateNoFollow(dir / c.name, error, before)) << error;
+    ASSERT_TRUE(writer.WriteLine("new", error));
+    ASSERT_TRUE(writer.Close(error));
+    EXPECT_EQ(seen_path, dir / c.name);
+    EXPECT_EQ(seen_existed, c.existed) << c.name;
+    EXPECT_EQ(contents_then, c.existed ? "old lines\r\n" : "");
+    EXPECT_EQ(test::ReadFile(dir / c.name), "new\r\n");
+  }
+  // The callback can stop the create: nothing is made.
+  TextWriter writer;
+  std::string error;
+  auto refuse = [](const std::string&, bool, std::string& why) {
+    why = "journal full";
+    return false;
+  };
+  EXPECT_FALSE(writer.CreateNoFollow(dir / "NOT.TXT", error, refuse));
+  EXPECT_EQ(error, "journal full");
+  EXPECT_FALSE(test::FileExists(dir / "NOT.TXT"));
+}
+
+TEST(ReplacingWriters, CommitReplacesAndKeepsPermissions) {
+  test::TempDir dir;
+  test::WriteFile(dir / "out.ged", "old");
+  chmod((dir / "out.ged").c_str(), 0640);
+  ReplacingWriter writer;
+  std::string error;
+  ASSERT_TRUE(writer.Create(dir / "OUT.GED", error)) << error;  // the lower-case file is replaced
+  EXPECT_EQ(writer.target(), dir / "out.ged");
+  ASSERT_TRUE(writer.WriteLine("0 HEAD", error));
+  EXPECT_EQ(test::ReadFile(dir / "out.ged"), "old");  // not yet
+  ASSERT_TRUE(writer.WriteLine("0 TRLR", error));
+  ASSERT_TRUE(writer.Commit(error)) << error;
+  EXPECT_EQ(test::Snapshot(dir.path()),
+            (std::map<std::string, std::string>{{"out.ged", "0 HEAD\r\n0 TRLR\r\n"}}));
+  struct stat st;
+  ASSERT_EQ(stat((dir / "out.ged").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST(ReplacingWriters, ADeclinedOrFailedWriteKeepsTheOldFile) {
+  test::TempDir dir;
+  test::WriteFile(dir / "OUT.GED", "old");
+  {
+    ReplacingWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.Create(dir / "OUT.GED", error));
+    ASSERT_TRUE(writer.WriteLine("0 HEAD", error));
+    EXPECT_TRUE(test::FileExists(writer.temporary()));
+  }  // gone without a commit
+  {
+    ReplacingWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.Create(dir / "OUT.GED", error));
+    writer.Abandon();
+  }
+  EXPECT_EQ(test::Snapshot(dir.path()), (std::map<std::string, std::string>{{"OUT.GED", "old"}}));
+
+  // A full disk, as a file size limit gives it, in a child process.
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    ReplacingWriter writer;
+    std::string error;
+    if (!writer.Create(dir / "OUT.GED", error)) _exit(2);
+    for (int i = 0; i < 100000; ++i) {
+      if (!writer.WriteLine("1 NOTE a line of text that fills the disk", error)) _exit(0);
+    }
+    _exit(writer.Commit(error) ? 3 : 0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(test::Snapshot(dir.path()), (std::map<std::string, std::string>{{"OUT.GED", "old"}}));
+
+  ReplacingWriter writer;
+  std::string error;
+  EXPECT_FALSE(writer.Create(dir / "no-such-dir/OUT.GED", error));
+}
+
+TEST(HostFiles, ReadWholeFileStopsAtItsCap) {
+  test::TempDir dir;
+  test::WriteFile(dir / "A.TXT", "0123456789");
+  std::string bytes;
+  bool more = true;
+  std::string error;
+  ASSERT_TRUE(ReadWholeFile(dir / "A.TXT", 4, bytes, more, error));
+  EXPECT_EQ(bytes, "0123");
+  EXPECT_TRUE(more);
+  ASSERT_TRUE(ReadWholeFile(dir / "A.TXT", 10, bytes, more, error));
+  EXPECT_EQ(bytes, "0123456789");
+  EXPECT_FALSE(more);
+  EXPECT_FALSE(ReadWholeFile(dir.path(), 10, bytes, more, error));
+  EXPECT_FALSE(ReadWholeFile(dir / "none", 10, bytes, more, error));
+}
+
+TEST(HostFiles, SameFileSeesThroughSpellingsAndLinks) {
+  test::TempDir dir;
+  test::WriteFile(dir / "FAMLFILE.DT4", "x");
+  test::WriteFile(dir / "MARRFILE.DT4", "x");
+  ASSERT_EQ(symlink((dir / "FAMLFILE.DT4").c_str(), (dir / "link.ged").c_str()), 0);
+  ASSERT_EQ(link((dir / "FAMLFILE.DT4").c_str(), (dir / "hard.ged").c_str()), 0);
+  EXPECT_TRUE(SameFile(dir / "FAMLFILE.DT4", dir.path() + "/./FAMLFILE.DT4"));
+  EXPECT_TRUE(SameFile(dir / "FAMLFILE.DT4", dir / "link.ged"));
+  EXPECT_TRUE(SameFile(dir / "FAMLFILE.DT4", dir / "hard.ged"));
+  EXPECT_FALSE(SameFile(dir / "FAMLFILE.DT4", dir / "MARRFILE.DT4"));
+  EXPECT_FALSE(SameFile(dir / "FAMLFILE.DT4", dir / "OUT.GED"));  // not there yet
+}
+
+TEST(HostFiles, TruncateAndRemove) {
+  test::TempDir dir;
+  test::WriteFile(dir / "F", "abcdef");
+  std::string error;
+  ASSERT_TRUE(TruncateFile(dir / "F", 2, error)) << error;
+  EXPECT_EQ(test::ReadFile(dir / "F"), "ab");
+  ASSERT_TRUE(RemoveFile(dir / "F", error));
+  EXPECT_FALSE(test::FileExists(dir / "F"));
+  EXPECT_TRUE(RemoveFile(dir / "F", error));  // already gone
+  EXPECT_FALSE(RemoveFile(dir.path(), error));
+  EXPECT_FALSE(TruncateFile(dir / "F", 0, error));
+}
+
+// Run only as a child of the test below, with the crash setting in its environment.
+TEST(CrashHookChild, DISABLED_WritesThreeTimes) {
+  const char* path = std::getenv("RW_CHILD_FILE");
+  ASSERT_NE(path, nullptr);
+  HostFile file;
+  std::string error;
+  ASSERT_TRUE(file.Open(path, HostFile::Mode::kCreate, error)) << error;
+  ASSERT_TRUE(file.WriteAt(0, "aaaa", 4, error));
+  ASSERT_TRUE(file.WriteAt(4, "bbbb", 4, error));
+  ASSERT_TRUE(file.Truncate(8, error));
+  ASSERT_TRUE(file.WriteAt(8, "cccccccc", 8, error));
+}
+
+TEST(CrashHook, TheNthWriteIsTornAndTheProcessEnds) {
+  test::TempDir dir;
+  struct Case { const char* at; int status; const char* bytes; };
+  const Case cases[] = {
+      {"1", kCrashExitStatus, "aa"},
+      {"2", kCrashExitStatus, "aaaabb"},
+      {"3", kCrashExitStatus, "aaaabbbb"},  // a truncate stopped at is not made
+      {"4", kCrashExitStatus, "aaaabbbbcccc"},
+      {"5", 0, "aaaabbbbcccccccc"},  // fewer writes than that: the run completes
+      {"", 0, "aaaabbbbcccccccc"},
+  };
+  for (const Case& c : cases) {
+    std::string path = dir / (std::string("out") + c.at);
+    int status = test::RunChildTest("CrashHookChild.DISABLED_WritesThreeTimes",
+                                    {{"RWGEDCOM_TEST_CRASH_AT_WRITE", c.at},
+                                     {"RW_CHILD_FILE", path}});
+    EXPECT_EQ(status, c.status) << c.at;
+    EXPECT_EQ(test::ReadFile(path), c.bytes) << c.at;
+  }
+}
+
+}  // namespace
+}  // namespace rw
