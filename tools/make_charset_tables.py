@@ -108,7 +108,8 @@ def main():
     out.write("const char32_t kWindows1252Controls[32] = {\n")
     out.write(rows(w1252, 8, lambda v: f"0x{v:04X},") + "\n};\n\n")
     out.write(f"const Decomposition kDecompositions[{len(pairs)}] = {{\n")
-    out.write(rows(pairs, 3, lambda p: f"{{0x{p[0]:04X}, 0x{p[1]:04X}, 0x{p[2]:04X}}},") + "\n};\n\n")
+    decomposition = lambda p: f"{{0x{p[0]:04X}, 0x{p[1]:04X}, 0x{p[2]:04X}}},"
+    out.write(rows(pairs, 3, decomposition) + "\n};\n\n")
     out.write(f"const StandIn kStandIns[{len(stand_ins)}] = {{\n")
     out.write(rows(stand_ins, 4, lambda s: f"{{0x{s[0]:04X}, {c_string(s[1])}}},") + "\n};\n\n")
     out.write("const unsigned char kMarkClasses[112] = {\n")
