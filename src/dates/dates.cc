@@ -144,14 +144,19 @@ std::string ConvertDate20(std::string_view line, int date_format) {
 
 std::string TidyDate21(std::string_view line) {
   // Only the first few characters can reach the 15 that are kept.
-  std::string text(line.size() > 7 ? line.substr(7, 24) : std::string_view());
+  std::string text = TidiedDateValue(line.size() > 7 ? line.substr(7, 24) : std::string_view());
+  if (text.size() > kDateWidth) text.resize(kDateWidth);
+  return text;
+}
+
+std::string TidiedDateValue(std::string_view value) {
+  std::string text(value);
   ShortenAlternateYear(text);
   if (HasOneDigitDay(text)) {
     text.insert(0, 1, ' ');
     // The blank moves the alternate year's slash into position 12.
     ShortenAlternateYear(text);
   }
-  if (text.size() > kDateWidth) text.resize(kDateWidth);
   return text;
 }
 

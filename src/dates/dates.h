@@ -16,5 +16,7 @@ std::string ConvertDate20(std::string_view line, int date_format);
 // year cut to two digits and a one-digit day given a leading blank; 0-15
 // characters, which the caller pads to 15.
 std::string TidyDate21(std::string_view line);
+// The same tidying of the value alone (the text from column 8), not cut to 15.
+std::string TidiedDateValue(std::string_view value);
 
 }  // namespace rw

@@ -2,5 +2,7 @@ list(APPEND RW_SOURCES
   src/import/gedcom_lines.cc
   src/import/import_steps.cc
   src/import/marriage_check.cc
+  src/import/note_lines.cc
   src/import/store_note.cc
   src/import/store_place.cc)
+list(APPEND RW_TEST_SOURCES tests/note_lines_test.cc)

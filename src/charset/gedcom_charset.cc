@@ -1,0 +1,76 @@
+#include "charset/gedcom_charset.h"
+
+#include <array>
+#include <cctype>
+
+#include "db/text.h"
+
+namespace rw {
+namespace {
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+// Longer than any name of a set; a longer value names none.
+constexpr size_t kLongestValue = 32;
+
+std::string UpperCase(std::string_view text) {
+  std::string upper(text);
+  for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return upper;
+}
+
+}  // namespace
+
+ByteOrderMark MarkAtStart(std::string_view first_bytes) {
+  if (first_bytes.starts_with(kUtf8Mark)) return ByteOrderMark::kUtf8;
+  if (first_bytes.starts_with("\xFF\xFE")) return ByteOrderMark::kUtf16Le;
+  if (first_bytes.starts_with("\xFE\xFF")) return ByteOrderMark::kUtf16Be;
+  return ByteOrderMark::kNone;
+}
+
+size_t MarkLength(ByteOrderMark mark) {
+  switch (mark) {
+    case ByteOrderMark::kUtf8: return 3;
+    case ByteOrderMark::kUtf16Le:
+    case ByteOrderMark::kUtf16Be: return 2;
+    case ByteOrderMark::kNone: break;
+  }
+  return 0;
+}
+
+GedcomCharset CharsetOfHeader(std::string_view value) {
+  const std::string name = UpperCase(Trim(value));
+  if (name == "UTF-8" || name == "UTF8" || name == "UNICODE") return GedcomCharset::kUtf8;
+  if (name == "ANSEL") return GedcomCharset::kAnsel;
+  static constexpr std::array<std::string_view, 6> kWindowsNames = {
+      "ANSI", "WINDOWS", "CP1252", "WINDOWS-1252", "ISO-8859-1", "ISO8859-1"};
+  for (std::string_view windows : kWindowsNames) {
+    if (name == windows) return GedcomCharset::kWindows1252;
+  }
+  return GedcomCharset::kCopied;
+}
+
+GedcomCharset CharsetOfFile(ByteOrderMark mark, std::string_view header_value) {
+  switch (mark) {
+    case ByteOrderMark::kUtf8: return GedcomCharset::kUtf8;
+    case ByteOrderMark::kUtf16Le: return GedcomCharset::kUtf16Le;
+    case ByteOrderMark::kUtf16Be: return GedcomCharset::kUtf16Be;
+    case ByteOrderMark::kNone: break;
+  }
+  return CharsetOfHeader(header_value);
+}
+
+bool HeaderCharScan::Take(std::string_view line) {
+  if (line.starts_with(kUtf8Mark) && first_) line.remove_prefix(kUtf8Mark.size());
+  line = TrimLeft(line);
+  if (first_) {
+    first_ = false;
+    return line.starts_with("0 HEAD");
+  }
+  if (line.starts_with("0")) return false;
+  if (!line.starts_with("1 CHAR") || (line.size() > 6 && line[6] != ' ')) return true;
+  std::string_view value = Trim(line.substr(6));
+  if (value.size() <= kLongestValue) value_ = std::string(value);
+  return false;
+}
+
+}  // namespace rw

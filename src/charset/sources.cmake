@@ -1,0 +1,8 @@
+list(APPEND RW_SOURCES
+  src/charset/code_page.cc
+  src/charset/gedcom_charset.cc
+  src/charset/letters.cc
+  src/charset/line_convert.cc
+  src/charset/tables.cc
+  src/charset/utf16_stream.cc)
+list(APPEND RW_TEST_SOURCES tests/charset_test.cc)

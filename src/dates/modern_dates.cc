@@ -1,0 +1,111 @@
+#include "dates/modern_dates.h"
+
+#include <cctype>
+
+#include "dates/dates.h"
+#include "db/text.h"
+
+namespace rw {
+namespace {
+
+constexpr size_t kDateWidth = 15;
+constexpr size_t kValueColumn = 7;  // "2 DATE " comes before the value
+
+bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// Whether text starts with the keyword (any case) followed by a blank.
+bool StartsWithWord(std::string_view text, std::string_view keyword) {
+  if (text.size() <= keyword.size() || text[keyword.size()] != ' ') return false;
+  for (size_t i = 0; i < keyword.size(); ++i) {
+    if (std::toupper(static_cast<unsigned char>(text[i])) != keyword[i]) return false;
+  }
+  return true;
+}
+
+// The first " KEYWORD " (any case) in text; npos when there is none.
+size_t FindWord(std::string_view text, std::string_view keyword) {
+  for (size_t at = text.find(' '); at != std::string_view::npos; at = text.find(' ', at + 1)) {
+    if (StartsWithWord(text.substr(at + 1), keyword)) return at;
+  }
+  return std::string_view::npos;
+}
+
+std::string DropCalendarEscapes(std::string_view value) {
+  std::string text(value);
+  for (size_t at = text.find("@#D"); at != std::string::npos; at = text.find("@#D", at)) {
+    size_t close = text.find('@', at + 3);
+    if (close == std::string::npos) break;
+    size_t end = text.find_first_not_of(' ', close + 1);
+    text.erase(at, end == std::string::npos ? std::string::npos : end - at);
+  }
+  return text;
+}
+
+// "INT d (phrase)": d; empty when the value is not of that form.
+std::string_view InterpretedDate(std::string_view text) {
+  if (!StartsWithWord(text, "INT") || !text.ends_with(')')) return {};
+  size_t open = text.find(" (", 3);
+  if (open == std::string_view::npos || open < 4) return {};
+  return Trim(text.substr(4, open - 4));
+}
+
+// The digits that open the last word starting with a digit.
+std::string_view YearOf(std::string_view date) {
+  for (size_t end = date.size(); end > 0;) {
+    size_t start = date.rfind(' ', end - 1);
+    start = start == std::string_view::npos ? 0 : start + 1;
+    if (start < end && IsDigit(date[start])) {
+      size_t digits = start;
+      while (digits < end && IsDigit(date[digits])) ++digits;
+      return date.substr(start, digits - start);
+    }
+    end = start == 0 ? 0 : start - 1;
+  }
+  return {};
+}
+
+bool FitsTidied(const std::string& value) { return TidiedDateValue(value).size() <= kDateWidth; }
+
+// "BET d1 AND d2" / "FROM d1 TO d2" as "d1-d2" or "y1-y2"; empty when the
+// text is not a range or neither fits.
+std::string ShortRange(std::string_view text) {
+  std::string_view first_word, second_word;
+  if (StartsWithWord(text, "BET")) {
+    first_word = "BET", second_word = "AND";
+  } else if (StartsWithWord(text, "FROM")) {
+    first_word = "FROM", second_word = "TO";
+  } else {
+    return {};
+  }
+  std::string_view rest = text.substr(first_word.size() + 1);
+  size_t between = FindWord(rest, second_word);
+  if (between == std::string_view::npos) return {};
+  std::string_view first = Trim(rest.substr(0, between));
+  std::string_view second = Trim(rest.substr(between + second_word.size() + 2));
+  if (first.empty() || second.empty()) return {};
+  std::string range = std::string(first) + "-" + std::string(second);
+  if (FitsTidied(range)) return range;
+  std::string_view first_year = YearOf(first), second_year = YearOf(second);
+  if (first_year.empty() || second_year.empty()) return {};
+  range = std::string(first_year) + "-" + std::string(second_year);
+  return FitsTidied(range) ? range : std::string();
+}
+
+}  // namespace
+
+std::string SimplifiedDateValue(std::string_view value) {
+  std::string text = DropCalendarEscapes(value);
+  if (std::string_view date = InterpretedDate(text); !date.empty()) return std::string(date);
+  if (text.size() > kDateWidth) {
+    if (std::string range = ShortRange(text); !range.empty()) return range;
+  }
+  return text;
+}
+
+std::string SimplifiedDateLine(std::string_view line) {
+  if (line.size() <= kValueColumn) return std::string(line);
+  return std::string(line.substr(0, kValueColumn)) +
+         SimplifiedDateValue(line.substr(kValueColumn));
+}
+
+}  // namespace rw

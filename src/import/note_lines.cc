@@ -1,0 +1,68 @@
+#include "import/note_lines.h"
+
+#include <algorithm>
+
+namespace rw {
+namespace {
+
+// The length of the next stored line of a text longer than the width: up to
+// the last blank within reach that follows a word, else the full width.
+size_t NextLineLength(std::string_view text) {
+  for (size_t end = kNoteLineWidth; end > 0; --end) {
+    if (text[end] == ' ' && text[end - 1] != ' ') return end;
+  }
+  return kNoteLineWidth;
+}
+
+}  // namespace
+
+void NoteLineWrapper::Begin(std::string_view text) {
+  End();
+  open_ = true;
+  first_ = true;
+  Join(text);
+}
+
+void NoteLineWrapper::Join(std::string_view text) {
+  open_ = true;
+  // Taken a little at a time, so a long text never piles up: at most one
+  // character more than a stored line waits.
+  while (!text.empty()) {
+    size_t take = std::min(text.size(), kNoteLineWidth + 1 - pending_.size());
+    pending_.append(text.substr(0, take));
+    text.remove_prefix(take);
+    HandOnFullLines();
+  }
+}
+
+void NoteLineWrapper::End() {
+  if (!open_) return;
+  HandOnFullLines();
+  HandOn(pending_);
+  pending_.clear();
+  open_ = false;
+}
+
+// Once more than a line's width is waiting, the next stored line is decided.
+void NoteLineWrapper::HandOnFullLines() {
+  while (pending_.size() > kNoteLineWidth) {
+    size_t length = NextLineLength(pending_);
+    HandOn(std::string_view(pending_).substr(0, length));
+    pending_.erase(0, length);
+  }
+}
+
+void NoteLineWrapper::HandOn(std::string_view stored) {
+  sink_(stored, first_);
+  first_ = false;
+}
+
+std::vector<std::string> WrapNoteLine(std::string_view text) {
+  std::vector<std::string> lines;
+  NoteLineWrapper wrapper([&lines](std::string_view stored, bool) { lines.emplace_back(stored); });
+  wrapper.Begin(text);
+  wrapper.End();
+  return lines;
+}
+
+}  // namespace rw

@@ -1,0 +1,55 @@
+// Note lines of any length made into the stored lines of at most 78
+// characters that message records and message text files hold.
+//
+// A line that fits is one stored line. A longer one is wrapped before a
+// blank: each stored line ends with the last whole word that fits, and the
+// blanks after that word open the next stored line. A blank at the end of a
+// stored line would be taken for the padding of the 78-character field and
+// lost; at the front it is kept. So no blank is squeezed out, and the stored
+// lines put back together without anything between them give the text again.
+// A word longer than 78 characters (with the blanks in front of it) is cut
+// into pieces of 78.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rw {
+
+constexpr size_t kNoteLineWidth = 78;
+
+// Takes the text of note lines ("1 NOTE", "2 CONT") and of their "2 CONC"
+// continuations, and hands on each stored line as soon as it is known.
+// It keeps at most one stored line and the text given in one call.
+class NoteLineWrapper {
+ public:
+  // first: the stored line is the first one of its note line.
+  using Sink = std::function<void(std::string_view stored, bool first)>;
+  explicit NoteLineWrapper(Sink sink) : sink_(std::move(sink)) {}
+
+  // The text of a new note line; the note line before it is ended first.
+  void Begin(std::string_view text);
+  // Text joining the current note line without a break ("2 CONC"); with no
+  // note line begun, it begins one.
+  void Join(std::string_view text);
+  // Ends the current note line: what is left of it goes out, an empty note
+  // line as one empty stored line. Nothing when no note line is open.
+  void End();
+
+ private:
+  void HandOnFullLines();
+  void HandOn(std::string_view stored);
+
+  Sink sink_;
+  std::string pending_;
+  bool open_ = false;
+  bool first_ = true;
+};
+
+// The stored lines of one note line's text.
+std::vector<std::string> WrapNoteLine(std::string_view text);
+
+}  // namespace rw

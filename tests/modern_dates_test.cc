@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dates/dates.h"
+#include "dates/modern_dates.h"
+
+namespace rw {
+namespace {
+
+struct DateCase {
+  const char* value;
+  const char* simplified;
+  const char* stored;  // what TidyDate21 then makes of "2 DATE " and the simplified value
+};
+
+TEST(ModernDatesTest, EveryForm) {
+  const DateCase cases[] = {
+      // Calendar escapes, wherever they stand.
+      {"@#DJULIAN@ 10 FEB 1710", "10 FEB 1710", "10 FEB 1710"},
+      {"@#DGREGORIAN@ 4 MAY 1954", "4 MAY 1954", " 4 MAY 1954"},
+      {"@#DFRENCH R@ 1 VEND 10", "1 VEND 10", "1 VEND 10"},
+      {"@#DJULIAN@   1710", "1710", "1710"},
+      {"@#DJULIAN@", "", ""},
+      {"ABT @#DJULIAN@ 1710", "ABT 1710", "ABT 1710"},
+      {"@#DJULIAN 1710", "@#DJULIAN 1710", "@#DJULIAN 1710"},  // not closed: kept
+      // Ranges over 15 characters.
+      {"BET 1900 AND 1910", "1900-1910", "1900-1910"},
+      {"FROM 1900 TO 1910", "1900-1910", "1900-1910"},
+      {"from 1900 to 1910", "1900-1910", "1900-1910"},
+      {"BET MAY 1900 AND 1910", "MAY 1900-1910", "MAY 1900-1910"},
+      {"BET 10 MAY 1900 AND 1910", "1900-1910", "1900-1910"},
+      {"BET 4 MAY 1900 AND 1910", "1900-1910", "1900-1910"},  // tidied it would be 16
+      {"BET 3 MAY 1900 AND 4 JUN 1901", "1900-1901", "1900-1901"},
+      {"FROM 10 FEB 1710/11 TO 1720", "1710-1720", "1710-1720"},
+      {"BET @#DJULIAN@ 1700 AND @#DJULIAN@ 1710", "1700-1710", "1700-1710"},
+      {"FROM 1900 TO 1910 (twice)", "1900-1910", "1900-1910"},
+      {"BET ABOUT AND THEN", "ABOUT-THEN", "ABOUT-THEN"},  // the form, not the dates, decides
+      {"BET SOMETIME EARLY AND LATER ON", "BET SOMETIME EARLY AND LATER ON", "BET SOMETIME EA"},
+      {"BET 1 AND 2", "BET 1 AND 2", "BET 1 AND 2"},  // fits as it is
+      {"FROM 10 FEB 1710", "FROM 10 FEB 1710", "FROM 10 FEB 171"},
+      {"BET 1900 AND", "BET 1900 AND", "BET 1900 AND"},
+      {"BET 12345678 AND 12345678", "BET 12345678 AND 12345678", "BET 12345678 AN"},
+      // Interpreted dates.
+      {"INT 1900 (about then)", "1900", "1900"},
+      {"INT 4 MAY 1900 (from the stone)", "4 MAY 1900", " 4 MAY 1900"},
+      {"INT @#DJULIAN@ 1700 (x)", "1700", "1700"},
+      {"INT 1900", "INT 1900", "INT 1900"},
+      {"INT (only a phrase)", "INT (only a phrase)", "INT (only a phr"},
+      {"(only a phrase)", "(only a phrase)", "(only a phrase)"},
+      // Everything else as it is.
+      {"4 MAY 1954", "4 MAY 1954", " 4 MAY 1954"},
+      {"ABT 1900", "ABT 1900", "ABT 1900"},
+      {"BEF 10 FEB 1710/1711", "BEF 10 FEB 1710/1711", "BEF 10 FEB 1710"},
+      {"", "", ""},
+  };
+  for (const DateCase& c : cases) {
+    EXPECT_EQ(SimplifiedDateValue(c.value), c.simplified) << c.value;
+    const std::string line = SimplifiedDateLine(std::string("2 DATE ") + c.value);
+    EXPECT_EQ(line, std::string("2 DATE ") + c.simplified) << c.value;
+    EXPECT_EQ(TidyDate21(line), c.stored) << c.value;
+  }
+  EXPECT_EQ(SimplifiedDateLine("2 DATE"), "2 DATE");
+}
+
+}  // namespace
+}  // namespace rw
