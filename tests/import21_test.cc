@@ -267,8 +267,8 @@ TEST(Import21Person, TitlePlacementPutsTheTitleBeforeOrAfterTheNameOrIntoTheOccu
       {0, {"1 NAME John /Smith/", "1 TITL Dr."}, "John Smith", ""},
       {99, {"1 NAME John /Smith/", "1 TITL Dr."}, "John Smith", ""},
       {1, {"1 TITL Dr.", "1 NAME John /Smith/"}, "John Smith", ""},  // the name line replaces it
-      {3, {"1 TITL Dr.", "1 OCCU Farmer"}, "", "Farmer"},            // whichever came last
-      {3, {"1 OCCU Farmer", "1 TITL Dr."}, "", "Dr."},
+      {3, {"1 TITL Dr.", "1 OCCU Farmer"}, "-----", "Farmer"},  // whichever came last
+      {3, {"1 OCCU Farmer", "1 TITL Dr."}, "-----", "Dr."},
       {2, {"1 NAME Abcdefghij Klmnopqrst /Uvwxyzabcdefgh/", "1 TITL Professor"},
        "Abcdefghij Klmnopqrst Uvwxyzabcdefgh Pro", ""},
   };
@@ -307,8 +307,8 @@ TEST(Import21Person, LinesOfAnIndividualRecordFillTheirFields) {
       {"REFN columns 8-22", {"1 REFN 123456789012345678"}, NameRecord::ref, "123456789012345"},
       {"OCCU columns 8-32", {"1 OCCU " + std::string(30, 'o')}, NameRecord::occupation,
        std::string(25, 'o')},
-      {"last FAMC wins", {"1 FAMC @F1@", "1 FAMC @F2@"}, NameRecord::parents_marriage,
-       EncodeNum2(2)},
+      {"the first FAMC holds", {"1 FAMC @F1@", "1 FAMC @F2@"}, NameRecord::parents_marriage,
+       EncodeNum2(1)},
       {"a name line of 1 MB", {"1 NAME " + std::string(1 << 20, 'x')}, NameRecord::name,
        std::string(40, 'x')},
       {"NUL and 8-bit bytes", {std::string("1 NAME Ren\xE9 /M\0ller/", 20)}, NameRecord::name,
@@ -329,7 +329,8 @@ TEST(Import21Person, LinesOfAnIndividualRecordFillTheirFields) {
   }
 }
 
-TEST(Import21Person, EventsEndAtTheirFirstOtherLineAndPlacesLinkTheLastOne) {
+// An event runs to the next line of level 0 or 1; a "2 CONT" in it is no note.
+TEST(Import21Person, EventsRunToTheNextLevelOneLineAndPlacesLinkTheLastOne) {
   Paf21Run run;
   ASSERT_FALSE(run.Import(test::Gedcom({"0 @I1@ INDI", "1 BIRT", "2 PLAC Leeds",
                                         "2 PLAC " + std::string(50, 'p'), "2 CONT after birth",
@@ -339,10 +340,10 @@ TEST(Import21Person, EventsEndAtTheirFirstOtherLineAndPlacesLinkTheLastOne) {
                                       Record::Location(2, 1, std::string(40, 'p'), 1),
                                       Record::Location(3, 1, "York", 3),
                                       Record::Location(4, 2, "Leeds", 1)}));
-  EXPECT_EQ(run.Messages(), (Records{Record::Message(1, 1, "after birth")}));
+  EXPECT_EQ(run.Messages(), Records{});
   EXPECT_EQ(run.NameField(1, NameRecord::birth_place), EncodeNum2(2));
   EXPECT_EQ(run.NameField(1, NameRecord::death_place), EncodeNum2(3));
-  EXPECT_EQ(run.NameField(1, NameRecord::messages), EncodeNum2(1));
+  EXPECT_EQ(run.NameField(1, NameRecord::messages), "  ");
   EXPECT_EQ(run.NameField(2, NameRecord::birth_place), EncodeNum2(4));
 }
 
@@ -852,7 +853,7 @@ TEST(Import21, MalformedReferencesAreShownAndSkipped) {
        "1 FAMS @F2", "1 FAMC @F@", "1 FAMS @F3@", "0 @F3@ FAM", "1 HUSB @I1", "1 WIFE @I1@",
        "1 CHIL", "1 CHIL @I1@", "0 @ FAM", "0 TRLR"})));
   ASSERT_EQ(run.Names().size(), 2u);  // person 1 and the placeholder husband
-  EXPECT_EQ(run.NameField(1, NameRecord::name), Padded("", 40));
+  EXPECT_EQ(run.NameField(1, NameRecord::name), Padded("-----", 40));  // no name line
   EXPECT_EQ(run.NameField(1, NameRecord::marriages, 1), EncodeNum2(1));
   EXPECT_EQ(run.NameField(1, NameRecord::marriages, 2), "  ");
   EXPECT_EQ(run.NameField(1, NameRecord::parents_marriage), "  ");
