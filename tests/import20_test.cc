@@ -10,6 +10,7 @@
 #include "import20/refnum.h"
 #include "import21/clear_steps.h"
 #include "import21/store_place.h"
+#include "samples.h"
 #include "test_support.h"
 
 namespace rw {
@@ -549,8 +550,30 @@ TEST_F(Import20, TheLineAfterSiblIsTheReferenceAndStillDispatched) {
   EXPECT_EQ(NameRecords(), 2);
 }
 
+// CR LF, LF and CR alone all end a line: one file in each form gives one database.
+TEST_F(Import20, EveryLineEndGivesTheSameDatabase) {
+  const std::string lines = RW_TEST_DATA "/lines/";
+  ASSERT_EQ(Import(ReadFile(lines + "paf20_crlf.ged")), 0) << end_.message;
+  ASSERT_EQ(NameRecords(), 1);
+  EXPECT_EQ(NameRecordAt(1),
+            std::string(Person(1, "Ada Lovelace", "F").Num2(NameRecord::messages, 1)));
+  EXPECT_EQ(File("MESSFILE.DT4"), std::string(Message(1, 1, "Wrote the first program.")));
+  const std::string names = File("FAMLFILE.DT4");
+  const std::string messages = File("MESSFILE.DT4");
+  for (const char* file : {"paf20_lf.ged", "paf20_cr.ged"}) {
+    SCOPED_TRACE(file);
+    std::filesystem::remove_all(dir_.path());
+    std::filesystem::create_directory(dir_.path());
+    c_.reset();
+    ASSERT_EQ(Import(ReadFile(lines + file)), 0) << end_.message;
+    EXPECT_EQ(File("FAMLFILE.DT4"), names);
+    EXPECT_EQ(File("MESSFILE.DT4"), messages);
+  }
+}
+
 TEST_F(Import20, EveryRealGedcomFileEndsInOrder) {
-  for (const auto& entry : std::filesystem::directory_iterator(RW_SAMPLES)) {
+  RW_SAMPLES_OR_SKIP(samples);
+  for (const auto& entry : std::filesystem::directory_iterator(samples)) {
     if (entry.path().extension() != ".ged") continue;
     SCOPED_TRACE(entry.path().string());
     std::filesystem::remove_all(dir_.path());

@@ -14,6 +14,7 @@
 #include "import21/import21.h"
 #include "import21/store_note.h"
 #include "import21/store_place.h"
+#include "samples.h"
 #include "test_support.h"
 
 namespace rw {
@@ -909,9 +910,60 @@ TEST(Import21, AHeaderAndTrailerAloneStillCheckTheOldMarriages) {
   EXPECT_EQ(run.Names(), (Records{Record::Placeholder(1, "M", 1), Record::Placeholder(2, "F", 1)}));
 }
 
+// --- Line ends and bytes, from the project's own small files ---
+
+std::string LinesFixture(std::string_view name) {
+  return std::string(RW_TEST_DATA "/lines/") + std::string(name);
+}
+
+// CR LF, LF and CR alone all end a line: one file in each form gives one database.
+TEST(Import21Lines, EveryLineEndGivesTheSameDatabase) {
+  Paf21Run crlf;
+  ASSERT_FALSE(crlf.ImportFile(LinesFixture("paf21_crlf.ged")));
+  ASSERT_EQ(crlf.Names().size(), 1u);
+  EXPECT_EQ(crlf.NameField(1, NameRecord::name), Padded("Ada Lovelace", 40));
+  EXPECT_EQ(crlf.NameField(1, NameRecord::sex), "F");
+  EXPECT_EQ(crlf.Messages(), Records{Record::Message(1, 1, "Wrote the first program.")});
+  for (const char* file : {"paf21_lf.ged", "paf21_cr.ged"}) {
+    SCOPED_TRACE(file);
+    Paf21Run run;
+    ASSERT_FALSE(run.ImportFile(LinesFixture(file)));
+    EXPECT_EQ(run.Names(), crlf.Names());
+    EXPECT_EQ(run.Marriages(), crlf.Marriages());
+    EXPECT_EQ(run.Messages(), crlf.Messages());
+  }
+}
+
+// Bytes past 127 are kept as they are, whatever the file says its character
+// set is, and a byte-order mark before "0 HEAD" does no harm.
+TEST(Import21Lines, EightBitBytesPassThroughAndALongLineIsCut) {
+  struct Case {
+    const char* file;
+    const char* name;
+    const char* note;
+    const char* sex;
+  };
+  const Case cases[] = {
+      {"bom_utf8.ged", "Jos\xC3\xA9 N\xC3\xBA\xC3\xB1" "ez", "Born in M\xC3\xA1laga.", "?"},
+      {"ansel.ged", "Ren\xE2" "e M\xE8uller", "Lived in K\xE8" "oln.", "?"},
+      // Columns 8-87 of the 300-character note, less blanks from the front to fit 78.
+      {"long_line.ged", "Tom Long", "word01word02word03 word04 word05 word06 word07 word08 word09 word10 word11 wor", "M"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.file);
+    Paf21Run run;
+    ASSERT_FALSE(run.ImportFile(LinesFixture(k.file)));
+    ASSERT_EQ(run.Names().size(), 1u);
+    EXPECT_EQ(run.NameField(1, NameRecord::name), Padded(k.name, 40));
+    EXPECT_EQ(run.NameField(1, NameRecord::sex), k.sex);  // the line after the note still counts
+    EXPECT_EQ(run.Messages(), Records{Record::Message(1, 1, k.note)});
+  }
+}
+
 // Every real file imports without a fault: each of its individual records
 // becomes a person, and every marriage it writes names its people.
 TEST(Import21Samples, EveryRealFileImportsIntoAnEmptyDatabase) {
+  RW_SAMPLES_OR_SKIP(folder);
   struct Sample {
     const char* file;
     size_t persons;  // individual records in the file
@@ -922,7 +974,7 @@ TEST(Import21Samples, EveryRealFileImportsIntoAnEmptyDatabase) {
   for (const Sample& s : samples) {
     SCOPED_TRACE(s.file);
     Paf21Run run;
-    std::optional<ProgramEnd> end = run.ImportFile(std::string(RW_SAMPLES "/") + s.file);
+    std::optional<ProgramEnd> end = run.ImportFile(folder + "/" + s.file);
     ASSERT_FALSE(end) << end->message;
     Records names = run.Names();
     size_t placeholders = 0;

@@ -89,6 +89,11 @@ RunResult RunBinary(const std::vector<std::string>& args, std::string_view input
   return result;
 }
 
+std::string SamplesDir() {
+  const char* from_env = std::getenv("RW_SAMPLES");
+  return from_env != nullptr ? from_env : RW_SAMPLES;
+}
+
 std::string Gedcom(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";

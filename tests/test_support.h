@@ -52,6 +52,10 @@ struct RunResult {
 RunResult RunBinary(const std::vector<std::string>& args, std::string_view input,
                     const std::string& working_dir = "", bool with_stderr = true);
 
+// The folder of real GEDCOM files kept beside the project: RW_SAMPLES from
+// the environment when set, else the folder the build was configured with.
+std::string SamplesDir();
+
 // GEDCOM text from lines: each line ended by CR LF.
 std::string Gedcom(const std::vector<std::string>& lines);
 
