@@ -6,7 +6,7 @@
 #include "db/record_file.h"
 #include "db/text.h"
 #include "host/program_end.h"
-#include "test_support.h"
+#include "support/test_support.h"
 
 namespace rw {
 namespace {

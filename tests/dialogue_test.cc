@@ -10,8 +10,9 @@
 #include "dialogue/dialogue.h"
 #include "dialogue/menu.h"
 #include "dialogue/open_files.h"
-#include "host/scripted_console.h"
-#include "test_support.h"
+#include "support/records.h"
+#include "support/scripted_console.h"
+#include "support/test_support.h"
 
 namespace rw {
 namespace {
@@ -381,8 +382,8 @@ class ScopedChdir {
 
 TEST_F(DialogueTest, DatabasePathsOpenTheFilesWhereTheyPoint) {
   TempDir a_drive, c_drive;
-  ScopedEnv a("RWGEDCOM_DRIVE_A", a_drive.path());
-  ScopedEnv c("RWGEDCOM_DRIVE_C", c_drive.path());
+  ScopedEnv drive_a("RWGEDCOM_DRIVE_A", a_drive.path());
+  ScopedEnv drive_c("RWGEDCOM_DRIVE_C", c_drive.path());
   mkdir((c_drive / "GEN").c_str(), 0777);
   ScopedChdir here(work_.path());
   struct Case { const char* typed; const char* shown; std::string dir; };

@@ -4,8 +4,8 @@
 
 #include "host/console.h"
 #include "host/files.h"
-#include "host/scripted_console.h"
-#include "test_support.h"
+#include "support/scripted_console.h"
+#include "support/test_support.h"
 
 namespace rw {
 namespace {

@@ -10,7 +10,8 @@
 #include "db/num_codes.h"
 #include "db/records.h"
 #include "db/text.h"
-#include "test_support.h"
+#include "support/records.h"
+#include "support/test_support.h"
 
 namespace rw {
 namespace {
@@ -20,46 +21,24 @@ using test::WriteFile;
 
 constexpr const char* kFiles[] = {"FAMLFILE.DT4", "MARRFILE.DT4", "MESSFILE.DT4", "LOCATEFL.DT4"};
 
-std::string Record(int length) { return test::BlankRecord(length); }
-
-void Put(std::string& record, Field f, std::string_view value, int slot = 1) {
-  record.replace(static_cast<size_t>(f.offset + (slot - 1) * f.width), static_cast<size_t>(f.width),
-                 PadTo(value, static_cast<size_t>(f.width)));
-}
-
 // Two people married to each other, a child, a note line and a place.
 void WriteSmallDatabase(const std::string& dir) {
   using N = NameRecord;
-  std::string names;
-  const char* who[] = {"John Smith", "Mary Jones", "Ann Smith"};
-  for (int i = 1; i <= 3; ++i) {
-    std::string r = Record(N::kLength);
-    Put(r, N::number, EncodeNum5(i));
-    Put(r, N::name, who[i - 1]);
-    if (i < 3) Put(r, N::marriages, EncodeNum2(1));
-    if (i == 3) Put(r, N::parentsMarriage, EncodeNum2(1));
-    if (i == 1) Put(r, N::messages, EncodeNum2(1));
-    if (i == 1) Put(r, N::birthPlace, EncodeNum2(1));
-    names += r;
-  }
-  std::string m = Record(MarriageRecord::kLength);
-  Put(m, MarriageRecord::number, EncodeNum5(1));
-  Put(m, MarriageRecord::husband, EncodeNum2(1));
-  Put(m, MarriageRecord::wife, EncodeNum2(2));
-  Put(m, MarriageRecord::children, EncodeNum2(3));
-  std::string msg = Record(MessageRecord::kLength);
-  Put(msg, MessageRecord::number, EncodeNum5(1));
-  Put(msg, MessageRecord::owner, EncodeNum5(1));
-  Put(msg, MessageRecord::text, "Came from Leeds.");
-  std::string loc = Record(LocationRecord::kLength);
-  Put(loc, LocationRecord::number, EncodeNum5(1));
-  Put(loc, LocationRecord::owner, EncodeNum5(1));
-  Put(loc, LocationRecord::place, "Leeds, England");
-  Put(loc, LocationRecord::slot, "1");
-  WriteFile(dir + "/FAMLFILE.DT4", names);
-  WriteFile(dir + "/MARRFILE.DT4", m);
-  WriteFile(dir + "/MESSFILE.DT4", msg);
-  WriteFile(dir + "/LOCATEFL.DT4", loc);
+  using test::Record;
+  test::WriteRecords(dir + "/FAMLFILE.DT4",
+                     {Record::Name(1)
+                          .Text(N::name, "John Smith")
+                          .Num2(N::marriages, 1)
+                          .Num2(N::messages, 1)
+                          .Num2(N::birthPlace, 1),
+                      Record::Name(2).Text(N::name, "Mary Jones").Num2(N::marriages, 1),
+                      Record::Name(3).Text(N::name, "Ann Smith").Num2(N::parentsMarriage, 1)});
+  test::WriteRecords(dir + "/MARRFILE.DT4", {Record::Marriage(1)
+                                                 .Num2(MarriageRecord::husband, 1)
+                                                 .Num2(MarriageRecord::wife, 2)
+                                                 .Num2(MarriageRecord::children, 3)});
+  test::WriteRecords(dir + "/MESSFILE.DT4", {Record::Message(1, 1, "Came from Leeds.")});
+  test::WriteRecords(dir + "/LOCATEFL.DT4", {Record::Location(1, 1, "Leeds, England", 1)});
 }
 
 struct Snapshot {

@@ -4,64 +4,33 @@
 
 #include "db/num_codes.h"
 #include "db/text.h"
-#include "host/scripted_console.h"
 #include "import20/import20.h"
 #include "import20/paf20.h"
 #include "import20/refnum.h"
 #include "import21/clear_steps.h"
 #include "import21/store_place.h"
-#include "samples.h"
-#include "test_support.h"
+#include "support/records.h"
+#include "support/samples.h"
+#include "support/scripted_console.h"
+#include "support/test_support.h"
 
 namespace rw {
 namespace {
 
 using test::Gedcom;
 using test::ReadFile;
+using test::Record;
+using test::RecordOf;
 using test::WriteFile;
 
-// Expected record bytes, built field by field from blanks and "*" CR LF.
-class Bytes {
- public:
-  explicit Bytes(int length) : bytes_(test::BlankRecord(length)) {}
-  Bytes& Text(Field f, std::string_view value, int slot = 1) {
-    bytes_.replace(static_cast<size_t>(f.offset + (slot - 1) * f.width),
-                   static_cast<size_t>(f.width), PadTo(value, static_cast<size_t>(f.width)));
-    return *this;
-  }
-  Bytes& Num2(Field f, int n, int slot = 1) { return Text(f, EncodeNum2(n), slot); }
-  Bytes& Num5(Field f, int n) { return Text(f, EncodeNum5(n)); }
-  operator std::string() const { return bytes_; }
-
- private:
-  std::string bytes_;
-};
-
-Bytes Person(int n, std::string_view name, std::string_view sex = "") {
-  return std::move(Bytes(NameRecord::kLength).Num5(NameRecord::number, n).Text(NameRecord::name, name)
-                       .Text(NameRecord::sex, sex));
+Record Person(int n, std::string_view name, std::string_view sex = "") {
+  return std::move(Record::Name(n).Text(NameRecord::name, name).Text(NameRecord::sex, sex));
 }
 
-Bytes Marriage(int m, int husband, int wife) {
-  return std::move(Bytes(MarriageRecord::kLength).Num5(MarriageRecord::number, m)
-                       .Num2(MarriageRecord::husband, husband).Num2(MarriageRecord::wife, wife));
-}
-
-Bytes Location(int number, int owner, std::string_view place, int slot) {
-  return std::move(Bytes(LocationRecord::kLength).Num5(LocationRecord::number, number)
-                       .Num5(LocationRecord::owner, owner).Text(LocationRecord::place, place)
-                       .Text(LocationRecord::slot, std::to_string(slot)));
-}
-
-Bytes Message(int number, int owner, std::string_view text) {
-  return std::move(Bytes(MessageRecord::kLength).Num5(MessageRecord::number, number)
-                       .Num5(MessageRecord::owner, owner).Text(MessageRecord::text, text));
-}
-
-// Record n (from 1) of a file's bytes; empty when the file is shorter.
-std::string RecordOf(const std::string& file, int length, int n) {
-  size_t at = static_cast<size_t>((n - 1) * length);
-  return at < file.size() ? file.substr(at, static_cast<size_t>(length)) : std::string();
+Record Marriage(int m, int husband, int wife) {
+  return std::move(Record::Marriage(m)
+                       .Num2(MarriageRecord::husband, husband)
+                       .Num2(MarriageRecord::wife, wife));
 }
 
 // ---------------------------------------------------------------------------
@@ -180,8 +149,7 @@ class Import20 : public ::testing::Test {
     std::vector<int> children;
     for (int slot = 1; slot <= 24; ++slot) {
       const Field f = MarriageRecord::children;
-      children.push_back(DecodeNum2(std::string_view(record).substr(
-          static_cast<size_t>(f.offset + (slot - 1) * f.width), 2)));
+      children.push_back(test::Num2Of(record, f, slot));
     }
     while (!children.empty() && children.back() == 0) children.pop_back();
     return children;
@@ -219,6 +187,15 @@ struct FixtureCase {
   const char* marriage;
 };
 
+std::string FixtureCaseText(const FixtureCase& k) {
+  return "date format " + std::to_string(k.date_format) +
+         (k.filled ? " into a filled database" : " into an empty database");
+}
+void PrintTo(const FixtureCase& k, std::ostream* out) { *out << FixtureCaseText(k); }
+std::string FixtureCaseName(const ::testing::TestParamInfo<FixtureCase>& param) {
+  return test::CaseName(FixtureCaseText(param.param));
+}
+
 class Import20Fixture : public Import20, public ::testing::WithParamInterface<FixtureCase> {};
 
 TEST_P(Import20Fixture, WritesEveryRecordOfTheFamilyFile) {
@@ -228,8 +205,8 @@ TEST_P(Import20Fixture, WritesEveryRecordOfTheFamilyFile) {
     old_names = std::string(Person(1, "Old One", "M").Num2(NameRecord::marriages, 1)) +
                 std::string(Person(2, "Old Two", "F"));
     old_marriages = Marriage(1, 1, 0);  // no wife: the check adds one
-    old_messages = Message(1, 1, "An old note");
-    old_locations = Location(1, 1, "Old Town", 1);
+    old_messages = Record::Message(1, 1, "An old note");
+    old_locations = Record::Location(1, 1, "Old Town", 1);
     WriteFile(dir_ / "FAMLFILE.DT4", old_names);
     WriteFile(dir_ / "MARRFILE.DT4", old_marriages);
     WriteFile(dir_ / "MESSFILE.DT4", old_messages);
@@ -275,11 +252,11 @@ TEST_P(Import20Fixture, WritesEveryRecordOfTheFamilyFile) {
   expected_marriages += Marriage(m + 2, unknown_husband, p + 1);
   EXPECT_EQ(File("MARRFILE.DT4"), expected_marriages);
 
-  EXPECT_EQ(File("MESSFILE.DT4"), old_messages + std::string(Message(s, p, "Born in the old house.")) +
-                                      std::string(Message(s + 1, p, "He farmed all his life.")));
-  EXPECT_EQ(File("LOCATEFL.DT4"), old_locations + std::string(Location(l, p, "Provo, Utah", 1)) +
-                                      std::string(Location(l + 1, p, ", Salt Lake, Utah", 3)) +
-                                      std::string(Location(l + 2, m, ", Provo", 6)));
+  EXPECT_EQ(File("MESSFILE.DT4"), old_messages + std::string(Record::Message(s, p, "Born in the old house.")) +
+                                      std::string(Record::Message(s + 1, p, "He farmed all his life.")));
+  EXPECT_EQ(File("LOCATEFL.DT4"), old_locations + std::string(Record::Location(l, p, "Provo, Utah", 1)) +
+                                      std::string(Record::Location(l + 1, p, ", Salt Lake, Utah", 3)) +
+                                      std::string(Record::Location(l + 2, m, ", Provo", 6)));
   EXPECT_EQ(c_->nextPersonNumber, next);
   EXPECT_EQ(c_->nextMarriageNumber, m + 3);
 
@@ -301,9 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FixtureCase{0, true, "05041954", "ABT 06011954", "06141975"},
                       FixtureCase{2, false, "04 MAY 1954", "ABT 01 JUN 1954", "14 JUN 1975"},
                       FixtureCase{2, true, "04 MAY 1954", "ABT 01 JUN 1954", "14 JUN 1975"}),
-    [](const ::testing::TestParamInfo<FixtureCase>& info) {
-      return "format" + std::to_string(info.param.date_format) + (info.param.filled ? "_filled" : "_empty");
-    });
+    FixtureCaseName);
 
 // ---------------------------------------------------------------------------
 // Children reached through sibling links. Individuals get new numbers 1, 2,
@@ -315,6 +290,11 @@ struct ChainCase {
   std::vector<int> chil;                         // GEDCOM numbers after "1 CHIL"
   std::vector<int> children;                     // expected slots as person numbers
 };
+
+void PrintTo(const ChainCase& k, std::ostream* out) { *out << k.what; }
+std::string ChainCaseName(const ::testing::TestParamInfo<ChainCase>& param) {
+  return test::CaseName(param.param.what);
+}
 
 class Import20Siblings : public Import20, public ::testing::WithParamInterface<ChainCase> {};
 
@@ -374,7 +354,7 @@ INSTANTIATE_TEST_SUITE_P(
                     kept.insert(kept.begin(), 29);
                     return kept;
                   }()}),
-    [](const ::testing::TestParamInfo<ChainCase>& info) { return "case" + std::to_string(info.index); });
+    ChainCaseName);
 
 TEST_F(Import20, FamiliesNamingChildrenOfOneChainShareItsEnd) {
   std::vector<std::string> lines = {"0 HEAD"};
@@ -557,7 +537,7 @@ TEST_F(Import20, EveryLineEndGivesTheSameDatabase) {
   ASSERT_EQ(NameRecords(), 1);
   EXPECT_EQ(NameRecordAt(1),
             std::string(Person(1, "Ada Lovelace", "F").Num2(NameRecord::messages, 1)));
-  EXPECT_EQ(File("MESSFILE.DT4"), std::string(Message(1, 1, "Wrote the first program.")));
+  EXPECT_EQ(File("MESSFILE.DT4"), std::string(Record::Message(1, 1, "Wrote the first program.")));
   const std::string names = File("FAMLFILE.DT4");
   const std::string messages = File("MESSFILE.DT4");
   for (const char* file : {"paf20_lf.ged", "paf20_cr.ged"}) {

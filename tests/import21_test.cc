@@ -8,82 +8,32 @@
 
 #include "db/text.h"
 #include "dialogue/dialogue.h"
-#include "host/scripted_console.h"
 #include "import21/convname.h"
 #include "import21/cross_refs.h"
 #include "import21/import21.h"
 #include "import21/store_note.h"
 #include "import21/store_place.h"
-#include "samples.h"
-#include "test_support.h"
+#include "support/records.h"
+#include "support/samples.h"
+#include "support/scripted_console.h"
+#include "support/test_support.h"
 
 namespace rw {
 namespace {
 
 using test::ReadFile;
+using test::ReadRecords;
+using test::Record;
+using test::Records;
 using test::TempDir;
 using test::WriteFile;
 
-// An expected record, built field by field on a cleared record buffer.
-class Record {
- public:
-  static Record Name(int n) {
-    Record r(NameRecord::kLength);
-    ClearNameRecord(r.buffer_);
-    r.buffer_.SetNum5(NameRecord::number, n);
-    return r;
-  }
-  static Record Marriage(int n) {
-    Record r(MarriageRecord::kLength);
-    ClearMarriageRecord(r.buffer_);
-    r.buffer_.SetNum5(MarriageRecord::number, n);
-    return r;
-  }
-  static Record Message(int n, int owner, std::string_view text) {
-    Record r(MessageRecord::kLength);
-    SetRecordEnd(r.buffer_, MessageRecord::recordMark, MessageRecord::recordEnd);
-    r.buffer_.SetNum5(MessageRecord::number, n);
-    r.buffer_.SetNum5(MessageRecord::owner, owner);
-    r.buffer_.SetText(MessageRecord::text, text);
-    return r;
-  }
-  static Record Location(int n, int owner, std::string_view place, int slot) {
-    Record r(LocationRecord::kLength);
-    SetRecordEnd(r.buffer_, LocationRecord::recordMark, LocationRecord::recordEnd);
-    r.buffer_.SetNum5(LocationRecord::number, n);
-    r.buffer_.SetNum5(LocationRecord::owner, owner);
-    r.buffer_.SetText(LocationRecord::place, place);
-    r.buffer_.SetText(LocationRecord::slot, std::to_string(slot));
-    return r;
-  }
-  static Record Placeholder(int n, const char* sex, int marriage) {
-    return Name(n).Set(NameRecord::name, "*Unknown").Set(NameRecord::sex, sex).Link(
-        NameRecord::marriages, marriage);
-  }
-
-  Record& Set(Field f, std::string_view text, int slot = 1) {
-    buffer_.SetText(f, text, slot);
-    return *this;
-  }
-  Record& Link(Field f, int n, int slot = 1) {
-    buffer_.SetNum2(f, n, slot);
-    return *this;
-  }
-  operator std::string() const { return buffer_.record(); }
-
- private:
-  explicit Record(int length) : file_(std::make_shared<RecordFile>(length)), buffer_(*file_) {}
-  std::shared_ptr<RecordFile> file_;  // only its record buffer is used
-  RecordFile& buffer_;
-};
-
-using Records = std::vector<std::string>;
-
-Records ReadRecords(const std::string& path, size_t length) {
-  std::string bytes = ReadFile(path);
-  Records out;
-  for (size_t at = 0; at < bytes.size(); at += length) out.push_back(bytes.substr(at, length));
-  return out;
+// A person the marriage check adds for a missing spouse.
+Record Placeholder(int n, const char* sex, int marriage) {
+  return std::move(Record::Name(n)
+                       .Text(NameRecord::name, "*Unknown")
+                       .Text(NameRecord::sex, sex)
+                       .Num2(NameRecord::marriages, marriage));
 }
 
 std::string FixtureText() { return ReadFile(RW_TEST_DATA "/import21/family.ged"); }
@@ -144,8 +94,7 @@ class Paf21Run {
  private:
   static std::string FieldOf(const Records& records, int n, Field f, int slot) {
     if (n < 1 || static_cast<size_t>(n) > records.size()) return "<no record>";
-    return records[static_cast<size_t>(n - 1)].substr(
-        static_cast<size_t>(f.offset + (slot - 1) * f.width), static_cast<size_t>(f.width));
+    return std::string(test::FieldOf(records[static_cast<size_t>(n - 1)], f, slot));
   }
 
   TempDir dir_;
@@ -572,35 +521,35 @@ FixtureRecords FixtureExpected(Start s, int placeholder) {
   FixtureRecords r;
   r.names = {
       Record::Name(p1)
-          .Set(N::name, "Rev. William Hartley")
-          .Set(N::birthDate, "12 MAR 1870")
-          .Link(N::birthPlace, l1)
-          .Set(N::deathDate, " 4 JAN 1941")
-          .Link(N::deathPlace, l1 + 1)
-          .Link(N::afterDeathPlace, l1 + 2)
-          .Set(N::ref, "1001")
-          .Set(N::occupation, "Minister")
-          .Set(N::sex, "M")
-          .Link(N::marriages, m1)
-          .Link(N::messages, n1, 1)
-          .Link(N::messages, n1 + 1, 2),
+          .Text(N::name, "Rev. William Hartley")
+          .Text(N::birthDate, "12 MAR 1870")
+          .Num2(N::birthPlace, l1)
+          .Text(N::deathDate, " 4 JAN 1941")
+          .Num2(N::deathPlace, l1 + 1)
+          .Num2(N::afterDeathPlace, l1 + 2)
+          .Text(N::ref, "1001")
+          .Text(N::occupation, "Minister")
+          .Text(N::sex, "M")
+          .Num2(N::marriages, m1)
+          .Num2(N::messages, n1, 1)
+          .Num2(N::messages, n1 + 1, 2),
       Record::Name(p2)
-          .Set(N::name, "Mary Ann Smith")
-          .Set(N::afterBirthDate, " 3 JUN 1872")
-          .Set(N::sex, "F")
-          .Link(N::parentsMarriage, m2)
-          .Link(N::marriages, m1),
-      Record::Name(p3).Set(N::name, "John _____").Set(N::sex, "?").Link(N::parentsMarriage, m1),
-      Record::Name(p4).Set(N::name, "_____ Smith").Set(N::sex, "M").Link(N::marriages, m2),
+          .Text(N::name, "Mary Ann Smith")
+          .Text(N::afterBirthDate, " 3 JUN 1872")
+          .Text(N::sex, "F")
+          .Num2(N::parentsMarriage, m2)
+          .Num2(N::marriages, m1),
+      Record::Name(p3).Text(N::name, "John _____").Text(N::sex, "?").Num2(N::parentsMarriage, m1),
+      Record::Name(p4).Text(N::name, "_____ Smith").Text(N::sex, "M").Num2(N::marriages, m2),
   };
   r.marriages = {
       Record::Marriage(m1)
-          .Link(M::husband, p1)
-          .Link(M::wife, p2)
-          .Set(M::marriageDate, " 1 MAY 1895")
-          .Link(M::marriagePlace, l1 + 3)
-          .Link(M::children, p3, 1),
-      Record::Marriage(m2).Link(M::husband, p4).Link(M::wife, placeholder).Link(M::children, p2, 1),
+          .Num2(M::husband, p1)
+          .Num2(M::wife, p2)
+          .Text(M::marriageDate, " 1 MAY 1895")
+          .Num2(M::marriagePlace, l1 + 3)
+          .Num2(M::children, p3, 1),
+      Record::Marriage(m2).Num2(M::husband, p4).Num2(M::wife, placeholder).Num2(M::children, p2, 1),
   };
   r.messages = {Record::Message(n1, p1, "Came to Boston in 1893."),
                 Record::Message(n1 + 1, p1, "Kept a diary.")};
@@ -615,7 +564,7 @@ TEST(Import21, FixtureIntoAnEmptyDatabaseRecordByRecordAndOnScreen) {
   Paf21Run run;
   ASSERT_FALSE(run.ImportFile(RW_TEST_DATA "/import21/family.ged"));
   FixtureRecords want = FixtureExpected(Start{}, 5);
-  want.names.push_back(Record::Placeholder(5, "F", 2));
+  want.names.push_back(Placeholder(5, "F", 2));
   EXPECT_EQ(run.Names(), want.names);
   EXPECT_EQ(run.Marriages(), want.marriages);
   EXPECT_EQ(run.Messages(), want.messages);
@@ -649,14 +598,14 @@ TEST(Import21, FixtureIntoADatabaseThatHoldsPeopleAndMarriages) {
   using N = NameRecord;
   using M = MarriageRecord;
   Records old_names = {
-      Record::Name(1).Set(N::name, "Old Husband").Set(N::sex, "M").Link(N::marriages, 1).Set(
+      Record::Name(1).Text(N::name, "Old Husband").Text(N::sex, "M").Num2(N::marriages, 1).Text(
           N::reservedPairs, "ab", 3),
-      Record::Name(2).Set(N::name, "Old Wife").Set(N::sex, "F").Link(N::marriages, 1),
-      Record::Name(3).Set(N::name, "Old Child").Link(N::parentsMarriage, 1).Link(N::marriages, 2),
+      Record::Name(2).Text(N::name, "Old Wife").Text(N::sex, "F").Num2(N::marriages, 1),
+      Record::Name(3).Text(N::name, "Old Child").Num2(N::parentsMarriage, 1).Num2(N::marriages, 2),
   };
   Records old_marriages = {
-      Record::Marriage(1).Link(M::husband, 1).Link(M::wife, 2).Link(M::children, 3),
-      Record::Marriage(2).Link(M::husband, 3),
+      Record::Marriage(1).Num2(M::husband, 1).Num2(M::wife, 2).Num2(M::children, 3),
+      Record::Marriage(2).Num2(M::husband, 3),
   };
   Records old_messages = {Record::Message(1, 1, "old note")};
   Records old_locations = {Record::Location(1, 1, "Old Place", 1)};
@@ -674,9 +623,9 @@ TEST(Import21, FixtureIntoADatabaseThatHoldsPeopleAndMarriages) {
   FixtureRecords want = FixtureExpected(Start{4, 3, 2, 2}, 9);
   Records names = old_names;
   names.insert(names.end(), want.names.begin(), want.names.end());
-  names.push_back(Record::Placeholder(8, "F", 2));  // the old marriage without a wife
-  names.push_back(Record::Placeholder(9, "F", 4));
-  Records marriages = {old_marriages[0], Record::Marriage(2).Link(M::husband, 3).Link(M::wife, 8)};
+  names.push_back(Placeholder(8, "F", 2));  // the old marriage without a wife
+  names.push_back(Placeholder(9, "F", 4));
+  Records marriages = {old_marriages[0], Record::Marriage(2).Num2(M::husband, 3).Num2(M::wife, 8)};
   marriages.insert(marriages.end(), want.marriages.begin(), want.marriages.end());
   EXPECT_EQ(run.Names(), names);
   EXPECT_EQ(run.Marriages(), marriages);
@@ -705,7 +654,7 @@ TEST(Import21, LineEndsAndAMissingTrailerGiveTheSameRecords) {
   std::string untrailed = crlf.substr(0, crlf.rfind("0 TRLR"));
   std::string unended = untrailed.substr(0, untrailed.size() - 2);  // no line end either
   FixtureRecords want = FixtureExpected(Start{}, 5);
-  want.names.push_back(Record::Placeholder(5, "F", 2));
+  want.names.push_back(Placeholder(5, "F", 2));
   for (const std::string* text : {&lf, &cr, &untrailed, &unended}) {
     Paf21Run run;
     ASSERT_FALSE(run.Import(*text));
@@ -772,7 +721,7 @@ TEST(Import21, A13001stIndividualEndsTheImportAndKeepsWhatWasWritten) {
   EXPECT_TRUE(run.transcript().ends_with("new num is  13000 <BEL>TOO MANY TO ADD \n<PAUSE 4>"));
   Records names = run.Names();
   ASSERT_EQ(names.size(), static_cast<size_t>(kMaxIndividualKeys));
-  EXPECT_EQ(names.back(), std::string(Record::Name(13000).Set(NameRecord::name, "P13000 X").Set(
+  EXPECT_EQ(names.back(), std::string(Record::Name(13000).Text(NameRecord::name, "P13000 X").Text(
                               NameRecord::sex, "?")));
 }
 
@@ -810,13 +759,13 @@ TEST(Import21, MissingSpousesGetPlaceholdersHusbandFirst) {
   using M = MarriageRecord;
   EXPECT_EQ(run.Marriages(),
             (Records{
-                Record::Marriage(1).Link(M::husband, 3).Link(M::wife, 1),
-                Record::Marriage(2).Link(M::husband, 4).Link(M::wife, 5).Link(M::children, 2)}));
+                Record::Marriage(1).Num2(M::husband, 3).Num2(M::wife, 1),
+                Record::Marriage(2).Num2(M::husband, 4).Num2(M::wife, 5).Num2(M::children, 2)}));
   Records names = run.Names();
   ASSERT_EQ(names.size(), 5u);
-  EXPECT_EQ(names[2], std::string(Record::Placeholder(3, "M", 1)));
-  EXPECT_EQ(names[3], std::string(Record::Placeholder(4, "M", 2)));
-  EXPECT_EQ(names[4], std::string(Record::Placeholder(5, "F", 2)));
+  EXPECT_EQ(names[2], std::string(Placeholder(3, "M", 1)));
+  EXPECT_EQ(names[3], std::string(Placeholder(4, "M", 2)));
+  EXPECT_EQ(names[4], std::string(Placeholder(5, "F", 2)));
 }
 
 TEST(Import21, AMarriageNumberWithoutAFamilyRecordIsNeitherWrittenNorChecked) {
@@ -828,7 +777,7 @@ TEST(Import21, AMarriageNumberWithoutAFamilyRecordIsNeitherWrittenNorChecked) {
   using M = MarriageRecord;
   // Only marriage 2 is written: 1 is the hole before it, 3 lies past the end.
   EXPECT_EQ(run.Marriages(), (Records{std::string(MarriageRecord::kLength, '\0'),
-                                      Record::Marriage(2).Link(M::husband, 1).Link(M::wife, 1)}));
+                                      Record::Marriage(2).Num2(M::husband, 1).Num2(M::wife, 1)}));
 }
 
 TEST(Import21, SameRecordsTwiceKeepTheirNumbersAndTheSecondCopyWins) {
@@ -858,7 +807,7 @@ TEST(Import21, MalformedReferencesAreShownAndSkipped) {
   EXPECT_EQ(run.NameField(1, NameRecord::parentsMarriage), "  ");
   using M = MarriageRecord;
   Records marriages = {
-      Record::Marriage(1).Link(M::husband, 2).Link(M::wife, 1).Link(M::children, 1)};
+      Record::Marriage(1).Num2(M::husband, 2).Num2(M::wife, 1).Num2(M::children, 1)};
   EXPECT_EQ(run.Marriages(), marriages);
   const std::string& shown = run.transcript();
   for (const char* error :
@@ -907,7 +856,7 @@ TEST(Import21, AHeaderAndTrailerAloneStillCheckTheOldMarriages) {
   Paf21Run run;
   WriteFile(run.dir() / "MARRFILE.DT4", std::string(Record::Marriage(1)));
   ASSERT_FALSE(run.Import(test::Gedcom({"0 HEAD", "1 SOUR PAF", "0 TRLR"})));
-  EXPECT_EQ(run.Names(), (Records{Record::Placeholder(1, "M", 1), Record::Placeholder(2, "F", 1)}));
+  EXPECT_EQ(run.Names(), (Records{Placeholder(1, "M", 1), Placeholder(2, "F", 1)}));
 }
 
 // --- Line ends and bytes, from the project's own small files ---
@@ -985,7 +934,7 @@ TEST(Import21Samples, EveryRealFileImportsIntoAnEmptyDatabase) {
     for (size_t m = 0; m < marriages.size(); ++m) {
       if (!run.conversion().marriageWritten[m + 1]) continue;
       for (Field f : {MarriageRecord::husband, MarriageRecord::wife}) {
-        int spouse = DecodeNum2(std::string_view(marriages[m]).substr(f.offset, 2));
+        int spouse = test::Num2Of(marriages[m], f);
         EXPECT_TRUE(spouse >= 1 && static_cast<size_t>(spouse) <= names.size()) << m + 1;
       }
     }
@@ -1009,7 +958,7 @@ TEST(Import21Program, APipedImportWritesTheFixtureAndTheAlphaFile) {
   EXPECT_NE(result.output.find("Writing to Rootwell NAME file\n\n\r1 "), std::string::npos);
   EXPECT_NE(result.output.find("\r 2 Adding person number 5 as a wife\n"), std::string::npos);
   FixtureRecords want = FixtureExpected(Start{}, 5);
-  want.names.push_back(Record::Placeholder(5, "F", 2));
+  want.names.push_back(Placeholder(5, "F", 2));
   EXPECT_EQ(ReadRecords(dir / "FAMLFILE.DT4", NameRecord::kLength), want.names);
   EXPECT_EQ(ReadRecords(dir / "MARRFILE.DT4", MarriageRecord::kLength), want.marriages);
   EXPECT_EQ(ReadFile(dir / "alphfile.DT4").size(), 5u * AlphaRecord::kLength);

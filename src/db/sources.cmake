@@ -1,4 +1,3 @@
 list(APPEND RW_SOURCES
   src/db/num_codes.cc
   src/db/record_file.cc)
-list(APPEND RW_TEST_SOURCES tests/db_test.cc)

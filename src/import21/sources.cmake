@@ -8,4 +8,3 @@ list(APPEND RW_SOURCES
   src/import21/marriage_check.cc
   src/import21/store_note.cc
   src/import21/store_place.cc)
-list(APPEND RW_TEST_SOURCES tests/import21_test.cc)

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "test_support.h"
+#include "support/test_support.h"
 
 // Declares `samples`, the folder of real GEDCOM files, or skips the test.
 #define RW_SAMPLES_OR_SKIP(samples)                                              \

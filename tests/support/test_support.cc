@@ -1,4 +1,4 @@
-#include "test_support.h"
+#include "support/test_support.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -94,6 +94,22 @@ std::string SamplesDir() {
   return from_env != nullptr ? from_env : RW_SAMPLES;
 }
 
+std::string CaseName(std::string_view words) {
+  std::string name;
+  bool word_start = true;
+  for (char ch : words) {
+    const bool alphanumeric = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
+                              (ch >= '0' && ch <= '9');
+    if (!alphanumeric) {
+      word_start = true;
+      continue;
+    }
+    name += word_start && ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+    word_start = false;
+  }
+  return name;
+}
+
 std::string Gedcom(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
@@ -115,12 +131,6 @@ std::unique_ptr<Conversion> OpenDatabase(Console& console, const std::string& di
   c->nextMessageNumber = static_cast<int>(c->db.messages.Census());
   c->nextLocationNumber = static_cast<int>(c->db.locations.Census());
   return c;
-}
-
-std::string BlankRecord(int length) {
-  std::string record(static_cast<size_t>(length), ' ');
-  if (length > 3) record.replace(record.size() - 3, 3, "*\r\n");
-  return record;
 }
 
 }  // namespace rw::test
