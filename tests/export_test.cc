@@ -1,3 +1,5 @@
+#include "export/export.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -10,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "export/export.h"
 #include "export/gedcom_writer.h"
 #include "export/split_name.h"
 #include "support/records.h"

@@ -91,7 +91,10 @@ TEST_F(Hostile, BadGedcomFilesEndCleanlyAndKeepTheDatabase) {
   std::string binary(65536, '\0');
   for (char& ch : binary) ch = static_cast<char>(random());
   std::string long_line = "0 HEAD\r\n1 NOTE " + std::string(1 << 20, 'x') + "\r\n0 TRLR\r\n";
-  struct Case { const char* what; std::string bytes; };
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
   const Case cases[] = {
       {"random binary", binary},
       {"a 1 MB line", long_line},
@@ -99,10 +102,10 @@ TEST_F(Hostile, BadGedcomFilesEndCleanlyAndKeepTheDatabase) {
       {"no trailer", "0 HEAD\r\n0 @I1@ INDI\r\n1 NAME Cut /Short/\r\n1 BIRT\r\n2 DATE 1 JAN 19"},
       {"CR only", "0 HEAD\r0 @I1@ INDI\r1 NAME Cr /Only/\r0 TRLR\r"},
       {"LF only", "0 HEAD\n0 @I1@ INDI\n1 NAME Lf /Only/\n0 TRLR\n"},
-      {"200-character identifiers",
-       "0 HEAD\r\n0 @I" + std::string(200, '7') + "@ INDI\r\n1 FAMS @F" + std::string(200, '8') +
-           "@\r\n0 @F" + std::string(200, '8') + "@ FAM\r\n1 HUSB @I" + std::string(200, '7') +
-           "@\r\n0 TRLR\r\n"},
+      {"200-character identifiers", "0 HEAD\r\n0 @I" + std::string(200, '7') +
+                                        "@ INDI\r\n1 FAMS @F" + std::string(200, '8') +
+                                        "@\r\n0 @F" + std::string(200, '8') + "@ FAM\r\n1 HUSB @I" +
+                                        std::string(200, '7') + "@\r\n0 TRLR\r\n"},
       {"references above every limit",
        "0 HEAD\r\n0 @99999@INDI\r\n1 FAMI\r\n2 @99999@\r\n0 @I99999999@ INDI\r\n"
        "1 FAMS @F99999999@\r\n0 EOF\r\n"},
@@ -113,7 +116,8 @@ TEST_F(Hostile, BadGedcomFilesEndCleanlyAndKeepTheDatabase) {
       Snapshot before = Take(db_);
       WriteFile(ged_, c.bytes);
       test::RunResult r = Import(dialect);
-      EXPECT_TRUE(r.status == 0 || r.status == 1) << r.status << r.output.substr(r.output.size() > 2000 ? r.output.size() - 2000 : 0);
+      EXPECT_TRUE(r.status == 0 || r.status == 1)
+          << r.status << r.output.substr(r.output.size() > 2000 ? r.output.size() - 2000 : 0);
       ExpectKept(before, db_);
     }
   }
@@ -180,7 +184,8 @@ TEST_F(Hostile, DirectoriesAndUnwritableFilesWhereFilesShouldBe) {
   std::string answers = "A\nC\n" + db_ + "\n" + ged_ + "\n" + dir_.path() + "/\n1\n1\nY\n";
   r = test::RunBinary(as_user, answers, dir_.path());
   EXPECT_EQ(r.status, 1) << r.output;
-  EXPECT_NE(r.output.find("Error trying to open file: " + db_ + "\\FAMLFILE.DT4"), std::string::npos)
+  EXPECT_NE(r.output.find("Error trying to open file: " + db_ + "\\FAMLFILE.DT4"),
+            std::string::npos)
       << r.output;
   EXPECT_EQ(ReadFile(db_ + "/FAMLFILE.DT4"), before.files[0]);
   // A database on read-only media can still be exported.
@@ -218,7 +223,8 @@ TEST_F(Hostile, AFullDiskEndsTheImportWithAMessage) {
       {"/bin/bash", "-c", "set -o pipefail; (ulimit -f 100; exec \"$0\") | cat", RW_BINARY},
       answers, dir_.path());
   EXPECT_EQ(r.status, 1) << r.output.substr(r.output.size() > 1000 ? r.output.size() - 1000 : 0);
-  EXPECT_NE(r.output.find("Error writing record"), std::string::npos) << r.output.substr(r.output.size() > 400 ? r.output.size() - 400 : 0);
+  EXPECT_NE(r.output.find("Error writing record"), std::string::npos)
+      << r.output.substr(r.output.size() > 400 ? r.output.size() - 400 : 0);
   EXPECT_NE(r.output.find("FAMLFILE.DT4"), std::string::npos);
   EXPECT_EQ(r.output.find("All done!"), std::string::npos);  // the failure is not hidden behind it
   ExpectKept(before, db_);

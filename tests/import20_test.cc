@@ -1,10 +1,11 @@
+#include "import20/import20.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "db/num_codes.h"
 #include "db/text.h"
-#include "import20/import20.h"
 #include "import20/paf20.h"
 #include "import20/refnum.h"
 #include "import21/clear_steps.h"
@@ -28,9 +29,8 @@ Record Person(int n, std::string_view name, std::string_view sex = "") {
 }
 
 Record Marriage(int m, int husband, int wife) {
-  return std::move(Record::Marriage(m)
-                       .Num2(MarriageRecord::husband, husband)
-                       .Num2(MarriageRecord::wife, wife));
+  return std::move(
+      Record::Marriage(m).Num2(MarriageRecord::husband, husband).Num2(MarriageRecord::wife, wife));
 }
 
 // ---------------------------------------------------------------------------
@@ -42,18 +42,18 @@ TEST(Refnum, ReadsTheNumberAfterTheFirstAtSign) {
   } cases[] = {
       {"0 @12@INDI", 12},
       {"2 @7@", 7},
-      {"@ 1 2 @", 12},      // blanks anywhere are skipped
-      {"0 @12", 12},        // no closing "@": to the end of the line
-      {"@12.5@", 12},       // rounded half to even
+      {"@ 1 2 @", 12},  // blanks anywhere are skipped
+      {"0 @12", 12},    // no closing "@": to the end of the line
+      {"@12.5@", 12},   // rounded half to even
       {"@13.5@", 14},
       {"@12.51@", 13},
       {"@-3@", -3},
       {"@+4@", 4},
-      {"@I12@", 0},         // does not begin with a number
+      {"@I12@", 0},  // does not begin with a number
       {"@@", 0},
       {"@", 0},
       {"@.5@", 0},
-      {"@7X3@", 7},         // stops at the first other character
+      {"@7X3@", 7},  // stops at the first other character
       {"@99999999999999999999@", kRefnumSaturation},
       {"@-99999999999999999999@", -kRefnumSaturation},
       {"@0.00000000000000000000000000000000000000000000000000000000000000000000000000000000"
@@ -87,7 +87,8 @@ TEST(Import20Name, ConvertsThePaf20NameForm) {
       {"1 NAME A__B /C/", "A  B C"},
       {"1 NAME _____ /Smith/", "      Smith"},
       {"1 NAME", ""},
-      {"1 NAME Bartholomew Maximilian Alexander /Featherstonehaugh-Smythe/", "Bartholomew Maximilian Alexander Feathe"},
+      {"1 NAME Bartholomew Maximilian Alexander /Featherstonehaugh-Smythe/",
+       "Bartholomew Maximilian Alexander Feathe"},
   };
   for (const Case& k : cases) {
     EXPECT_EQ(paf20::ConvertName20(k.line), PadTo(k.name, 40)) << k.line;
@@ -138,11 +139,15 @@ class Import20 : public ::testing::Test {
   }
 
   std::string File(const char* name) const { return ReadFile(dir_ / name); }
-  std::string NameRecordAt(int n) const { return RecordOf(File("FAMLFILE.DT4"), NameRecord::kLength, n); }
+  std::string NameRecordAt(int n) const {
+    return RecordOf(File("FAMLFILE.DT4"), NameRecord::kLength, n);
+  }
   std::string MarriageRecordAt(int n) const {
     return RecordOf(File("MARRFILE.DT4"), MarriageRecord::kLength, n);
   }
-  int NameRecords() const { return static_cast<int>(File("FAMLFILE.DT4").size() / NameRecord::kLength); }
+  int NameRecords() const {
+    return static_cast<int>(File("FAMLFILE.DT4").size() / NameRecord::kLength);
+  }
   // The children slots of marriage m as person numbers.
   std::vector<int> Children(int m) const {
     std::string record = MarriageRecordAt(m);
@@ -212,7 +217,8 @@ TEST_P(Import20Fixture, WritesEveryRecordOfTheFamilyFile) {
     WriteFile(dir_ / "MESSFILE.DT4", old_messages);
     WriteFile(dir_ / "LOCATEFL.DT4", old_locations);
   }
-  ASSERT_EQ(Import(ReadFile(RW_TEST_DATA "/import20/family.ged"), k.date_format), 0) << end_.message;
+  ASSERT_EQ(Import(ReadFile(RW_TEST_DATA "/import20/family.ged"), k.date_format), 0)
+      << end_.message;
 
   const int p = k.filled ? 3 : 1;  // first new person, marriage, message and location numbers
   const int m = k.filled ? 2 : 1;
@@ -220,13 +226,19 @@ TEST_P(Import20Fixture, WritesEveryRecordOfTheFamilyFile) {
   const int l = k.filled ? 2 : 1;
   std::vector<std::string> names = {
       Person(p, "Dr. John Smith", "M")
-          .Text(NameRecord::birthDate, k.birth).Num2(NameRecord::birthPlace, l)
-          .Text(NameRecord::afterBirthDate, k.christening).Num2(NameRecord::deathPlace, l + 1)
-          .Text(NameRecord::ref, "1234-56").Num2(NameRecord::marriages, m)
-          .Num2(NameRecord::messages, s, 1).Num2(NameRecord::messages, s + 1, 2),
+          .Text(NameRecord::birthDate, k.birth)
+          .Num2(NameRecord::birthPlace, l)
+          .Text(NameRecord::afterBirthDate, k.christening)
+          .Num2(NameRecord::deathPlace, l + 1)
+          .Text(NameRecord::ref, "1234-56")
+          .Num2(NameRecord::marriages, m)
+          .Num2(NameRecord::messages, s, 1)
+          .Num2(NameRecord::messages, s + 1, 2),
       // Family 3 of her "1 PARE" has no record; "2 OTHE" added family 2.
-      Person(p + 1, "Mary Ann Jones", "F").Num2(NameRecord::parentsMarriage, m + 1)
-          .Num2(NameRecord::marriages, m, 1).Num2(NameRecord::marriages, m + 2, 2),
+      Person(p + 1, "Mary Ann Jones", "F")
+          .Num2(NameRecord::parentsMarriage, m + 1)
+          .Num2(NameRecord::marriages, m, 1)
+          .Num2(NameRecord::marriages, m + 2, 2),
       Person(p + 2, "Ann Smith", "F").Num2(NameRecord::parentsMarriage, m),
       Person(p + 3, "Bob Lee Smith").Num2(NameRecord::parentsMarriage, m),
   };
@@ -240,23 +252,29 @@ TEST_P(Import20Fixture, WritesEveryRecordOfTheFamilyFile) {
   for (const std::string& r : names) expected_names += r;
   ASSERT_EQ(NameRecords(), next - 1);
   for (int n = 1; n < next; ++n) {
-    EXPECT_EQ(NameRecordAt(n), RecordOf(expected_names, NameRecord::kLength, n)) << "name record " << n;
+    EXPECT_EQ(NameRecordAt(n), RecordOf(expected_names, NameRecord::kLength, n))
+        << "name record " << n;
   }
 
   std::string expected_marriages;
   if (k.filled) expected_marriages = Marriage(1, 1, p + 4);
   expected_marriages += Marriage(m, p, p + 1)
-                            .Text(MarriageRecord::marriageDate, k.marriage).Num2(MarriageRecord::marriagePlace, l + 2)
-                            .Num2(MarriageRecord::children, p + 3, 1).Num2(MarriageRecord::children, p + 2, 2);
-  expected_marriages += std::string(MarriageRecord::kLength, '\0');  // family 3: named, never written
+                            .Text(MarriageRecord::marriageDate, k.marriage)
+                            .Num2(MarriageRecord::marriagePlace, l + 2)
+                            .Num2(MarriageRecord::children, p + 3, 1)
+                            .Num2(MarriageRecord::children, p + 2, 2);
+  expected_marriages +=
+      std::string(MarriageRecord::kLength, '\0');  // family 3: named, never written
   expected_marriages += Marriage(m + 2, unknown_husband, p + 1);
   EXPECT_EQ(File("MARRFILE.DT4"), expected_marriages);
 
-  EXPECT_EQ(File("MESSFILE.DT4"), old_messages + std::string(Record::Message(s, p, "Born in the old house.")) +
-                                      std::string(Record::Message(s + 1, p, "He farmed all his life.")));
-  EXPECT_EQ(File("LOCATEFL.DT4"), old_locations + std::string(Record::Location(l, p, "Provo, Utah", 1)) +
-                                      std::string(Record::Location(l + 1, p, ", Salt Lake, Utah", 3)) +
-                                      std::string(Record::Location(l + 2, m, ", Provo", 6)));
+  EXPECT_EQ(File("MESSFILE.DT4"),
+            old_messages + std::string(Record::Message(s, p, "Born in the old house.")) +
+                std::string(Record::Message(s + 1, p, "He farmed all his life.")));
+  EXPECT_EQ(File("LOCATEFL.DT4"),
+            old_locations + std::string(Record::Location(l, p, "Provo, Utah", 1)) +
+                std::string(Record::Location(l + 1, p, ", Salt Lake, Utah", 3)) +
+                std::string(Record::Location(l + 2, m, ", Provo", 6)));
   EXPECT_EQ(c_->nextPersonNumber, next);
   EXPECT_EQ(c_->nextMarriageNumber, m + 3);
 
@@ -266,8 +284,9 @@ TEST_P(Import20Fixture, WritesEveryRecordOfTheFamilyFile) {
             std::string::npos);
   EXPECT_NE(shown.find("<PAUSE 2>\n\nREADING MARRIAGE INFO\n\n"), std::string::npos);
   EXPECT_NE(shown.find("<PAUSE 2>\n\nWRITING NEW MARRIAGE FILE\n\n"), std::string::npos);
-  EXPECT_NE(shown.find("<COL 1> 1 " + std::string(30, ' ') + "<COL 10>new number is " + NumberText(m)),
-            std::string::npos);
+  EXPECT_NE(
+      shown.find("<COL 1> 1 " + std::string(30, ' ') + "<COL 10>new number is " + NumberText(m)),
+      std::string::npos);
   EXPECT_NE(shown.find("Adding person number" + NumberText(unknown_husband) + "as a husband\n"),
             std::string::npos);
 }
@@ -337,18 +356,21 @@ INSTANTIATE_TEST_SUITE_P(
         ChainCase{"a long chain keeps its last 24", Chain(1, 30), {1}, Descending(30, 7)},
         ChainCase{"a link to an individual without a record", {{5, 9}, {6, 0}}, {5}, {0, 1}},
         ChainCase{"a child without a record", {{5, 0}}, {8}, {}},
-        ChainCase{"a second CHIL replaces slot 1", {{1, 2}, {2, 0}, {3, 4}, {4, 0}}, {1, 3}, {4, 3, 1}},
+        ChainCase{
+            "a second CHIL replaces slot 1", {{1, 2}, {2, 0}, {3, 4}, {4, 0}}, {1, 3}, {4, 3, 1}},
         ChainCase{"a loop of two", {{1, 0}, {2, 3}, {3, 2}}, {2}, Alternating(2, 3)},
         ChainCase{"a person who names itself", {{1, 1}}, {1}, std::vector<int>(24, 1)},
-        ChainCase{"a loop after a tail", {{1, 2}, {2, 3}, {3, 2}}, {1},
-                  {3, 2, 3, 2, 3, 2, 3, 2, 3, 2, 3, 2, 3, 2, 3, 2, 3, 2, 3, 2, 3, 2, 3, 2}},
+        ChainCase{"a loop after a tail", {{1, 2}, {2, 3}, {3, 2}}, {1}, {3, 2, 3, 2, 3, 2, 3, 2,
+                                                                         3, 2, 3, 2, 3, 2, 3, 2,
+                                                                         3, 2, 3, 2, 3, 2, 3, 2}},
         ChainCase{"a long chain that loops back keeps going only to its loop",
                   [] {
                     auto chain = Chain(1, 30);
                     chain.back().second = 29;  // 30 -> 29 -> 30
                     return chain;
                   }(),
-                  {1}, [] {
+                  {1},
+                  [] {
                     // 29 moves to reach 30, one more back to 29 finds the loop.
                     auto kept = Descending(30, 8);
                     kept.insert(kept.begin(), 29);
@@ -363,7 +385,8 @@ TEST_F(Import20, FamiliesNamingChildrenOfOneChainShareItsEnd) {
   Append(lines, Individual(32, 31));
   int f = 0;
   for (int child : {5, 1, 28, 30, 31, 32, 31}) {
-    Append(lines, {"0 @" + std::to_string(++f) + "@FAMI", "1 CHIL", "2 @" + std::to_string(child) + "@"});
+    Append(lines,
+           {"0 @" + std::to_string(++f) + "@FAMI", "1 CHIL", "2 @" + std::to_string(child) + "@"});
   }
   lines.push_back("0 EOF");
   ASSERT_EQ(Import(Gedcom(lines)), 0) << end_.message;
@@ -398,8 +421,8 @@ TEST_F(Import20, OtheFillsTheSpousesFirstFreeSlot) {
 }
 
 TEST_F(Import20, OtheWithoutAReferenceAddsNothing) {
-  std::string gedcom = Gedcom({"0 @1@INDI", "1 NAME A /B/", "1 FAMI", "2 @1@", "0 @1@FAMI", "1 WIFE",
-                               "2 @1@", "2 OTHE", "1 HUSB", "2 @1@", "0 EOF"});
+  std::string gedcom = Gedcom({"0 @1@INDI", "1 NAME A /B/", "1 FAMI", "2 @1@", "0 @1@FAMI",
+                               "1 WIFE", "2 @1@", "2 OTHE", "1 HUSB", "2 @1@", "0 EOF"});
   ASSERT_EQ(Import(gedcom), 0) << end_.message;
   EXPECT_EQ(NameRecordAt(1), std::string(Person(1, "A B").Num2(NameRecord::marriages, 1)));
   EXPECT_EQ(c_->nextMarriageNumber, 2);
@@ -414,15 +437,17 @@ TEST_F(Import20, OtheWithAllEightSlotsUsedShowsTheLimit) {
                  "0 EOF"});
   ASSERT_EQ(Import(Gedcom(lines)), 0) << end_.message;
   const std::string& shown = console_.transcript();
-  EXPECT_NE(shown.find("PERSON NUMBER 2 HAS OVER THE RW LIMIT OF 8 HUSBANDS\n<PAUSE 4>"), std::string::npos);
+  EXPECT_NE(shown.find("PERSON NUMBER 2 HAS OVER THE RW LIMIT OF 8 HUSBANDS\n<PAUSE 4>"),
+            std::string::npos);
   // The husband had a free slot 1.
-  EXPECT_EQ(DecodeNum2(std::string_view(NameRecordAt(1)).substr(NameRecord::marriages.offset, 2)), 9);
+  EXPECT_EQ(DecodeNum2(std::string_view(NameRecordAt(1)).substr(NameRecord::marriages.offset, 2)),
+            9);
   EXPECT_EQ(MarriageRecordAt(1), std::string(Marriage(1, 1, 2)));
 }
 
 TEST_F(Import20, OtheAfterASpouseWithoutARecordStops) {
-  std::string gedcom = Gedcom({"0 @1@INDI", "1 NAME A /B/", "0 @1@FAMI", "1 HUSB", "2 @5@",
-                               "2 OTHE @2@", "0 EOF"});
+  std::string gedcom =
+      Gedcom({"0 @1@INDI", "1 NAME A /B/", "0 @1@FAMI", "1 HUSB", "2 @5@", "2 OTHE @2@", "0 EOF"});
   EXPECT_EQ(Import(gedcom), 1);
   EXPECT_NE(end_.message.find("2 OTHE"), std::string::npos) << end_.message;
   EXPECT_EQ(NameRecords(), 1);
@@ -435,8 +460,9 @@ TEST_F(Import20, OtheAfterASpouseWithoutARecordStops) {
 TEST_F(Import20, APaf21FileIsRefused) {
   std::string gedcom = Gedcom({"0 HEAD", "0 @I1@ INDI", "1 NAME A /B/", "0 TRLR"});
   EXPECT_EQ(Import(gedcom), 1);
-  EXPECT_NE(console_.transcript().find("<BEL>\nERROR - Please restart this program and specify that the \n"
-                                       "GEDCOM file is a 2.1 format file.\n<BEL><PAUSE 12>"),
+  EXPECT_NE(console_.transcript().find(
+                "<BEL>\nERROR - Please restart this program and specify that the \n"
+                "GEDCOM file is a 2.1 format file.\n<BEL><PAUSE 12>"),
             std::string::npos)
       << console_.transcript();
   EXPECT_EQ(File("FAMLFILE.DT4"), "");
@@ -447,8 +473,9 @@ TEST_F(Import20, AReferenceWithoutAtSignStopsAtOnce) {
     SCOPED_TRACE(tag);
     std::filesystem::remove_all(dir_.path());
     std::filesystem::create_directory(dir_.path());
-    std::string gedcom = Gedcom({"0 @1@INDI", "1 NAME First /One/", "0 @2@INDI", "1 NAME Second /Two/",
-                                 std::string("1 ") + tag, "2 7", "1 SEX F", "0 EOF"});
+    std::string gedcom =
+        Gedcom({"0 @1@INDI", "1 NAME First /One/", "0 @2@INDI", "1 NAME Second /Two/",
+                std::string("1 ") + tag, "2 7", "1 SEX F", "0 EOF"});
     EXPECT_EQ(Import(gedcom), 1);
     EXPECT_EQ(end_.message, std::string("ERROR ") + tag);
     // The first person stays; the current one is not written.
@@ -473,7 +500,8 @@ TEST_F(Import20, NumbersOutsideTheArraysStopTheImport) {
       {{"0 @1@FAMI", "1 HUSB", "2 @20000@"}, 1, "Individual number 20000"},
       {{"0 @1@FAMI", "1 CHIL", "2 @-5@"}, 1, "Individual number -5"},
       {{"0 @1@INDI", "0 @1@FAMI", "1 CHIL", "2 @1@"}, 15501, "Person number 15501"},
-      {{"0 @1@INDI", "1 SIBL", "2 @2@", "0 @2@INDI", "0 @1@FAMI", "1 CHIL", "2 @1@"}, 15500,
+      {{"0 @1@INDI", "1 SIBL", "2 @2@", "0 @2@INDI", "0 @1@FAMI", "1 CHIL", "2 @1@"},
+       15500,
        "Person number 15501"},
       {{"0 @1@INDI", "0 @1@FAMI", "1 WIFE", "2 @1@", "2 OTHE @15501@"}, 1, "Family number 15501"},
   };
@@ -496,11 +524,12 @@ TEST_F(Import20, NumbersOutsideTheArraysStopTheImport) {
 
 TEST_F(Import20, AFileWithoutEofEndsEachPassAtItsEnd) {
   std::string gedcom = Gedcom({"0 @1@INDI", "1 NAME A /Man/", "1 FAMI", "2 @1@", "0 @2@INDI",
-                               "1 NAME B /Woman/", "1 FAMI", "2 @1@", "0 @1@FAMI", "1 HUSB", "2 @1@",
-                               "1 WIFE", "2 @2@", "1 MARR", "2 PLAC Provo"});
+                               "1 NAME B /Woman/", "1 FAMI", "2 @1@", "0 @1@FAMI", "1 HUSB",
+                               "2 @1@", "1 WIFE", "2 @2@", "1 MARR", "2 PLAC Provo"});
   ASSERT_EQ(Import(gedcom), 0) << end_.message;
   EXPECT_EQ(NameRecords(), 2);
-  EXPECT_EQ(MarriageRecordAt(1), std::string(Marriage(1, 1, 2).Num2(MarriageRecord::marriagePlace, 1)));
+  EXPECT_EQ(MarriageRecordAt(1),
+            std::string(Marriage(1, 1, 2).Num2(MarriageRecord::marriagePlace, 1)));
   EXPECT_EQ(c_->nextLocationNumber, 2);
 }
 
@@ -509,8 +538,9 @@ TEST_F(Import20, ANinthFamilyIsNotLinkedButStillImported) {
   for (int f = 1; f <= 9; ++f) Append(lines, {"1 FAMI", "2 @" + std::to_string(f) + "@"});
   Append(lines, {"0 @9@FAMI", "1 HUSB", "2 @1@", "0 EOF"});
   ASSERT_EQ(Import(Gedcom(lines)), 0) << end_.message;
-  EXPECT_NE(console_.transcript().find("<BEL>This person has over the RW limit of 8 spouses\n<PAUSE 7>"),
-            std::string::npos);
+  EXPECT_NE(
+      console_.transcript().find("<BEL>This person has over the RW limit of 8 spouses\n<PAUSE 7>"),
+      std::string::npos);
   std::string person = NameRecordAt(1);
   std::string slots;
   for (int m = 1; m <= 8; ++m) slots += EncodeNum2(m);
@@ -572,7 +602,8 @@ TEST_F(Import20, TheProgramImportsAndExportsTheFamilyFile) {
   test::TempDir run;
   const std::string gedcom = ReadFile(RW_TEST_DATA "/import20/family.ged");
   WriteFile(run / "IN.GED", gedcom);
-  std::string answers = "A\nC\n" + run.path() + "/\n" + run / "IN.GED" + "\n" + run.path() + "/\n0\n2\n1\nY\n";
+  std::string answers =
+      "A\nC\n" + run.path() + "/\n" + run / "IN.GED" + "\n" + run.path() + "/\n0\n2\n1\nY\n";
   test::RunResult imported = test::RunBinary({RW_BINARY}, answers, run.path());
   ASSERT_EQ(imported.status, 0) << imported.output;
 
@@ -586,11 +617,12 @@ TEST_F(Import20, TheProgramImportsAndExportsTheFamilyFile) {
   test::RunResult exported = test::RunBinary({RW_BINARY}, export_answers, run.path());
   ASSERT_EQ(exported.status, 0) << exported.output;
   std::string out = ReadFile(run / "OUT.GED");
-  for (const char* block : {"0 @I1@ INDI\r\n1 NAME Dr. John /Smith/\r\n1 SEX M\r\n1 BIRT\r\n"
-                            "2 DATE 04 MAY 1954\r\n",
-                            "0 @F1@ FAM\r\n1 HUSB @I1@\r\n1 WIFE @I2@\r\n1 CHIL @I4@\r\n1 CHIL @I3@\r\n"
-                            "1 MARR\r\n2 DATE 14 JUN 1975\r\n",
-                            "1 FAMS @F1@\r\n1 FAMS @F3@\r\n"}) {
+  for (const char* block :
+       {"0 @I1@ INDI\r\n1 NAME Dr. John /Smith/\r\n1 SEX M\r\n1 BIRT\r\n"
+        "2 DATE 04 MAY 1954\r\n",
+        "0 @F1@ FAM\r\n1 HUSB @I1@\r\n1 WIFE @I2@\r\n1 CHIL @I4@\r\n1 CHIL @I3@\r\n"
+        "1 MARR\r\n2 DATE 14 JUN 1975\r\n",
+        "1 FAMS @F1@\r\n1 FAMS @F3@\r\n"}) {
     EXPECT_NE(out.find(block), std::string::npos) << block << "\nin\n" << out;
   }
 }

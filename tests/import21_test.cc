@@ -1,3 +1,5 @@
+#include "import21/import21.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,7 +12,6 @@
 #include "dialogue/dialogue.h"
 #include "import21/convname.h"
 #include "import21/cross_refs.h"
-#include "import21/import21.h"
 #include "import21/store_note.h"
 #include "import21/store_place.h"
 #include "support/records.h"
@@ -68,24 +69,18 @@ class Paf21Run {
       end = e;
     }
     c_->messageTextOut.Close(error);  // the alpha file step closes it in a whole run
-    c_->db.Flush();                    // as the program does at its end
+    c_->db.Flush();                   // as the program does at its end
     return end;
   }
 
   const TempDir& dir() const { return dir_; }
   Conversion& conversion() { return *c_; }
   Records Names() const { return ReadRecords(dir_ / "FAMLFILE.DT4", NameRecord::kLength); }
-  Records Marriages() const {
-    return ReadRecords(dir_ / "MARRFILE.DT4", MarriageRecord::kLength);
-  }
+  Records Marriages() const { return ReadRecords(dir_ / "MARRFILE.DT4", MarriageRecord::kLength); }
   Records Messages() const { return ReadRecords(dir_ / "MESSFILE.DT4", MessageRecord::kLength); }
-  Records Locations() const {
-    return ReadRecords(dir_ / "LOCATEFL.DT4", LocationRecord::kLength);
-  }
+  Records Locations() const { return ReadRecords(dir_ / "LOCATEFL.DT4", LocationRecord::kLength); }
   // A field of name record n (from 1) as stored.
-  std::string NameField(int n, Field f, int slot = 1) const {
-    return FieldOf(Names(), n, f, slot);
-  }
+  std::string NameField(int n, Field f, int slot = 1) const { return FieldOf(Names(), n, f, slot); }
   std::string MarriageField(int n, Field f, int slot = 1) const {
     return FieldOf(Marriages(), n, f, slot);
   }
@@ -113,17 +108,13 @@ TEST(GetnumKey, TakesTheCharactersAfterTheLetterUpToTheClosingAt) {
     std::optional<std::string> key;
   };
   const Case cases[] = {
-      {"0 @I12@ INDI", "12      "},
-      {"0 @X12@ INDI", "12      "},
-      {"1 HUSB @IJONES12345@", "JONES123"},
-      {"1 HUSB @IJONES123@", "JONES123"},
-      {"1 CHIL @Ia1@", "a1      "},
-      {"1 CHIL @IA1@", "A1      "},
-      {"1 FAMS @F 7@", " 7      "},
-      {"1 FAMS @F12", std::nullopt},   // no closing "@"
-      {"1 FAMS @F@", std::nullopt},    // nothing between the letter and "@"
-      {"1 FAMS @", std::nullopt},      // the line ends at the "@"
-      {"1 FAMS F12", std::nullopt},    // no "@" at all
+      {"0 @I12@ INDI", "12      "},         {"0 @X12@ INDI", "12      "},
+      {"1 HUSB @IJONES12345@", "JONES123"}, {"1 HUSB @IJONES123@", "JONES123"},
+      {"1 CHIL @Ia1@", "a1      "},         {"1 CHIL @IA1@", "A1      "},
+      {"1 FAMS @F 7@", " 7      "},         {"1 FAMS @F12", std::nullopt},  // no closing "@"
+      {"1 FAMS @F@", std::nullopt},  // nothing between the letter and "@"
+      {"1 FAMS @", std::nullopt},    // the line ends at the "@"
+      {"1 FAMS F12", std::nullopt},  // no "@" at all
   };
   for (const Case& k : cases) {
     std::string_view line = k.line;
@@ -135,9 +126,7 @@ TEST(GetnumTable, EntriesFollowFirstAppearanceAndTheTwoTablesAreApart) {
   ScriptedConsole console;
   CrossRefs refs(console);
   auto person = [&](std::string_view line) { return GETNUM(refs, line, FirstAtSign(line) + 2); };
-  auto family = [&](std::string_view line) {
-    return GETNUMMAR(refs, line, FirstAtSign(line) + 2);
-  };
+  auto family = [&](std::string_view line) { return GETNUMMAR(refs, line, FirstAtSign(line) + 2); };
   EXPECT_EQ(person("0 @I12@ INDI").entry, 1);
   EXPECT_EQ(person("0 @I7@ INDI").entry, 2);
   EXPECT_EQ(person("1 HUSB @I12@").entry, 1);
@@ -218,8 +207,10 @@ TEST(Import21Person, TitlePlacementPutsTheTitleBeforeOrAfterTheNameOrIntoTheOccu
       {1, {"1 TITL Dr.", "1 NAME John /Smith/"}, "John Smith", ""},  // the name line replaces it
       {3, {"1 TITL Dr.", "1 OCCU Farmer"}, "", "Farmer"},            // whichever came last
       {3, {"1 OCCU Farmer", "1 TITL Dr."}, "", "Dr."},
-      {2, {"1 NAME Abcdefghij Klmnopqrst /Uvwxyzabcdefgh/", "1 TITL Professor"},
-       "Abcdefghij Klmnopqrst Uvwxyzabcdefgh Pro", ""},
+      {2,
+       {"1 NAME Abcdefghij Klmnopqrst /Uvwxyzabcdefgh/", "1 TITL Professor"},
+       "Abcdefghij Klmnopqrst Uvwxyzabcdefgh Pro",
+       ""},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(std::to_string(k.placement) + " " + k.lines[0]);
@@ -245,24 +236,42 @@ TEST(Import21Person, LinesOfAnIndividualRecordFillTheirFields) {
       {"no SEX line", {"1 NAME A /B/"}, NameRecord::sex, "?"},
       {"SEX without value", {"1 SEX"}, NameRecord::sex, " "},
       {"SEX F", {"1 SEX F"}, NameRecord::sex, "F"},
-      {"CHRI is CHR", {"1 CHRI", "2 DATE 04 MAY 1954"}, NameRecord::afterBirthDate,
+      {"CHRI is CHR",
+       {"1 CHRI", "2 DATE 04 MAY 1954"},
+       NameRecord::afterBirthDate,
        Padded("04 MAY 1954", 15)},
-      {"BURI date", {"1 BURI", "2 DATE 04 MAY 1954"}, NameRecord::afterDeathDate,
+      {"BURI date",
+       {"1 BURI", "2 DATE 04 MAY 1954"},
+       NameRecord::afterDeathDate,
        Padded("04 MAY 1954", 15)},
-      {"last date wins", {"1 DEAT", "2 DATE 01 MAY 1954", "2 DATE 04 MAY 1954"},
-       NameRecord::deathDate, Padded("04 MAY 1954", 15)},
-      {"DATE outside an event", {"1 NAME A /B/", "2 DATE 04 MAY 1954"}, NameRecord::birthDate,
+      {"last date wins",
+       {"1 DEAT", "2 DATE 01 MAY 1954", "2 DATE 04 MAY 1954"},
+       NameRecord::deathDate,
+       Padded("04 MAY 1954", 15)},
+      {"DATE outside an event",
+       {"1 NAME A /B/", "2 DATE 04 MAY 1954"},
+       NameRecord::birthDate,
        Padded("", 15)},
       {"REFN columns 8-22", {"1 REFN 123456789012345678"}, NameRecord::ref, "123456789012345"},
-      {"OCCU columns 8-32", {"1 OCCU " + std::string(30, 'o')}, NameRecord::occupation,
+      {"OCCU columns 8-32",
+       {"1 OCCU " + std::string(30, 'o')},
+       NameRecord::occupation,
        std::string(25, 'o')},
-      {"last FAMC wins", {"1 FAMC @F1@", "1 FAMC @F2@"}, NameRecord::parentsMarriage,
+      {"last FAMC wins",
+       {"1 FAMC @F1@", "1 FAMC @F2@"},
+       NameRecord::parentsMarriage,
        EncodeNum2(2)},
-      {"a name line of 1 MB", {"1 NAME " + std::string(1 << 20, 'x')}, NameRecord::name,
+      {"a name line of 1 MB",
+       {"1 NAME " + std::string(1 << 20, 'x')},
+       NameRecord::name,
        std::string(40, 'x')},
-      {"NUL and 8-bit bytes", {std::string("1 NAME Ren\xE9 /M\0ller/", 20)}, NameRecord::name,
+      {"NUL and 8-bit bytes",
+       {std::string("1 NAME Ren\xE9 /M\0ller/", 20)},
+       NameRecord::name,
        Padded(std::string("Ren\xE9 M\0ller", 11), 40)},
-      {"the line after SIBL is the sibling", {"1 SIBL", "1 FAMS @F2@"}, NameRecord::marriages,
+      {"the line after SIBL is the sibling",
+       {"1 SIBL", "1 FAMS @F2@"},
+       NameRecord::marriages,
        "  "},
       {"the sibling line meets the tests", {"1 SIBL", "1 SEX M @I2@"}, NameRecord::sex, "M"},
       {"a record ends at CHEC", {"1 CHEC", "1 SEX M"}, NameRecord::sex, "?"},
@@ -280,14 +289,14 @@ TEST(Import21Person, LinesOfAnIndividualRecordFillTheirFields) {
 
 TEST(Import21Person, EventsEndAtTheirFirstOtherLineAndPlacesLinkTheLastOne) {
   Paf21Run run;
-  ASSERT_FALSE(run.Import(test::Gedcom({"0 @I1@ INDI", "1 BIRT", "2 PLAC Leeds",
-                                        "2 PLAC " + std::string(50, 'p'), "2 CONT after birth",
-                                        "1 DEAT", "2 PLAC York", "0 @I2@ INDI", "1 BIRT",
-                                        "2 PLAC Leeds", "0 TRLR"})));
-  EXPECT_EQ(run.Locations(), (Records{Record::Location(1, 1, "Leeds", 1),
-                                      Record::Location(2, 1, std::string(40, 'p'), 1),
-                                      Record::Location(3, 1, "York", 3),
-                                      Record::Location(4, 2, "Leeds", 1)}));
+  ASSERT_FALSE(
+      run.Import(test::Gedcom({"0 @I1@ INDI", "1 BIRT", "2 PLAC Leeds",
+                               "2 PLAC " + std::string(50, 'p'), "2 CONT after birth", "1 DEAT",
+                               "2 PLAC York", "0 @I2@ INDI", "1 BIRT", "2 PLAC Leeds", "0 TRLR"})));
+  EXPECT_EQ(
+      run.Locations(),
+      (Records{Record::Location(1, 1, "Leeds", 1), Record::Location(2, 1, std::string(40, 'p'), 1),
+               Record::Location(3, 1, "York", 3), Record::Location(4, 2, "Leeds", 1)}));
   EXPECT_EQ(run.Messages(), (Records{Record::Message(1, 1, "after birth")}));
   EXPECT_EQ(run.NameField(1, NameRecord::birthPlace), EncodeNum2(2));
   EXPECT_EQ(run.NameField(1, NameRecord::deathPlace), EncodeNum2(3));
@@ -395,8 +404,10 @@ TEST(StoreNote, FiveLinesAreMessagesThenTwoTextFilesWithSeparatorsCounted) {
       {"6th is a NOTE", NoteLines(6, {6}), Join({sep, {"L6"}}), {}},
       {"25 lines", NoteLines(25, {}), Texts(6, 25), {}},
       {"26 lines", NoteLines(26, {}), Texts(6, 25), {"L26"}},
-      {"NOTE counted 24 and its separator 25", NoteLines(25, {24}),
-       Join({Texts(6, 23), sep, {"L24"}}), {"L25"}},
+      {"NOTE counted 24 and its separator 25",
+       NoteLines(25, {24}),
+       Join({Texts(6, 23), sep, {"L24"}}),
+       {"L25"}},
       {"NOTE counted 25 has no separator", NoteLines(26, {25, 26}), Texts(6, 25),
        Join({sep, {"L26"}})},
       {"40 lines", NoteLines(40, {30}), Texts(6, 25), Join({Texts(26, 29), sep, Texts(30, 40)})},
@@ -598,8 +609,11 @@ TEST(Import21, FixtureIntoADatabaseThatHoldsPeopleAndMarriages) {
   using N = NameRecord;
   using M = MarriageRecord;
   Records old_names = {
-      Record::Name(1).Text(N::name, "Old Husband").Text(N::sex, "M").Num2(N::marriages, 1).Text(
-          N::reservedPairs, "ab", 3),
+      Record::Name(1)
+          .Text(N::name, "Old Husband")
+          .Text(N::sex, "M")
+          .Num2(N::marriages, 1)
+          .Text(N::reservedPairs, "ab", 3),
       Record::Name(2).Text(N::name, "Old Wife").Text(N::sex, "F").Num2(N::marriages, 1),
       Record::Name(3).Text(N::name, "Old Child").Num2(N::parentsMarriage, 1).Num2(N::marriages, 2),
   };
@@ -721,8 +735,9 @@ TEST(Import21, A13001stIndividualEndsTheImportAndKeepsWhatWasWritten) {
   EXPECT_TRUE(run.transcript().ends_with("new num is  13000 <BEL>TOO MANY TO ADD \n<PAUSE 4>"));
   Records names = run.Names();
   ASSERT_EQ(names.size(), static_cast<size_t>(kMaxIndividualKeys));
-  EXPECT_EQ(names.back(), std::string(Record::Name(13000).Text(NameRecord::name, "P13000 X").Text(
-                              NameRecord::sex, "?")));
+  EXPECT_EQ(names.back(),
+            std::string(
+                Record::Name(13000).Text(NameRecord::name, "P13000 X").Text(NameRecord::sex, "?")));
 }
 
 TEST(Import21, A7001stFamilyEndsTheImport) {
@@ -753,14 +768,13 @@ TEST(Import21, APaf20FileEndsTheImportAfterWhatWasWritten) {
 TEST(Import21, MissingSpousesGetPlaceholdersHusbandFirst) {
   Paf21Run run;
   ASSERT_FALSE(run.Import(test::Gedcom({"0 @I1@ INDI", "1 SEX F", "1 FAMS @F1@", "1 FAMS @F2@",
-                                        "0 @I2@ INDI", "1 FAMC @F2@", "0 @F1@ FAM",
-                                        "1 HUSB @I40@", "1 WIFE @I1@", "0 @F2@ FAM",
-                                        "1 CHIL @I2@", "0 TRLR"})));
+                                        "0 @I2@ INDI", "1 FAMC @F2@", "0 @F1@ FAM", "1 HUSB @I40@",
+                                        "1 WIFE @I1@", "0 @F2@ FAM", "1 CHIL @I2@", "0 TRLR"})));
   using M = MarriageRecord;
-  EXPECT_EQ(run.Marriages(),
-            (Records{
-                Record::Marriage(1).Num2(M::husband, 3).Num2(M::wife, 1),
-                Record::Marriage(2).Num2(M::husband, 4).Num2(M::wife, 5).Num2(M::children, 2)}));
+  EXPECT_EQ(
+      run.Marriages(),
+      (Records{Record::Marriage(1).Num2(M::husband, 3).Num2(M::wife, 1),
+               Record::Marriage(2).Num2(M::husband, 4).Num2(M::wife, 5).Num2(M::children, 2)}));
   Records names = run.Names();
   ASSERT_EQ(names.size(), 5u);
   EXPECT_EQ(names[2], std::string(Placeholder(3, "M", 1)));
@@ -770,9 +784,8 @@ TEST(Import21, MissingSpousesGetPlaceholdersHusbandFirst) {
 
 TEST(Import21, AMarriageNumberWithoutAFamilyRecordIsNeitherWrittenNorChecked) {
   Paf21Run run;
-  ASSERT_FALSE(run.Import(test::Gedcom({"0 @I1@ INDI", "1 FAMS @F1@", "1 FAMS @F2@",
-                                        "1 FAMS @F3@", "0 @F2@ FAM", "1 HUSB @I1@",
-                                        "1 WIFE @I1@", "0 TRLR"})));
+  ASSERT_FALSE(run.Import(test::Gedcom({"0 @I1@ INDI", "1 FAMS @F1@", "1 FAMS @F2@", "1 FAMS @F3@",
+                                        "0 @F2@ FAM", "1 HUSB @I1@", "1 WIFE @I1@", "0 TRLR"})));
   EXPECT_EQ(run.Names().size(), 1u);  // no placeholders for F1 and F3
   using M = MarriageRecord;
   // Only marriage 2 is written: 1 is the hole before it, 3 lies past the end.
@@ -782,11 +795,10 @@ TEST(Import21, AMarriageNumberWithoutAFamilyRecordIsNeitherWrittenNorChecked) {
 
 TEST(Import21, SameRecordsTwiceKeepTheirNumbersAndTheSecondCopyWins) {
   Paf21Run run;
-  ASSERT_FALSE(run.Import(test::Gedcom({"0 @I1@ INDI", "1 NAME A /First/", "1 FAMS @F1@",
-                                        "0 @I2@ INDI", "1 FAMS @F1@", "0 @I1@ INDI",
-                                        "1 NAME A /Second/", "1 FAMS @F1@", "0 @F1@ FAM",
-                                        "1 HUSB @I2@", "0 @F1@ FAM", "1 HUSB @I1@",
-                                        "1 WIFE @I2@", "0 TRLR"})));
+  ASSERT_FALSE(run.Import(
+      test::Gedcom({"0 @I1@ INDI", "1 NAME A /First/", "1 FAMS @F1@", "0 @I2@ INDI", "1 FAMS @F1@",
+                    "0 @I1@ INDI", "1 NAME A /Second/", "1 FAMS @F1@", "0 @F1@ FAM", "1 HUSB @I2@",
+                    "0 @F1@ FAM", "1 HUSB @I1@", "1 WIFE @I2@", "0 TRLR"})));
   ASSERT_EQ(run.Names().size(), 2u);
   EXPECT_EQ(run.NameField(1, NameRecord::name), Padded("A Second", 40));
   ASSERT_EQ(run.Marriages().size(), 1u);
@@ -796,10 +808,10 @@ TEST(Import21, SameRecordsTwiceKeepTheirNumbersAndTheSecondCopyWins) {
 
 TEST(Import21, MalformedReferencesAreShownAndSkipped) {
   Paf21Run run;
-  ASSERT_FALSE(run.Import(test::Gedcom(
-      {"0 @I@ INDI", "1 NAME Not /Imported/", "1 FAMS @F1@", "0 @I1@ INDI", "1 FAMS",
-       "1 FAMS @F2", "1 FAMC @F@", "1 FAMS @F3@", "0 @F3@ FAM", "1 HUSB @I1", "1 WIFE @I1@",
-       "1 CHIL", "1 CHIL @I1@", "0 @ FAM", "0 TRLR"})));
+  ASSERT_FALSE(run.Import(
+      test::Gedcom({"0 @I@ INDI", "1 NAME Not /Imported/", "1 FAMS @F1@", "0 @I1@ INDI", "1 FAMS",
+                    "1 FAMS @F2", "1 FAMC @F@", "1 FAMS @F3@", "0 @F3@ FAM", "1 HUSB @I1",
+                    "1 WIFE @I1@", "1 CHIL", "1 CHIL @I1@", "0 @ FAM", "0 TRLR"})));
   ASSERT_EQ(run.Names().size(), 2u);  // person 1 and the placeholder husband
   EXPECT_EQ(run.NameField(1, NameRecord::name), Padded("", 40));
   EXPECT_EQ(run.NameField(1, NameRecord::marriages, 1), EncodeNum2(1));
@@ -893,10 +905,19 @@ TEST(Import21Lines, EightBitBytesPassThroughAndALongLineIsCut) {
     const char* sex;
   };
   const Case cases[] = {
-      {"bom_utf8.ged", "Jos\xC3\xA9 N\xC3\xBA\xC3\xB1" "ez", "Born in M\xC3\xA1laga.", "?"},
-      {"ansel.ged", "Ren\xE2" "e M\xE8uller", "Lived in K\xE8" "oln.", "?"},
+      {"bom_utf8.ged",
+       "Jos\xC3\xA9 N\xC3\xBA\xC3\xB1"
+       "ez",
+       "Born in M\xC3\xA1laga.", "?"},
+      {"ansel.ged",
+       "Ren\xE2"
+       "e M\xE8uller",
+       "Lived in K\xE8"
+       "oln.",
+       "?"},
       // Columns 8-87 of the 300-character note, less blanks from the front to fit 78.
-      {"long_line.ged", "Tom Long", "word01word02word03 word04 word05 word06 word07 word08 word09 word10 word11 wor", "M"},
+      {"long_line.ged", "Tom Long",
+       "word01word02word03 word04 word05 word06 word07 word08 word09 word10 word11 wor", "M"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.file);
@@ -917,8 +938,8 @@ TEST(Import21Samples, EveryRealFileImportsIntoAnEmptyDatabase) {
     const char* file;
     size_t persons;  // individual records in the file
   };
-  const Sample samples[] = {{"sample.ged", 42},   {"TGC551.ged", 15},  {"TGC551LF.ged", 15},
-                            {"TGC55C.ged", 15},   {"TGC55CLF.ged", 15}, {"royal92.ged", 3010},
+  const Sample samples[] = {{"sample.ged", 42},     {"TGC551.ged", 15},   {"TGC551LF.ged", 15},
+                            {"TGC55C.ged", 15},     {"TGC55CLF.ged", 15}, {"royal92.ged", 3010},
                             {"pres2020.ged", 2322}, {"Queen.ged", 4683}};
   for (const Sample& s : samples) {
     SCOPED_TRACE(s.file);
@@ -968,8 +989,8 @@ TEST(Import21Program, ImportThenExportGivesTheExpectedGedcom) {
   TempDir dir;
   WriteFile(dir / "IN.GED", FixtureText());
   ASSERT_EQ(test::RunBinary({RW_BINARY}, ImportAnswers(dir, "IN.GED"), dir.path()).status, 0);
-  test::RunResult exported = test::RunBinary(
-      {RW_BINARY}, "C\nC\n" + dir.path() + "/\nOUT.GED\nY\n", dir.path());
+  test::RunResult exported =
+      test::RunBinary({RW_BINARY}, "C\nC\n" + dir.path() + "/\nOUT.GED\nY\n", dir.path());
   ASSERT_EQ(exported.status, 0) << exported.output;
   std::string gedcom = ReadFile(dir / "OUT.GED");
   size_t date = gedcom.find("1 DATE ");

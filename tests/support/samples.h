@@ -10,7 +10,7 @@
 #include "support/test_support.h"
 
 // Declares `samples`, the folder of real GEDCOM files, or skips the test.
-#define RW_SAMPLES_OR_SKIP(samples)                                              \
-  const std::string samples = ::rw::test::SamplesDir();                          \
-  if (!std::filesystem::is_directory(samples))                                   \
+#define RW_SAMPLES_OR_SKIP(samples)                     \
+  const std::string samples = ::rw::test::SamplesDir(); \
+  if (!std::filesystem::is_directory(samples))          \
   GTEST_SKIP() << "no sample GEDCOM files: the folder " << samples << " is missing"

@@ -98,8 +98,8 @@ std::string CaseName(std::string_view words) {
   std::string name;
   bool word_start = true;
   for (char ch : words) {
-    const bool alphanumeric = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
-                              (ch >= '0' && ch <= '9');
+    const bool alphanumeric =
+        (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
     if (!alphanumeric) {
       word_start = true;
       continue;
@@ -120,10 +120,9 @@ std::unique_ptr<Conversion> OpenDatabase(Console& console, const std::string& di
   auto c = std::make_unique<Conversion>(console);
   c->db.path = dir + "/";
   std::string error;
-  for (auto [file, name] : {std::pair{&c->db.names, "FAMLFILE.DT4"},
-                            std::pair{&c->db.marriages, "MARRFILE.DT4"},
-                            std::pair{&c->db.messages, "MESSFILE.DT4"},
-                            std::pair{&c->db.locations, "LOCATEFL.DT4"}}) {
+  for (auto [file, name] :
+       {std::pair{&c->db.names, "FAMLFILE.DT4"}, std::pair{&c->db.marriages, "MARRFILE.DT4"},
+        std::pair{&c->db.messages, "MESSFILE.DT4"}, std::pair{&c->db.locations, "LOCATEFL.DT4"}}) {
     if (!file->Open(c->db.path + name, error)) std::abort();
   }
   c->peopleCensus = c->nextPersonNumber = static_cast<int>(c->db.names.Census());
