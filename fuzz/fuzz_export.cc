@@ -26,12 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     rw::ScriptedConsole console;
     auto c = rw::test::OpenDatabase(console, dir.path());
-    if (c->peopleCensus > 32767 || c->nextMarriageNumber > 32767) return 0;  // refused earlier
-    c->gedcomName = dir / "OUT.GED";
+    if (c->people_census > 32767 || c->next_marriage_number > 32767) return 0;  // refused earlier
+    c->gedcom_name = dir / "OUT.GED";
     std::string error;
-    if (!c->gedcomOut.Create(c->gedcomName, error)) __builtin_trap();
+    if (!c->gedcom_out.Create(c->gedcom_name, error)) __builtin_trap();
     try {
-      rw::EXPORTGED(*c);
+      rw::ExportGedcom(*c);
     } catch (const rw::ProgramEnd&) {
       __builtin_trap();  // nothing in a readable database may stop an export
     }

@@ -29,13 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     rw::ScriptedConsole console;
     auto c = rw::test::OpenDatabase(console, dir.path());
-    c->gedcomName = dir / "IN.GED";
-    c->messageTextPath = dir.path() + "/";
+    c->gedcom_name = dir / "IN.GED";
+    c->message_text_path = dir.path() + "/";
     c->dialect = RW_FUZZ_DIALECT;
-    c->dateFormat = 2;
-    c->titlePlacement = 1 + static_cast<int>(data[0] >> 1) % 3;
+    c->date_format = 2;
+    c->title_placement = 1 + static_cast<int>(data[0] >> 1) % 3;
     std::string error;
-    if (!c->gedcomIn.Open(c->gedcomName, error)) __builtin_trap();
+    if (!c->gedcom_in.Open(c->gedcom_name, error)) __builtin_trap();
     try {
       if (RW_FUZZ_DIALECT == 1) {
         rw::ImportPaf21(*c);

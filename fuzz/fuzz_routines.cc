@@ -12,8 +12,8 @@
 #include "import20/refnum.h"
 #include "import21/convname.h"
 #include "import21/cross_refs.h"
-#include "import21/store_note.h"
-#include "import21/store_place.h"
+#include "import/store_note.h"
+#include "import/store_place.h"
 
 namespace {
 
@@ -32,14 +32,14 @@ size_t Blanks(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view value(reinterpret_cast<const char*>(data), size);
   std::string date_line = "2 DATE " + std::string(value);
-  for (int format = 0; format <= 6; ++format) Check(rw::CONVDATE(date_line, format).size() == 15);
-  Check(rw::TIDYDATE(date_line).size() <= 15);
+  for (int format = 0; format <= 6; ++format) Check(rw::ConvertDate20(date_line, format).size() == 15);
+  Check(rw::TidyDate21(date_line).size() <= 15);
 
   std::string name = rw::PadTo(value, 40);
-  rw::GedcomName gedcom = rw::PrepareNameForExport(rw::SPLITNAME(name));
+  rw::GedcomName gedcom = rw::PrepareNameForExport(rw::SplitStoredName(name));
   Check(Blanks(gedcom.given) == 2);
   Check(gedcom.surname.find('/') == std::string::npos || name.find('/') != std::string::npos);
-  Check(rw::ALPHAKEY(name).size() == 10);
+  Check(rw::AlphaKey(name).size() == 10);
 
   std::string place_line = "2 PLAC " + std::string(value);
   for (auto form : {rw::PlaceForm::kPaf21, rw::PlaceForm::kPaf20}) {
@@ -47,16 +47,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(place.find(",,") == std::string::npos);
     Check(place.empty() || place.back() != ' ');
   }
-  std::string converted = rw::CONVNAME(rw::Columns(value, 1, 40));
+  std::string converted = rw::ConvertName21(rw::Columns(value, 1, 40));
   Check(converted.size() <= 40);
   Check(converted.find('/') == std::string::npos);
-  Check(rw::paf20::ConvertName20("1 NAME " + std::string(value)).size() <= 40);
+  Check(rw::paf20::ConvertName("1 NAME " + std::string(value)).size() <= 40);
 
   std::string line(value);
   if (std::optional<std::string> key = rw::IdentifierKey(line, rw::FirstAtSign(line) + 2)) {
     Check(key->size() == 8);
   }
-  (void)rw::REFNUM(line, rw::FirstAt(line));
+  (void)rw::ReferenceNumber(line, rw::FirstAtSign(line));
 
   std::string note = rw::ShortenedNoteText("1 NOTE " + std::string(value));
   Check(note.size() <= 80);

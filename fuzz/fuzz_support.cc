@@ -36,10 +36,10 @@ void WriteFilledDatabase(const std::string& dir) {
     Record r = Record::Name(i);
     r.Text(N::name, people[i - 1])
         .Text(N::sex, i == 2 || i == 3 ? "F" : "M")
-        .Text(N::birthDate, "04 MAY 1954")
-        .Text(N::reservedPairs, "ab", 2);
+        .Text(N::birth_date, "04 MAY 1954")
+        .Text(N::reserved_pairs, "ab", 2);
     if (i <= 2) r.Num2(N::marriages, 1);
-    if (i == 3) r.Num2(N::parentsMarriage, 1);
+    if (i == 3) r.Num2(N::parents_marriage, 1);
     if (i == 5) r.Num2(N::marriages, 2);
     names.push_back(r);
   }

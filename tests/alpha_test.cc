@@ -57,7 +57,7 @@ TEST(AlphaKey, WorkedKeys) {
   for (const KeyCase& test : kKeyCases) {
     std::string name = std::string(test.name);
     name.resize(40, ' ');
-    EXPECT_EQ(ALPHAKEY(name), test.key) << "'" << test.name << "'";
+    EXPECT_EQ(AlphaKey(name), test.key) << "'" << test.name << "'";
   }
 }
 
@@ -94,7 +94,7 @@ TEST_F(AlphaFileTest, RebuildsTheWholeNameFileOverAStaleIndex) {
   for (int n = 1; n <= 10; ++n) WriteName(n, kKeyCases[n - 1].name);
   test::WriteFile(AlphaPath(), std::string(100, 'X'));
   Reopen();
-  ASSERT_EQ(c_->nextPersonNumber, 11);
+  ASSERT_EQ(c_->next_person_number, 11);
   for (int n = 11; n <= 15; ++n) WriteName(n, kKeyCases[n - 1].name);
 
   BuildAlphaFile(*c_);
@@ -145,13 +145,13 @@ TEST_F(AlphaFileTest, KeepsIndexRecordsBeyondTheLastName) {
 
 TEST_F(AlphaFileTest, ClosesTheLastMessageTextFileWithItsLines) {
   std::string error;
-  c_->messageTextOutName = c_->db.path + "F1N12.TXT";
-  ASSERT_TRUE(c_->messageTextOut.Create(c_->messageTextOutName, error)) << error;
-  ASSERT_TRUE(c_->messageTextOut.WriteLine("the sixth note line", error)) << error;
+  c_->message_text_out_name = c_->db.path + "F1N12.TXT";
+  ASSERT_TRUE(c_->message_text_out.Create(c_->message_text_out_name, error)) << error;
+  ASSERT_TRUE(c_->message_text_out.WriteLine("the sixth note line", error)) << error;
 
   BuildAlphaFile(*c_);
 
-  EXPECT_FALSE(c_->messageTextOut.is_open());
+  EXPECT_FALSE(c_->message_text_out.is_open());
   EXPECT_EQ(test::ReadFile(dir_ / "F1N12.TXT"), "the sixth note line\r\n");
 }
 

@@ -137,12 +137,12 @@ TEST_F(RecordFileTest, NumbersPastTheLimitAreNeverWritten) {
 }
 
 TEST_F(RecordFileTest, TextIsCutOrPaddedToTheFieldWidth) {
-  file_.SetText(MarriageRecord::marriageDate, "04 MAY 1954 and more text");
-  EXPECT_EQ(file_.Text(MarriageRecord::marriageDate), "04 MAY 1954 and");
-  file_.SetText(MarriageRecord::marriageDate, "1954");
-  EXPECT_EQ(file_.Text(MarriageRecord::marriageDate), "1954           ");
-  EXPECT_EQ(file_.Trimmed(MarriageRecord::marriageDate), "1954");
-  EXPECT_EQ(file_.Text(MarriageRecord::marriagePlace).size(), 2u);
+  file_.SetText(MarriageRecord::marriage_date, "04 MAY 1954 and more text");
+  EXPECT_EQ(file_.Text(MarriageRecord::marriage_date), "04 MAY 1954 and");
+  file_.SetText(MarriageRecord::marriage_date, "1954");
+  EXPECT_EQ(file_.Text(MarriageRecord::marriage_date), "1954           ");
+  EXPECT_EQ(file_.Trimmed(MarriageRecord::marriage_date), "1954");
+  EXPECT_EQ(file_.Text(MarriageRecord::marriage_place).size(), 2u);
 }
 
 // Reads and writes in any order see the file as if every write had been

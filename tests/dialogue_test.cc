@@ -151,9 +151,9 @@ const char* const kDatabaseFiles[] = {"FAMLFILE.DT4", "MARRFILE.DT4", "MESSFILE.
 // What a converter was handed.
 struct Seen {
   Direction direction;
-  std::string dbPath, gedcomName, messageTextPath;
-  int dialect, dateFormat, titlePlacement;
-  int peopleCensus, marriageCensus, nextPerson, nextMarriage, nextMessage, nextLocation;
+  std::string dbPath, gedcom_name, message_text_path;
+  int dialect, date_format, title_placement;
+  int people_census, marriage_census, nextPerson, nextMarriage, nextMessage, nextLocation;
   std::string nameBuffer, marriageBuffer, messageBuffer, locationBuffer;
   bool gedcomInOpen, gedcomOutOpen, namesOpen, locationsOpen;
 };
@@ -161,23 +161,23 @@ struct Seen {
 Seen SeenBy(const Conversion& c) {
   return Seen{c.direction,
               c.db.path,
-              c.gedcomName,
-              c.messageTextPath,
+              c.gedcom_name,
+              c.message_text_path,
               c.dialect,
-              c.dateFormat,
-              c.titlePlacement,
-              c.peopleCensus,
-              c.marriageCensus,
-              c.nextPersonNumber,
-              c.nextMarriageNumber,
-              c.nextMessageNumber,
-              c.nextLocationNumber,
+              c.date_format,
+              c.title_placement,
+              c.people_census,
+              c.marriage_census,
+              c.next_person_number,
+              c.next_marriage_number,
+              c.next_message_number,
+              c.next_location_number,
               c.db.names.record(),
               c.db.marriages.record(),
               c.db.messages.record(),
               c.db.locations.record(),
-              c.gedcomIn.is_open(),
-              c.gedcomOut.is_open(),
+              c.gedcom_in.is_open(),
+              c.gedcom_out.is_open(),
               c.db.names.is_open(),
               c.db.locations.is_open()};
 }
@@ -559,10 +559,10 @@ TEST_F(DialogueTest, CensusCountsEachFileAndHandsOnTheNextNumbers) {
   EXPECT_EQ(seen_->direction, Direction::kExport);
   EXPECT_EQ(seen_->dialect, 1);
   EXPECT_EQ(seen_->dbPath, DbShown());
-  EXPECT_EQ(seen_->gedcomName, work_ / "OUT.GED");
+  EXPECT_EQ(seen_->gedcom_name, work_ / "OUT.GED");
   EXPECT_TRUE(seen_->gedcomOutOpen);
   EXPECT_TRUE(seen_->namesOpen && seen_->locationsOpen);
-  EXPECT_EQ((std::vector<int>{seen_->peopleCensus, seen_->nextPerson, seen_->marriageCensus,
+  EXPECT_EQ((std::vector<int>{seen_->people_census, seen_->nextPerson, seen_->marriage_census,
                               seen_->nextMarriage, seen_->nextMessage, seen_->nextLocation}),
             (std::vector<int>{3, 3, 2, 2, 4, 1}));
 }
@@ -577,7 +577,7 @@ TEST_F(DialogueTest, PartialLastRecordCountsWhenMoreThanHalfIsThere) {
     EXPECT_EQ(Run(ExportAnswers({"Y"})), 0);
     EXPECT_NE(transcript_.find(CensusText(c.people, 0, 0, 0)), std::string::npos) << c.bytes;
     ASSERT_TRUE(seen_);
-    EXPECT_EQ(seen_->peopleCensus, c.people + 1) << c.bytes;
+    EXPECT_EQ(seen_->people_census, c.people + 1) << c.bytes;
   }
 }
 
@@ -628,7 +628,7 @@ TEST_F(DialogueTest, MessageTextPathOfMoreThanSixtyFourCharactersIsAskedAgain) {
                             longest + ">\n" + kDialectPrompt;
   EXPECT_NE(transcript_.find(CensusText(0, 0, 0, 0) + asked), std::string::npos);
   ASSERT_TRUE(seen_);
-  EXPECT_EQ(seen_->messageTextPath, longest);
+  EXPECT_EQ(seen_->message_text_path, longest);
 }
 
 // Each dialect answer: what is shown, what is asked, which converter runs.
@@ -677,8 +677,8 @@ TEST_F(DialogueTest, DialectAnswersChooseTheImport) {
     if (c.dialect != 5) {
       ASSERT_TRUE(seen_);
       EXPECT_EQ(seen_->dialect, c.dialect) << c.typed;
-      EXPECT_EQ(seen_->dateFormat, c.dialect == 0 ? 6 : 0) << c.typed;
-      EXPECT_EQ(seen_->titlePlacement, 3) << c.typed;
+      EXPECT_EQ(seen_->date_format, c.dialect == 0 ? 6 : 0) << c.typed;
+      EXPECT_EQ(seen_->title_placement, 3) << c.typed;
       EXPECT_TRUE(seen_->gedcomInOpen);
     }
   }
@@ -698,8 +698,8 @@ TEST_F(DialogueTest, DateFormatOutsideZeroToSixIsAskedAgainTitleIsTakenAsTyped) 
                                "<IN 99>\n";
   EXPECT_NE(transcript_.find(expected), std::string::npos);
   ASSERT_TRUE(seen_);
-  EXPECT_EQ(seen_->dateFormat, 0);
-  EXPECT_EQ(seen_->titlePlacement, 99);
+  EXPECT_EQ(seen_->date_format, 0);
+  EXPECT_EQ(seen_->title_placement, 99);
 }
 
 TEST_F(DialogueTest, ConfirmationAsksAgainAndNStopsWithNothingWritten) {
@@ -781,7 +781,7 @@ TEST(DialogueDispatch, ImportPreparationClearsTheBuffersButNumbersAndReservedPai
   for (RecordFile* file : {&c->db.names, &c->db.marriages, &c->db.messages, &c->db.locations}) {
     file->record().assign(file->record().size(), 'x');
   }
-  PrepareImport(*c);
+  PrepareImport(c->db);
   std::string name = BlankRecord(230);
   name.replace(0, 5, "xxxxx");
   name.replace(215, 12, std::string(12, 'x'));

@@ -71,7 +71,7 @@ TEST(SplitName, EveryNameOfTheTable) {
   for (const NameCase& t : kNameCases) {
     std::string field = t.stored;
     field.resize(40, ' ');
-    GedcomName name = PrepareNameForExport(SPLITNAME(field));
+    GedcomName name = PrepareNameForExport(SplitStoredName(field));
     EXPECT_EQ(Dotted(name.given + "/" + name.surname + "/"), t.name_value) << t.stored;
     EXPECT_EQ(name.title, t.title) << t.stored;
   }
@@ -80,7 +80,7 @@ TEST(SplitName, EveryNameOfTheTable) {
 TEST(SplitName, SuffixKeepsItsCommaAndBlanksUntilPrepared) {
   std::string field = "John Smith, Jr.";
   field.resize(40, ' ');
-  SplitName split = SPLITNAME(field);
+  SplitName split = SplitStoredName(field);
   EXPECT_EQ(split.given, "John");
   EXPECT_EQ(split.surname, "Smith");
   EXPECT_EQ(split.suffix, ", Jr." + std::string(25, ' '));
@@ -171,35 +171,35 @@ class ExportTest : public ::testing::Test {
     for (int n : {3, 4}) {
       Person(n, n == 3 ? "Cain Fox" : "Abel Fox", [](Record& r) {
         r.Text(N::sex, "M");
-        r.Num2(N::parentsMarriage, 1);
+        r.Num2(N::parents_marriage, 1);
       });
     }
     Person(5, "Carl Roe", [](Record& r) {
       r.Text(N::sex, "M");
-      r.Num2(N::parentsMarriage, 40);
+      r.Num2(N::parents_marriage, 40);
     });
     Person(6, "Dan Roe", [](Record& r) {
       r.Text(N::sex, "M");
-      r.Num2(N::parentsMarriage, 3);
+      r.Num2(N::parents_marriage, 3);
     });
     Person(7, "*Unknown", [](Record& r) { r.Num2(N::marriages, 5, 1); });
     Person(8, "Not used");
     Person(9, "Ruth Fox", [](Record& r) {
       r.Text(N::sex, "F");
       r.Num2(N::marriages, 5, 1);
-      r.Num2(N::parentsMarriage, 2);
+      r.Num2(N::parents_marriage, 2);
     });
     Person(10, "*UNKNOWN");
 
     Marriage(1, 1, 2, {3, 0, 4}, [](Record& r) {
-      r.Text(M::marriageDate, "1 JAN 1900");
-      r.Num2(M::marriagePlace, 1);
+      r.Text(M::marriage_date, "1 JAN 1900");
+      r.Num2(M::marriage_place, 1);
     });
     Marriage(2, 0, 0);       // no husband at all: in use
     Marriage(3, 5, 2, {6});  // Carl does not list it
     Marriage(4, 0, 2, {}, [](Record& r) { r.Text(M::husband, "\xff\xff"); });
-    Marriage(5, 7, 9, {8, 50}, [](Record& r) { r.Num2(M::marriagePlace, 2); });
-    Marriage(6, 1, 10, {}, [](Record& r) { r.Text(M::marriageDate, "2 FEB 1910"); });
+    Marriage(5, 7, 9, {8, 50}, [](Record& r) { r.Num2(M::marriage_place, 2); });
+    Marriage(6, 1, 10, {}, [](Record& r) { r.Text(M::marriage_date, "2 FEB 1910"); });
     ASSERT_LT(DecodeNum2("\xff\xff"), 1);
   }
 
@@ -207,11 +207,11 @@ class ExportTest : public ::testing::Test {
   std::string Export(const std::string& typed_name = "family.ged") {
     db_->db.Flush();  // the database as written so far, for the export's own handles
     std::unique_ptr<Conversion> c = test::OpenDatabase(console_, dir_.path());
-    c->gedcomName = typed_name;
+    c->gedcom_name = typed_name;
     std::string error;
-    EXPECT_TRUE(c->gedcomOut.Create(dir_ / "OUT.GED", error)) << error;
+    EXPECT_TRUE(c->gedcom_out.Create(dir_ / "OUT.GED", error)) << error;
     day_before_ = Today();
-    EXPORTGED(*c);
+    ExportGedcom(*c);
     day_after_ = Today();
     return test::ReadFile(dir_ / "OUT.GED");
   }
@@ -257,26 +257,26 @@ TEST_F(ExportTest, PersonsWithEveryField) {
     r.Text(N::ref, "R-1001");
     r.Num2(N::marriages, 1, 1);
     r.Num2(N::marriages, 2, 3);
-    r.Num2(N::parentsMarriage, 3);
+    r.Num2(N::parents_marriage, 3);
   });
   // Its own number field, not its position, names the individual record;
   // a place past the end of the location file is no place.
   Person(2, "Mary Ann Jones", [](Record& r) {
     r.Num5(N::number, 12);
     r.Text(N::sex, "F");
-    r.Text(N::birthDate, "1 FEB 1921");
-    r.Text(N::afterBirthDate, "3 FEB 1921");
-    r.Num2(N::afterBirthPlace, 999);
-    r.Num2(N::deathPlace, 3);
-    r.Num2(N::afterDeathPlace, 999);
+    r.Text(N::birth_date, "1 FEB 1921");
+    r.Text(N::after_birth_date, "3 FEB 1921");
+    r.Num2(N::after_birth_place, 999);
+    r.Num2(N::death_place, 3);
+    r.Num2(N::after_death_place, 999);
   });
   Person(3, "Not used");
   Person(4, "*unknown");
   Person(5, "");
   Person(6, "Smith", [](Record& r) { r.Num2(N::marriages, 1, 1); });
   Marriage(1, 1, 6, {}, [](Record& r) {
-    r.Text(M::marriageDate, "12 JUN 1945");
-    r.Num2(M::marriagePlace, 3);
+    r.Text(M::marriage_date, "12 JUN 1945");
+    r.Num2(M::marriage_place, 3);
   });
   Marriage(2, 1, 0);
   Marriage(3, 0, 0, {1});
@@ -380,11 +380,11 @@ TEST_F(ExportTest, WriteFailureEndsTheProgramNamingTheFile) {
   for (int persons : {0, 1000}) {
     for (int n = 1; n <= persons; ++n) Person(n, "Ann Lee");
     std::unique_ptr<Conversion> c = test::OpenDatabase(console_, dir_.path());
-    c->gedcomName = "full.ged";
+    c->gedcom_name = "full.ged";
     std::string error;
-    ASSERT_TRUE(c->gedcomOut.Create("/dev/full", error)) << error;
+    ASSERT_TRUE(c->gedcom_out.Create("/dev/full", error)) << error;
     try {
-      EXPORTGED(*c);
+      ExportGedcom(*c);
       ADD_FAILURE() << persons << " persons: the export did not fail";
     } catch (const ProgramEnd& end) {
       EXPECT_EQ(end.status, 1);
@@ -423,18 +423,18 @@ TEST(ExportBenchmark, DISABLED_LargestDatabase) {
     name_bytes += Record::Name(n)
                       .Text(N::name, "Given" + std::to_string(n) + " Middle Surname")
                       .Text(N::sex, n % 2 ? "M" : "F")
-                      .Text(N::birthDate, "4 MAY 1920")
-                      .Num2(N::birthPlace, n)
+                      .Text(N::birth_date, "4 MAY 1920")
+                      .Num2(N::birth_place, n)
                       .Num2(N::messages, n)
                       .Num2(N::marriages, n)
-                      .Num2(N::parentsMarriage, other(7))
+                      .Num2(N::parents_marriage, other(7))
                       .bytes();
     marriage_bytes += Record::Marriage(n)
                           .Num2(M::husband, n)
                           .Num2(M::wife, other(1))
                           .Num2(M::children, other(2), 1)
                           .Num2(M::children, other(3), 2)
-                          .Text(M::marriageDate, "1 JAN 1945")
+                          .Text(M::marriage_date, "1 JAN 1945")
                           .bytes();
     message_bytes += Record(MessageRecord::kLength)
                          .Num5(MessageRecord::number, n)
@@ -452,11 +452,11 @@ TEST(ExportBenchmark, DISABLED_LargestDatabase) {
 
   SilentConsole console;
   std::unique_ptr<Conversion> c = test::OpenDatabase(console, dir.path());
-  c->gedcomName = "big.ged";
+  c->gedcom_name = "big.ged";
   std::string error;
-  ASSERT_TRUE(c->gedcomOut.Create(dir / "BIG.GED", error)) << error;
+  ASSERT_TRUE(c->gedcom_out.Create(dir / "BIG.GED", error)) << error;
   auto start = std::chrono::steady_clock::now();
-  EXPORTGED(*c);
+  ExportGedcom(*c);
   auto stop = std::chrono::steady_clock::now();
   std::string out = test::ReadFile(dir / "BIG.GED");
   std::cout << "export of " << kRecords << " persons and " << kRecords

@@ -45,9 +45,9 @@ TEST(FindFiles, ExactNameFirstThenAnyCase) {
   EXPECT_EQ(FindExisting(dir / "FAMLFILE.DT4"), dir / "famlfile.dt4");
   EXPECT_EQ(FindExisting(dir / "famlfile.dt4"), dir / "famlfile.dt4");
   EXPECT_FALSE(FindExisting(dir / "MARRFILE.DT4").has_value());
-  EXPECT_TRUE(FINDFILE(dir / "FamlFile.Dt4"));
-  EXPECT_FALSE(FINDFILE(dir / "nothing\\here.txt"));
-  EXPECT_FALSE(FINDFILE("Q:\\NOTES\\F1N1.TXT"));  // a drive without a directory: not there
+  EXPECT_TRUE(DosFileExists(dir / "FamlFile.Dt4"));
+  EXPECT_FALSE(DosFileExists(dir / "nothing\\here.txt"));
+  EXPECT_FALSE(DosFileExists("Q:\\NOTES\\F1N1.TXT"));  // a drive without a directory: not there
 }
 
 TEST(RandomFiles, OpenFindsAFileCopiedInLowerCase) {

@@ -30,9 +30,9 @@ void WriteSmallDatabase(const std::string& dir) {
                           .Text(N::name, "John Smith")
                           .Num2(N::marriages, 1)
                           .Num2(N::messages, 1)
-                          .Num2(N::birthPlace, 1),
+                          .Num2(N::birth_place, 1),
                       Record::Name(2).Text(N::name, "Mary Jones").Num2(N::marriages, 1),
-                      Record::Name(3).Text(N::name, "Ann Smith").Num2(N::parentsMarriage, 1)});
+                      Record::Name(3).Text(N::name, "Ann Smith").Num2(N::parents_marriage, 1)});
   test::WriteRecords(dir + "/MARRFILE.DT4", {Record::Marriage(1)
                                                  .Num2(MarriageRecord::husband, 1)
                                                  .Num2(MarriageRecord::wife, 2)

@@ -8,8 +8,8 @@
 #include "db/text.h"
 #include "import20/paf20.h"
 #include "import20/refnum.h"
-#include "import21/clear_steps.h"
-#include "import21/store_place.h"
+#include "db/database.h"
+#include "import/store_place.h"
 #include "support/records.h"
 #include "support/samples.h"
 #include "support/scripted_console.h"
@@ -54,8 +54,8 @@ TEST(Refnum, ReadsTheNumberAfterTheFirstAtSign) {
       {"@", 0},
       {"@.5@", 0},
       {"@7X3@", 7},  // stops at the first other character
-      {"@99999999999999999999@", kRefnumSaturation},
-      {"@-99999999999999999999@", -kRefnumSaturation},
+      {"@99999999999999999999@", paf20::kRefnumSaturation},
+      {"@-99999999999999999999@", -paf20::kRefnumSaturation},
       {"@0.00000000000000000000000000000000000000000000000000000000000000000000000000000000"
        "00000000000000000000000000000000000000000000000000000000000000000000000000000000"
        "00000000000000000000000000000000000000000000000000000000000000000000000000000000"
@@ -64,12 +64,12 @@ TEST(Refnum, ReadsTheNumberAfterTheFirstAtSign) {
   };
   for (const Case& k : cases) {
     std::string_view line = k.line;
-    EXPECT_EQ(REFNUM(line, FirstAt(line)), k.number) << line;
+    EXPECT_EQ(paf20::ReferenceNumber(line, FirstAtSign(line)), k.number) << line;
   }
   // A reference line without "@" is read from its first column.
-  EXPECT_EQ(FirstAt("12 abc"), 0u);
-  EXPECT_EQ(REFNUM("12 abc", 0), 12);
-  EXPECT_EQ(REFNUM("2 OTHE", 0), 2);
+  EXPECT_EQ(FirstAtSign("12 abc"), 0u);
+  EXPECT_EQ(paf20::ReferenceNumber("12 abc", 0), 12);
+  EXPECT_EQ(paf20::ReferenceNumber("2 OTHE", 0), 2);
 }
 
 TEST(Import20Name, ConvertsThePaf20NameForm) {
@@ -91,7 +91,7 @@ TEST(Import20Name, ConvertsThePaf20NameForm) {
        "Bartholomew Maximilian Alexander Feathe"},
   };
   for (const Case& k : cases) {
-    EXPECT_EQ(paf20::ConvertName20(k.line), PadTo(k.name, 40)) << k.line;
+    EXPECT_EQ(paf20::ConvertName(k.line), PadTo(k.name, 40)) << k.line;
   }
 }
 
@@ -119,15 +119,15 @@ class Import20 : public ::testing::Test {
   int Import(std::string_view gedcom, int date_format = 0, int title_placement = 1) {
     WriteFile(dir_ / "IN.GED", gedcom);
     c_ = test::OpenDatabase(console_, dir_.path());
-    c_->gedcomName = dir_ / "IN.GED";
+    c_->gedcom_name = dir_ / "IN.GED";
     c_->dialect = 0;
-    c_->messageTextPath = dir_.path() + "/";
-    c_->dateFormat = date_format;
-    c_->titlePlacement = title_placement;
+    c_->message_text_path = dir_.path() + "/";
+    c_->date_format = date_format;
+    c_->title_placement = title_placement;
     std::string error;
-    EXPECT_TRUE(c_->gedcomIn.Open(c_->gedcomName, error)) << error;
-    CLEARNAME(*c_);
-    CLEARMARR(*c_);
+    EXPECT_TRUE(c_->gedcom_in.Open(c_->gedcom_name, error)) << error;
+    ClearPerson(c_->db);
+    ClearMarriageRecord(c_->db.marriages);
     end_ = ProgramEnd{};
     try {
       ImportPaf20(*c_);
@@ -226,21 +226,21 @@ TEST_P(Import20Fixture, WritesEveryRecordOfTheFamilyFile) {
   const int l = k.filled ? 2 : 1;
   std::vector<std::string> names = {
       Person(p, "Dr. John Smith", "M")
-          .Text(NameRecord::birthDate, k.birth)
-          .Num2(NameRecord::birthPlace, l)
-          .Text(NameRecord::afterBirthDate, k.christening)
-          .Num2(NameRecord::deathPlace, l + 1)
+          .Text(NameRecord::birth_date, k.birth)
+          .Num2(NameRecord::birth_place, l)
+          .Text(NameRecord::after_birth_date, k.christening)
+          .Num2(NameRecord::death_place, l + 1)
           .Text(NameRecord::ref, "1234-56")
           .Num2(NameRecord::marriages, m)
           .Num2(NameRecord::messages, s, 1)
           .Num2(NameRecord::messages, s + 1, 2),
       // Family 3 of her "1 PARE" has no record; "2 OTHE" added family 2.
       Person(p + 1, "Mary Ann Jones", "F")
-          .Num2(NameRecord::parentsMarriage, m + 1)
+          .Num2(NameRecord::parents_marriage, m + 1)
           .Num2(NameRecord::marriages, m, 1)
           .Num2(NameRecord::marriages, m + 2, 2),
-      Person(p + 2, "Ann Smith", "F").Num2(NameRecord::parentsMarriage, m),
-      Person(p + 3, "Bob Lee Smith").Num2(NameRecord::parentsMarriage, m),
+      Person(p + 2, "Ann Smith", "F").Num2(NameRecord::parents_marriage, m),
+      Person(p + 3, "Bob Lee Smith").Num2(NameRecord::parents_marriage, m),
   };
   // The check adds the missing spouses in marriage order.
   int next = p + 4;
@@ -259,8 +259,8 @@ TEST_P(Import20Fixture, WritesEveryRecordOfTheFamilyFile) {
   std::string expected_marriages;
   if (k.filled) expected_marriages = Marriage(1, 1, p + 4);
   expected_marriages += Marriage(m, p, p + 1)
-                            .Text(MarriageRecord::marriageDate, k.marriage)
-                            .Num2(MarriageRecord::marriagePlace, l + 2)
+                            .Text(MarriageRecord::marriage_date, k.marriage)
+                            .Num2(MarriageRecord::marriage_place, l + 2)
                             .Num2(MarriageRecord::children, p + 3, 1)
                             .Num2(MarriageRecord::children, p + 2, 2);
   expected_marriages +=
@@ -275,8 +275,8 @@ TEST_P(Import20Fixture, WritesEveryRecordOfTheFamilyFile) {
             old_locations + std::string(Record::Location(l, p, "Provo, Utah", 1)) +
                 std::string(Record::Location(l + 1, p, ", Salt Lake, Utah", 3)) +
                 std::string(Record::Location(l + 2, m, ", Provo", 6)));
-  EXPECT_EQ(c_->nextPersonNumber, next);
-  EXPECT_EQ(c_->nextMarriageNumber, m + 3);
+  EXPECT_EQ(c_->next_person_number, next);
+  EXPECT_EQ(c_->next_marriage_number, m + 3);
 
   const std::string& shown = console_.transcript();
   EXPECT_NE(shown.find("\n\nWRITING TO NAME FILE\n\n"), std::string::npos);
@@ -412,7 +412,7 @@ TEST_F(Import20, OtheFillsTheSpousesFirstFreeSlot) {
   // Families 1-3 are marriages 1-3; phase 1 numbers nothing new; 9 becomes 4.
   EXPECT_EQ(ann.substr(NameRecord::marriages.offset, 8 * 2),
             EncodeNum2(1) + EncodeNum2(2) + EncodeNum2(3) + EncodeNum2(4) + std::string(8, ' '));
-  EXPECT_EQ(c_->nextMarriageNumber, 5);
+  EXPECT_EQ(c_->next_marriage_number, 5);
   // Marriage 1 got a husband placeholder (individual 7 has no record); the
   // families without records (2, 3, 4) get no record and no placeholder.
   EXPECT_EQ(MarriageRecordAt(1), std::string(Marriage(1, 2, 1)));
@@ -425,7 +425,7 @@ TEST_F(Import20, OtheWithoutAReferenceAddsNothing) {
                                "1 WIFE", "2 @1@", "2 OTHE", "1 HUSB", "2 @1@", "0 EOF"});
   ASSERT_EQ(Import(gedcom), 0) << end_.message;
   EXPECT_EQ(NameRecordAt(1), std::string(Person(1, "A B").Num2(NameRecord::marriages, 1)));
-  EXPECT_EQ(c_->nextMarriageNumber, 2);
+  EXPECT_EQ(c_->next_marriage_number, 2);
 }
 
 TEST_F(Import20, OtheWithAllEightSlotsUsedShowsTheLimit) {
@@ -487,7 +487,7 @@ TEST_F(Import20, AReferenceWithoutAtSignStopsAtOnce) {
 TEST_F(Import20, NumbersOutsideTheArraysStopTheImport) {
   struct Case {
     std::vector<std::string> lines;
-    int first_person;  // nextPersonNumber at the start
+    int first_person;  // next_person_number at the start
     const char* says;
   } cases[] = {
       {{"0 @17001@INDI"}, 1, "Individual number 17001"},
@@ -529,8 +529,8 @@ TEST_F(Import20, AFileWithoutEofEndsEachPassAtItsEnd) {
   ASSERT_EQ(Import(gedcom), 0) << end_.message;
   EXPECT_EQ(NameRecords(), 2);
   EXPECT_EQ(MarriageRecordAt(1),
-            std::string(Marriage(1, 1, 2).Num2(MarriageRecord::marriagePlace, 1)));
-  EXPECT_EQ(c_->nextLocationNumber, 2);
+            std::string(Marriage(1, 1, 2).Num2(MarriageRecord::marriage_place, 1)));
+  EXPECT_EQ(c_->next_location_number, 2);
 }
 
 TEST_F(Import20, ANinthFamilyIsNotLinkedButStillImported) {
@@ -555,7 +555,7 @@ TEST_F(Import20, TheLineAfterSiblIsTheReferenceAndStillDispatched) {
   std::string gedcom = Gedcom({"0 @1@INDI", "1 NAME A /B/", "1 SIBL", "1 CHEC @2@", "1 SEX F",
                                "0 @2@INDI", "1 NAME C /D/", "0 EOF"});
   ASSERT_EQ(Import(gedcom), 0) << end_.message;
-  EXPECT_EQ(c_->siblingRefs[1], 2);
+  EXPECT_EQ(c_->sibling_refs[1], 2);
   EXPECT_EQ(NameRecordAt(1), std::string(Person(1, "A B")));  // "1 SEX F" came after the record
   EXPECT_EQ(NameRecords(), 2);
 }

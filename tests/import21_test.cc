@@ -12,8 +12,8 @@
 #include "dialogue/dialogue.h"
 #include "import21/convname.h"
 #include "import21/cross_refs.h"
-#include "import21/store_note.h"
-#include "import21/store_place.h"
+#include "import/store_note.h"
+#include "import/store_place.h"
 #include "support/records.h"
 #include "support/samples.h"
 #include "support/scripted_console.h"
@@ -54,21 +54,21 @@ class Paf21Run {
   std::optional<ProgramEnd> ImportFile(const std::string& path, int title_placement = 1,
                                        int next_person = 0) {
     c_ = test::OpenDatabase(console_, dir_.path());
-    if (next_person > 0) c_->nextPersonNumber = next_person;
+    if (next_person > 0) c_->next_person_number = next_person;
     c_->direction = Direction::kImport;
-    c_->gedcomName = path;
-    c_->messageTextPath = "C:\\";
-    c_->titlePlacement = title_placement;
+    c_->gedcom_name = path;
+    c_->message_text_path = "C:\\";
+    c_->title_placement = title_placement;
     std::string error;
-    EXPECT_TRUE(c_->gedcomIn.Open(path, error)) << error;
-    PrepareImport(*c_);
+    EXPECT_TRUE(c_->gedcom_in.Open(path, error)) << error;
+    PrepareImport(c_->db);
     std::optional<ProgramEnd> end;
     try {
       ImportPaf21(*c_);
     } catch (const ProgramEnd& e) {
       end = e;
     }
-    c_->messageTextOut.Close(error);  // the alpha file step closes it in a whole run
+    c_->message_text_out.Close(error);  // the alpha file step closes it in a whole run
     c_->db.Flush();                   // as the program does at its end
     return end;
   }
@@ -118,15 +118,15 @@ TEST(GetnumKey, TakesTheCharactersAfterTheLetterUpToTheClosingAt) {
   };
   for (const Case& k : cases) {
     std::string_view line = k.line;
-    EXPECT_EQ(IdentifierKey(line, FirstAtSign(line) + 2), k.key) << k.line;
+    EXPECT_EQ(paf21::IdentifierKey(line, FirstAtSign(line) + 2), k.key) << k.line;
   }
 }
 
 TEST(GetnumTable, EntriesFollowFirstAppearanceAndTheTwoTablesAreApart) {
   ScriptedConsole console;
-  CrossRefs refs(console);
-  auto person = [&](std::string_view line) { return GETNUM(refs, line, FirstAtSign(line) + 2); };
-  auto family = [&](std::string_view line) { return GETNUMMAR(refs, line, FirstAtSign(line) + 2); };
+  paf21::CrossRefs refs(console);
+  auto person = [&](std::string_view line) { return paf21::LookUpIndividual(refs, line, FirstAtSign(line) + 2); };
+  auto family = [&](std::string_view line) { return paf21::LookUpFamily(refs, line, FirstAtSign(line) + 2); };
   EXPECT_EQ(person("0 @I12@ INDI").entry, 1);
   EXPECT_EQ(person("0 @I7@ INDI").entry, 2);
   EXPECT_EQ(person("1 HUSB @I12@").entry, 1);
@@ -141,11 +141,11 @@ TEST(GetnumTable, EntriesFollowFirstAppearanceAndTheTwoTablesAreApart) {
 TEST(GetnumTable, AFullTableEndsTheProgramAtTheFirstKeyThatDoesNotFit) {
   for (bool individuals : {true, false}) {
     ScriptedConsole console;
-    CrossRefs refs(console);
-    int capacity = individuals ? kMaxIndividualKeys : kMaxFamilyKeys;
+    paf21::CrossRefs refs(console);
+    int capacity = individuals ? paf21::kMaxIndividualKeys : paf21::kMaxFamilyKeys;
     auto look = [&](int i) {
       std::string line = "1 XXXX @K" + std::to_string(i) + "@";
-      return individuals ? GETNUM(refs, line, 9) : GETNUMMAR(refs, line, 9);
+      return individuals ? paf21::LookUpIndividual(refs, line, 9) : paf21::LookUpFamily(refs, line, 9);
     };
     for (int i = 1; i <= capacity; ++i) ASSERT_EQ(look(i).entry, i);
     EXPECT_EQ(look(capacity).entry, capacity);  // a known key still fits
@@ -187,7 +187,7 @@ TEST(Convname, EveryWorkedCase) {
   };
   for (const Case& k : cases) {
     std::string_view line = k.line;
-    EXPECT_EQ(CONVNAME(Columns(line, 8, 47)), Padded(k.name, 40)) << k.line;
+    EXPECT_EQ(paf21::ConvertName(Columns(line, 8, 47)), Padded(k.name, 40)) << k.line;
   }
 }
 
@@ -238,19 +238,19 @@ TEST(Import21Person, LinesOfAnIndividualRecordFillTheirFields) {
       {"SEX F", {"1 SEX F"}, NameRecord::sex, "F"},
       {"CHRI is CHR",
        {"1 CHRI", "2 DATE 04 MAY 1954"},
-       NameRecord::afterBirthDate,
+       NameRecord::after_birth_date,
        Padded("04 MAY 1954", 15)},
       {"BURI date",
        {"1 BURI", "2 DATE 04 MAY 1954"},
-       NameRecord::afterDeathDate,
+       NameRecord::after_death_date,
        Padded("04 MAY 1954", 15)},
       {"last date wins",
        {"1 DEAT", "2 DATE 01 MAY 1954", "2 DATE 04 MAY 1954"},
-       NameRecord::deathDate,
+       NameRecord::death_date,
        Padded("04 MAY 1954", 15)},
       {"DATE outside an event",
        {"1 NAME A /B/", "2 DATE 04 MAY 1954"},
-       NameRecord::birthDate,
+       NameRecord::birth_date,
        Padded("", 15)},
       {"REFN columns 8-22", {"1 REFN 123456789012345678"}, NameRecord::ref, "123456789012345"},
       {"OCCU columns 8-32",
@@ -259,7 +259,7 @@ TEST(Import21Person, LinesOfAnIndividualRecordFillTheirFields) {
        std::string(25, 'o')},
       {"last FAMC wins",
        {"1 FAMC @F1@", "1 FAMC @F2@"},
-       NameRecord::parentsMarriage,
+       NameRecord::parents_marriage,
        EncodeNum2(2)},
       {"a name line of 1 MB",
        {"1 NAME " + std::string(1 << 20, 'x')},
@@ -298,10 +298,10 @@ TEST(Import21Person, EventsEndAtTheirFirstOtherLineAndPlacesLinkTheLastOne) {
       (Records{Record::Location(1, 1, "Leeds", 1), Record::Location(2, 1, std::string(40, 'p'), 1),
                Record::Location(3, 1, "York", 3), Record::Location(4, 2, "Leeds", 1)}));
   EXPECT_EQ(run.Messages(), (Records{Record::Message(1, 1, "after birth")}));
-  EXPECT_EQ(run.NameField(1, NameRecord::birthPlace), EncodeNum2(2));
-  EXPECT_EQ(run.NameField(1, NameRecord::deathPlace), EncodeNum2(3));
+  EXPECT_EQ(run.NameField(1, NameRecord::birth_place), EncodeNum2(2));
+  EXPECT_EQ(run.NameField(1, NameRecord::death_place), EncodeNum2(3));
   EXPECT_EQ(run.NameField(1, NameRecord::messages), EncodeNum2(1));
-  EXPECT_EQ(run.NameField(2, NameRecord::birthPlace), EncodeNum2(4));
+  EXPECT_EQ(run.NameField(2, NameRecord::birth_place), EncodeNum2(4));
 }
 
 // --- Places ---
@@ -330,20 +330,20 @@ TEST(StorePlace, CleansEveryWorkedCase) {
 
 // --- Notes ---
 
-// STORENOTE for person 57 over a fresh database; text files on drive C:.
+// StoreNote for person 57 over a fresh database; text files on drive C:.
 class NoteRun {
  public:
   NoteRun()
       : drive_("RWGEDCOM_DRIVE_C", dir_.path()), c_(test::OpenDatabase(console_, dir_.path())) {
-    c_->messageTextPath = "C:\\";
+    c_->message_text_path = "C:\\";
     ClearNameRecord(c_->db.names);
     c_->db.names.SetNum5(NameRecord::number, 57);
   }
   void Store(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) STORENOTE(*c_, line, count_);
+    for (const std::string& line : lines) StoreNote(*c_, line, count_);
     c_->db.Flush();
     std::string error;
-    ASSERT_TRUE(c_->messageTextOut.Close(error)) << error;
+    ASSERT_TRUE(c_->message_text_out.Close(error)) << error;
   }
   std::vector<std::string> TextFile(const char* name) const {
     std::string bytes = ReadFile(dir_ / name);
@@ -468,7 +468,7 @@ TEST(StoreNote, TextFileNamesFollowThePathAsTyped) {
 
   NoteRun run;
   std::filesystem::create_directory(run.dir() / "NOTES");
-  run.conversion().messageTextPath = "C:\\NOTES\\";
+  run.conversion().message_text_path = "C:\\NOTES\\";
   run.Store(NoteLines(6, {}));
   EXPECT_EQ(run.Messages().back(), std::string(Record::Message(6, 57, "$$C:\\NOTES\\F1N57.TXT")));
   EXPECT_EQ(ReadFile(run.dir() / "NOTES/F1N57.TXT"), "L6\r\n");
@@ -476,11 +476,11 @@ TEST(StoreNote, TextFileNamesFollowThePathAsTyped) {
 
 TEST(StoreNote, ATextFileThatCannotBeCreatedEndsTheImportNamingIt) {
   NoteRun run;
-  run.conversion().messageTextPath = "C:\\MISSING\\";
+  run.conversion().message_text_path = "C:\\MISSING\\";
   int count = 0;
-  for (const std::string& line : NoteLines(5, {})) STORENOTE(run.conversion(), line, count);
+  for (const std::string& line : NoteLines(5, {})) StoreNote(run.conversion(), line, count);
   try {
-    STORENOTE(run.conversion(), "2 CONT L6", count);
+    StoreNote(run.conversion(), "2 CONT L6", count);
     ADD_FAILURE() << "the sixth line was stored nowhere";
   } catch (const ProgramEnd& end) {
     EXPECT_EQ(end.status, 1);
@@ -533,11 +533,11 @@ FixtureRecords FixtureExpected(Start s, int placeholder) {
   r.names = {
       Record::Name(p1)
           .Text(N::name, "Rev. William Hartley")
-          .Text(N::birthDate, "12 MAR 1870")
-          .Num2(N::birthPlace, l1)
-          .Text(N::deathDate, " 4 JAN 1941")
-          .Num2(N::deathPlace, l1 + 1)
-          .Num2(N::afterDeathPlace, l1 + 2)
+          .Text(N::birth_date, "12 MAR 1870")
+          .Num2(N::birth_place, l1)
+          .Text(N::death_date, " 4 JAN 1941")
+          .Num2(N::death_place, l1 + 1)
+          .Num2(N::after_death_place, l1 + 2)
           .Text(N::ref, "1001")
           .Text(N::occupation, "Minister")
           .Text(N::sex, "M")
@@ -546,19 +546,19 @@ FixtureRecords FixtureExpected(Start s, int placeholder) {
           .Num2(N::messages, n1 + 1, 2),
       Record::Name(p2)
           .Text(N::name, "Mary Ann Smith")
-          .Text(N::afterBirthDate, " 3 JUN 1872")
+          .Text(N::after_birth_date, " 3 JUN 1872")
           .Text(N::sex, "F")
-          .Num2(N::parentsMarriage, m2)
+          .Num2(N::parents_marriage, m2)
           .Num2(N::marriages, m1),
-      Record::Name(p3).Text(N::name, "John _____").Text(N::sex, "?").Num2(N::parentsMarriage, m1),
+      Record::Name(p3).Text(N::name, "John _____").Text(N::sex, "?").Num2(N::parents_marriage, m1),
       Record::Name(p4).Text(N::name, "_____ Smith").Text(N::sex, "M").Num2(N::marriages, m2),
   };
   r.marriages = {
       Record::Marriage(m1)
           .Num2(M::husband, p1)
           .Num2(M::wife, p2)
-          .Text(M::marriageDate, " 1 MAY 1895")
-          .Num2(M::marriagePlace, l1 + 3)
+          .Text(M::marriage_date, " 1 MAY 1895")
+          .Num2(M::marriage_place, l1 + 3)
           .Num2(M::children, p3, 1),
       Record::Marriage(m2).Num2(M::husband, p4).Num2(M::wife, placeholder).Num2(M::children, p2, 1),
   };
@@ -581,10 +581,10 @@ TEST(Import21, FixtureIntoAnEmptyDatabaseRecordByRecordAndOnScreen) {
   EXPECT_EQ(run.Messages(), want.messages);
   EXPECT_EQ(run.Locations(), want.locations);
   Conversion& c = run.conversion();
-  EXPECT_EQ(c.nextPersonNumber, 6);
-  EXPECT_EQ(c.nextMarriageNumber, 3);
-  EXPECT_EQ(c.nextMessageNumber, 3);
-  EXPECT_EQ(c.nextLocationNumber, 5);
+  EXPECT_EQ(c.next_person_number, 6);
+  EXPECT_EQ(c.next_marriage_number, 3);
+  EXPECT_EQ(c.next_message_number, 3);
+  EXPECT_EQ(c.next_location_number, 5);
 
   auto person = [](const char* key, int n) {
     return "<COL 1>" + Padded(key, 8) + std::string(62, ' ') + "<COL 8>new num is " + NumberText(n);
@@ -613,9 +613,9 @@ TEST(Import21, FixtureIntoADatabaseThatHoldsPeopleAndMarriages) {
           .Text(N::name, "Old Husband")
           .Text(N::sex, "M")
           .Num2(N::marriages, 1)
-          .Text(N::reservedPairs, "ab", 3),
+          .Text(N::reserved_pairs, "ab", 3),
       Record::Name(2).Text(N::name, "Old Wife").Text(N::sex, "F").Num2(N::marriages, 1),
-      Record::Name(3).Text(N::name, "Old Child").Num2(N::parentsMarriage, 1).Num2(N::marriages, 2),
+      Record::Name(3).Text(N::name, "Old Child").Num2(N::parents_marriage, 1).Num2(N::marriages, 2),
   };
   Records old_marriages = {
       Record::Marriage(1).Num2(M::husband, 1).Num2(M::wife, 2).Num2(M::children, 3),
@@ -719,12 +719,12 @@ TEST(Import21, TwentyFifthChildIsNotLinkedAndTheOthersKeepTheirOrder) {
   size_t at = run.transcript().find(message);
   ASSERT_NE(at, std::string::npos);
   EXPECT_EQ(run.transcript().find(message, at + 1), std::string::npos);
-  EXPECT_EQ(run.NameField(3, NameRecord::parentsMarriage), EncodeNum2(1));  // still names it
+  EXPECT_EQ(run.NameField(3, NameRecord::parents_marriage), EncodeNum2(1));  // still names it
 }
 
 TEST(Import21, A13001stIndividualEndsTheImportAndKeepsWhatWasWritten) {
   std::string text = "0 HEAD\r\n";
-  for (int i = 1; i <= kMaxIndividualKeys + 1; ++i) {
+  for (int i = 1; i <= paf21::kMaxIndividualKeys + 1; ++i) {
     text += "0 @I" + std::to_string(i) + "@ INDI\r\n1 NAME P" + std::to_string(i) + " /X/\r\n";
   }
   text += "0 TRLR\r\n";
@@ -734,7 +734,7 @@ TEST(Import21, A13001stIndividualEndsTheImportAndKeepsWhatWasWritten) {
   EXPECT_EQ(end->status, 1);
   EXPECT_TRUE(run.transcript().ends_with("new num is  13000 <BEL>TOO MANY TO ADD \n<PAUSE 4>"));
   Records names = run.Names();
-  ASSERT_EQ(names.size(), static_cast<size_t>(kMaxIndividualKeys));
+  ASSERT_EQ(names.size(), static_cast<size_t>(paf21::kMaxIndividualKeys));
   EXPECT_EQ(names.back(),
             std::string(
                 Record::Name(13000).Text(NameRecord::name, "P13000 X").Text(NameRecord::sex, "?")));
@@ -742,14 +742,14 @@ TEST(Import21, A13001stIndividualEndsTheImportAndKeepsWhatWasWritten) {
 
 TEST(Import21, A7001stFamilyEndsTheImport) {
   std::string text = "0 @I1@ INDI\r\n";
-  for (int f = 1; f <= kMaxFamilyKeys + 1; ++f) text += "1 FAMC @F" + std::to_string(f) + "@\r\n";
+  for (int f = 1; f <= paf21::kMaxFamilyKeys + 1; ++f) text += "1 FAMC @F" + std::to_string(f) + "@\r\n";
   text += "0 TRLR\r\n";
   Paf21Run run;
   std::optional<ProgramEnd> end = run.Import(text);
   ASSERT_TRUE(end);
   EXPECT_EQ(end->status, 1);
   EXPECT_TRUE(run.transcript().ends_with("<BEL>TOO MANY TO ADD \n<PAUSE 4>"));
-  EXPECT_EQ(run.conversion().nextMarriageNumber, kMaxFamilyKeys + 1);
+  EXPECT_EQ(run.conversion().next_marriage_number, paf21::kMaxFamilyKeys + 1);
 }
 
 TEST(Import21, APaf20FileEndsTheImportAfterWhatWasWritten) {
@@ -816,7 +816,7 @@ TEST(Import21, MalformedReferencesAreShownAndSkipped) {
   EXPECT_EQ(run.NameField(1, NameRecord::name), Padded("", 40));
   EXPECT_EQ(run.NameField(1, NameRecord::marriages, 1), EncodeNum2(1));
   EXPECT_EQ(run.NameField(1, NameRecord::marriages, 2), "  ");
-  EXPECT_EQ(run.NameField(1, NameRecord::parentsMarriage), "  ");
+  EXPECT_EQ(run.NameField(1, NameRecord::parents_marriage), "  ");
   using M = MarriageRecord;
   Records marriages = {
       Record::Marriage(1).Num2(M::husband, 2).Num2(M::wife, 1).Num2(M::children, 1)};
@@ -953,7 +953,7 @@ TEST(Import21Samples, EveryRealFileImportsIntoAnEmptyDatabase) {
     Records marriages = run.Marriages();
     EXPECT_GT(marriages.size(), 0u);
     for (size_t m = 0; m < marriages.size(); ++m) {
-      if (!run.conversion().marriageWritten[m + 1]) continue;
+      if (!run.conversion().marriage_written[m + 1]) continue;
       for (Field f : {MarriageRecord::husband, MarriageRecord::wife}) {
         int spouse = test::Num2Of(marriages[m], f);
         EXPECT_TRUE(spouse >= 1 && static_cast<size_t>(spouse) <= names.size()) << m + 1;

@@ -125,10 +125,10 @@ std::unique_ptr<Conversion> OpenDatabase(Console& console, const std::string& di
         std::pair{&c->db.messages, "MESSFILE.DT4"}, std::pair{&c->db.locations, "LOCATEFL.DT4"}}) {
     if (!file->Open(c->db.path + name, error)) std::abort();
   }
-  c->peopleCensus = c->nextPersonNumber = static_cast<int>(c->db.names.Census());
-  c->marriageCensus = c->nextMarriageNumber = static_cast<int>(c->db.marriages.Census());
-  c->nextMessageNumber = static_cast<int>(c->db.messages.Census());
-  c->nextLocationNumber = static_cast<int>(c->db.locations.Census());
+  c->people_census = c->next_person_number = static_cast<int>(c->db.names.Census());
+  c->marriage_census = c->next_marriage_number = static_cast<int>(c->db.marriages.Census());
+  c->next_message_number = static_cast<int>(c->db.messages.Census());
+  c->next_location_number = static_cast<int>(c->db.locations.Census());
   return c;
 }
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dialogue/conversion.h"
+#include "run/conversion.h"
 
 namespace rw::test {
 
@@ -66,7 +66,7 @@ std::string Gedcom(const std::vector<std::string>& lines);
 
 // A Conversion over the database files in dir (each created empty when
 // missing), with the census taken as the dialogue takes it: the four next
-// numbers, peopleCensus and marriageCensus. db.path is dir + "/".
+// numbers, people_census and marriage_census. db.path is dir + "/".
 std::unique_ptr<Conversion> OpenDatabase(Console& console, const std::string& dir);
 
 }  // namespace rw::test
