@@ -1,6 +1,11 @@
 # Two commands for a newcomer: `make run` builds and starts the program,
-# `make test` builds and runs every test.
+# `make test` builds and runs every test. Every build goes to a folder of its
+# own (BUILD, ASAN_BUILD, FUZZ_BUILD), so a read-only checkout can build
+# elsewhere: make test BUILD=/tmp/rw. WERROR=ON makes warnings errors.
 BUILD ?= build
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+WERROR ?= OFF
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all build run test test-sanitize fuzz-smoke clean
@@ -8,25 +13,28 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 all: build
 
 build:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRWGEDCOM_WERROR=$(WERROR) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	./$(BUILD)/rwgedcom
+	$(abspath $(BUILD))/rwgedcom
 
 test: build
+	@test -x $(BUILD)/tests/rwtests || { echo "make test: no tests were built;" \
+	  "GoogleTest was not found (install libgtest-dev) and CMake said so" >&2; exit 1; }
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The whole suite once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize:
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DRWGEDCOM_SANITIZE=ON >/dev/null
-	cmake --build build-asan -j $(JOBS)
-	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DRWGEDCOM_SANITIZE=ON \
+	  -DRWGEDCOM_WERROR=$(WERROR) >/dev/null
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
 # Each fuzz target for a short run (FUZZ_SECONDS, default 30).
 fuzz-smoke:
-	bash fuzz/run.sh $(or $(FUZZ_SECONDS),30)
+	FUZZ_BUILD=$(abspath $(FUZZ_BUILD)) bash fuzz/run.sh $(or $(FUZZ_SECONDS),30)
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

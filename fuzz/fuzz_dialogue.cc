@@ -9,8 +9,8 @@
 
 #include "dialogue/program.h"
 #include "fuzz_support.h"
-#include "host/scripted_console.h"
-#include "test_support.h"
+#include "support/scripted_console.h"
+#include "support/test_support.h"
 
 namespace {
 

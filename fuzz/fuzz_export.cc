@@ -10,8 +10,8 @@
 #include "export/export.h"
 #include "fuzz_support.h"
 #include "host/program_end.h"
-#include "host/scripted_console.h"
-#include "test_support.h"
+#include "support/scripted_console.h"
+#include "support/test_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);

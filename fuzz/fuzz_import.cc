@@ -9,10 +9,10 @@
 #include "alpha/alpha_file.h"
 #include "fuzz_support.h"
 #include "host/program_end.h"
-#include "host/scripted_console.h"
 #include "import20/import20.h"
 #include "import21/import21.h"
-#include "test_support.h"
+#include "support/scripted_console.h"
+#include "support/test_support.h"
 
 #ifndef RW_FUZZ_DIALECT
 #define RW_FUZZ_DIALECT 1

@@ -10,6 +10,7 @@
 #include "db/record_file.h"
 #include "db/records.h"
 #include "db/text.h"
+#include "support/records.h"
 
 namespace rw::fuzz {
 
@@ -25,65 +26,30 @@ Scratch::~Scratch() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-namespace {
-
-std::string Record(int length) {
-  std::string r(static_cast<size_t>(length), ' ');
-  r.replace(r.size() - 3, 3, "*\r\n");
-  return r;
-}
-
-void Put(std::string& record, Field f, std::string_view value, int slot = 1) {
-  size_t at = static_cast<size_t>(f.offset + (slot - 1) * f.width);
-  record.replace(at, static_cast<size_t>(f.width), PadTo(value, static_cast<size_t>(f.width)));
-}
-
-}  // namespace
-
 void WriteFilledDatabase(const std::string& dir) {
   using N = NameRecord;
   using M = MarriageRecord;
-  std::string names, marriages, messages, locations;
+  using test::Record;
+  test::Records names;
   const char* people[] = {"John Smith", "Mary Jones", "Ann Smith", "Not used", "Peter Smith"};
   for (int i = 1; i <= 5; ++i) {
-    std::string r = Record(N::kLength);
-    Put(r, N::number, EncodeNum5(i));
-    Put(r, N::name, people[i - 1]);
-    Put(r, N::sex, i == 2 || i == 3 ? "F" : "M");
-    Put(r, N::birth_date, "04 MAY 1954");
-    if (i <= 2) Put(r, N::marriages, EncodeNum2(1));
-    if (i == 3) Put(r, N::parents_marriage, EncodeNum2(1));
-    if (i == 5) Put(r, N::marriages, EncodeNum2(2));
-    Put(r, N::reserved_pairs, "ab", 2);
-    names += r;
+    Record r = Record::Name(i);
+    r.Text(N::name, people[i - 1])
+        .Text(N::sex, i == 2 || i == 3 ? "F" : "M")
+        .Text(N::birth_date, "04 MAY 1954")
+        .Text(N::reserved_pairs, "ab", 2);
+    if (i <= 2) r.Num2(N::marriages, 1);
+    if (i == 3) r.Num2(N::parents_marriage, 1);
+    if (i == 5) r.Num2(N::marriages, 2);
+    names.push_back(r);
   }
-  std::string m1 = Record(M::kLength);
-  Put(m1, M::number, EncodeNum5(1));
-  Put(m1, M::husband, EncodeNum2(1));
-  Put(m1, M::wife, EncodeNum2(2));
-  Put(m1, M::children, EncodeNum2(3));
-  std::string m2 = Record(M::kLength);  // no wife
-  Put(m2, M::number, EncodeNum5(2));
-  Put(m2, M::husband, EncodeNum2(5));
-  std::string m3 = Record(M::kLength);  // no husband
-  Put(m3, M::number, EncodeNum5(3));
-  Put(m3, M::wife, EncodeNum2(2));
-  marriages = m1 + m2 + m3;
-  std::string msg = Record(MessageRecord::kLength);
-  Put(msg, MessageRecord::number, EncodeNum5(1));
-  Put(msg, MessageRecord::owner, EncodeNum5(1));
-  Put(msg, MessageRecord::text, "A note line");
-  messages = msg;
-  std::string loc = Record(LocationRecord::kLength);
-  Put(loc, LocationRecord::number, EncodeNum5(1));
-  Put(loc, LocationRecord::owner, EncodeNum5(1));
-  Put(loc, LocationRecord::place, "Boston, Mass");
-  Put(loc, LocationRecord::slot, "1");
-  locations = loc;
-  WriteFile(dir + "/FAMLFILE.DT4", names);
-  WriteFile(dir + "/MARRFILE.DT4", marriages);
-  WriteFile(dir + "/MESSFILE.DT4", messages);
-  WriteFile(dir + "/LOCATEFL.DT4", locations);
+  test::WriteRecords(dir + "/FAMLFILE.DT4", names);
+  test::WriteRecords(dir + "/MARRFILE.DT4",
+                     {Record::Marriage(1).Num2(M::husband, 1).Num2(M::wife, 2).Num2(M::children, 3),
+                      Record::Marriage(2).Num2(M::husband, 5),  // no wife
+                      Record::Marriage(3).Num2(M::wife, 2)});   // no husband
+  test::WriteRecords(dir + "/MESSFILE.DT4", {Record::Message(1, 1, "A note line")});
+  test::WriteRecords(dir + "/LOCATEFL.DT4", {Record::Location(1, 1, "Boston, Mass", 1)});
 }
 
 std::array<std::string, 4> SnapshotDatabase(const std::string& dir) {

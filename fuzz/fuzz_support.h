@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "test_support.h"
+#include "support/test_support.h"
 
 namespace rw::fuzz {
 

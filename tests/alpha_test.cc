@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "alpha/alpha_file.h"
-#include "host/scripted_console.h"
-#include "test_support.h"
+#include "support/records.h"
+#include "support/scripted_console.h"
+#include "support/test_support.h"
 
 namespace rw {
 namespace {
@@ -71,9 +72,7 @@ class AlphaFileTest : public ::testing::Test {
   }
 
   void WriteName(int n, const std::string& name) {
-    ClearNameRecord(c_->db.names);
-    c_->db.names.SetNum5(NameRecord::number, n);
-    c_->db.names.SetText(NameRecord::name, name);
+    c_->db.names.record() = test::Record::Name(n).Text(NameRecord::name, name).bytes();
     c_->db.names.Write(n);
   }
 
@@ -164,8 +163,8 @@ TEST_F(AlphaFileTest, IndexThatCannotBeOpenedEndsTheProgram) {
     FAIL() << "no ProgramEnd";
   } catch (const ProgramEnd& end) {
     EXPECT_EQ(end.status, 1);
-    EXPECT_EQ(end.message, "Error trying to open file: " + c_->db.path +
-                               "alphfile.DT4: it is a directory");
+    EXPECT_EQ(end.message,
+              "Error trying to open file: " + c_->db.path + "alphfile.DT4: it is a directory");
   }
   EXPECT_EQ(console_.transcript().find("All done!"), std::string::npos);
 }

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "test_support.h"
+#include "support/test_support.h"
 
 namespace rw::test {
 

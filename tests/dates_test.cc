@@ -1,8 +1,9 @@
+#include "dates/dates.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "dates/dates.h"
 #include "db/text.h"
 
 namespace rw {
@@ -75,8 +76,12 @@ TEST(Convdate, WorkedCases) {
 }
 
 TEST(Convdate, AlwaysFifteenCharacters) {
-  const std::string lines[] = {"2 DATE ", "2 DATE 1", "2 DATE 19540504A", "2 DATE ABT 050454",
-                               "2 DATE " + std::string(200, 'x'), "2 DATE  " + std::string(40, ' ')};
+  const std::string lines[] = {"2 DATE ",
+                               "2 DATE 1",
+                               "2 DATE 19540504A",
+                               "2 DATE ABT 050454",
+                               "2 DATE " + std::string(200, 'x'),
+                               "2 DATE  " + std::string(40, ' ')};
   for (const std::string& line : lines) {
     for (int format = 0; format <= 6; ++format) {
       EXPECT_EQ(ConvertDate20(line, format).size(), 15u) << line << " format " << format;

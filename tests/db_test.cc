@@ -6,7 +6,7 @@
 #include "db/record_file.h"
 #include "db/text.h"
 #include "host/program_end.h"
-#include "test_support.h"
+#include "support/test_support.h"
 
 namespace rw {
 namespace {
@@ -14,9 +14,13 @@ namespace {
 std::string Codes(int a, int b) { return {static_cast<char>(a), static_cast<char>(b)}; }
 
 TEST(Num2, WorkedValues) {
-  struct Case { int n; int k1; int k2; };
-  const Case cases[] = {{0, 32, 32},    {1, 32, 33},     {221, 32, 253},   {222, 32, 254},
-                        {223, 33, 33},  {443, 33, 253},  {444, 34, 32},    {666, 34, 254},
+  struct Case {
+    int n;
+    int k1;
+    int k2;
+  };
+  const Case cases[] = {{0, 32, 32},     {1, 32, 33},       {221, 32, 253},   {222, 32, 254},
+                        {223, 33, 33},   {443, 33, 253},    {444, 34, 32},    {666, 34, 254},
                         {1000, 36, 144}, {15500, 101, 214}, {32767, 179, 165}};
   for (const Case& c : cases) {
     EXPECT_EQ(EncodeNum2(c.n), Codes(c.k1, c.k2)) << c.n;
@@ -53,26 +57,26 @@ TEST(Num5, DigitsLeftJustified) {
 }
 
 TEST(Census, SizeOverLengthPlusOneRoundedHalfToEven) {
-  struct Case { int64_t size; int length; int64_t census; };
-  const Case cases[] = {{0, 230, 1},          {2300, 230, 11}, {2310, 230, 11},
-                        {2300 + 115, 230, 12}, {115, 230, 2},  {345, 230, 2},
+  struct Case {
+    int64_t size;
+    int length;
+    int64_t census;
+  };
+  const Case cases[] = {{0, 230, 1},           {2300, 230, 11},       {2310, 230, 11},
+                        {2300 + 115, 230, 12}, {115, 230, 2},         {345, 230, 2},
                         {2300 + 116, 230, 12}, {2300 + 114, 230, 11}, {98 * 5, 98, 6}};
   for (const Case& c : cases) EXPECT_EQ(CensusValue(c.size, c.length), c.census) << c.size;
 }
 
 TEST(PersonTest, NameMarkers) {
-  struct Case { const char* name; bool person; };
+  struct Case {
+    const char* name;
+    bool person;
+  };
   const Case cases[] = {
-      {"", false},
-      {"Not used", false},
-      {"not used Smith", false},
-      {"*Unknown", false},
-      {"*UNKNOWN", false},
-      {"*unKnOwn  x", false},
-      {"Not usedSmith", true},
-      {" Not used", true},
-      {"John Smith", true},
-      {"_____ Smith", true},
+      {"", false},          {"Not used", false},    {"not used Smith", false}, {"*Unknown", false},
+      {"*UNKNOWN", false},  {"*unKnOwn  x", false}, {"Not usedSmith", true},   {" Not used", true},
+      {"John Smith", true}, {"_____ Smith", true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(HoldsPerson(PadTo(c.name, 40)), c.person) << c.name;

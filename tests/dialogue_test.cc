@@ -1,3 +1,5 @@
+#include "dialogue/dialogue.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -5,14 +7,14 @@
 #include <map>
 #include <optional>
 
-#include "import/import_steps.h"
 #include "dialogue/answers.h"
 #include "dialogue/census_options.h"
-#include "dialogue/dialogue.h"
 #include "dialogue/menu.h"
 #include "dialogue/open_files.h"
-#include "host/scripted_console.h"
-#include "test_support.h"
+#include "import/import_steps.h"
+#include "support/records.h"
+#include "support/scripted_console.h"
+#include "support/test_support.h"
 
 namespace rw {
 namespace {
@@ -107,8 +109,8 @@ const std::string kFilesReport =
     "again.\n";
 
 std::string OpeningDatabase(const std::string& path) {
-  return "\nOPENING " + path + "FAMLFILE.DT4\nOPENING " + path + "MARRFILE.DT4\nOPENING " +
-         path + "MESSFILE.DT4\nOPENING " + path + "LOCATEFL.DT4\n";
+  return "\nOPENING " + path + "FAMLFILE.DT4\nOPENING " + path + "MARRFILE.DT4\nOPENING " + path +
+         "MESSFILE.DT4\nOPENING " + path + "LOCATEFL.DT4\n";
 }
 
 std::string CensusText(int people, int marriages, int messages, int locations) {
@@ -163,16 +165,26 @@ int TypedDialect(Dialect dialect) {
 }
 
 Seen SeenBy(const Conversion& c) {
-  return Seen{c.direction,          c.db.path,
-              c.gedcom_name,         c.message_text_path,
-              TypedDialect(c.dialect), c.date_format,
-              c.title_placement,     c.people_census,
-              c.marriage_census,     c.next_person_number,
-              c.next_marriage_number, c.next_message_number,
-              c.next_location_number, c.db.names.record(),
-              c.db.marriages.record(), c.db.messages.record(),
-              c.db.locations.record(), c.gedcom_in.is_open(),
-              c.gedcom_out.is_open(), c.db.names.is_open(),
+  return Seen{c.direction,
+              c.db.path,
+              c.gedcom_name,
+              c.message_text_path,
+              TypedDialect(c.dialect),
+              c.date_format,
+              c.title_placement,
+              c.people_census,
+              c.marriage_census,
+              c.next_person_number,
+              c.next_marriage_number,
+              c.next_message_number,
+              c.next_location_number,
+              c.db.names.record(),
+              c.db.marriages.record(),
+              c.db.messages.record(),
+              c.db.locations.record(),
+              c.gedcom_in.is_open(),
+              c.gedcom_out.is_open(),
+              c.db.names.is_open(),
               c.db.locations.is_open()};
 }
 
@@ -184,8 +196,8 @@ class DialogueTest : public ::testing::Test {
     calls_.clear();
     seen_.reset();
     ScriptedConsole console(std::move(answers));
-    int status = RunDialogue(console, Converters{Note("export"), Note("paf21"), Note("paf20"),
-                                                 Note("alpha")});
+    int status = RunDialogue(
+        console, Converters{Note("export"), Note("paf21"), Note("paf20"), Note("alpha")});
     transcript_ = console.transcript();
     answers_left_ = console.answers_left();
     return status;
@@ -246,17 +258,20 @@ class DialogueTest : public ::testing::Test {
 // --- Console rules ---
 
 TEST(DialogueAnswers, TextAnswersFollowTheConsoleRules) {
-  struct Case { const char* typed; std::optional<std::string> taken; };
+  struct Case {
+    const char* typed;
+    std::optional<std::string> taken;
+  };
   const Case cases[] = {
       {"", ""},
       {"   ", ""},
       {" \t c  ", "c"},
-      {"C\t", "C\t"},                // only blanks are dropped at the end
+      {"C\t", "C\t"},  // only blanks are dropped at the end
       {"two words ", "two words"},
       {"\"  quoted, kept  \"", "  quoted, kept  "},
       {"  \"C\"   ", "C"},
       {"\"no end, here  ", "no end, here  "},
-      {"\"C\" x", std::nullopt},      // text after the closing quote
+      {"\"C\" x", std::nullopt},  // text after the closing quote
       {"a,b", std::nullopt},
       {",", std::nullopt},
       {"C:\\GEN\\", "C:\\GEN\\"},
@@ -265,15 +280,35 @@ TEST(DialogueAnswers, TextAnswersFollowTheConsoleRules) {
 }
 
 TEST(DialogueAnswers, NumberAnswersAreSixteenBitRoundedHalfToEven) {
-  struct Case { const char* typed; std::optional<int> taken; };
+  struct Case {
+    const char* typed;
+    std::optional<int> taken;
+  };
   const Case cases[] = {
-      {"", 0},           {"   ", 0},          {" 7 ", 7},          {"+3", 3},
-      {"-1", -1},        {"2.5", 2},          {"3.5", 4},          {"-2.5", -2},
-      {".5", 0},         {"5.", 5},           {"32767", 32767},    {"-32768", -32768},
-      {"32767.4", 32767}, {"32767.5", std::nullopt}, {"32768", std::nullopt},
-      {"-32769", std::nullopt}, {"99999999999999999999999999999999", std::nullopt},
-      {"a", std::nullopt}, {"5a", std::nullopt}, {"1 2", std::nullopt}, {"1,2", std::nullopt},
-      {"\"5\"", std::nullopt}, {"-", std::nullopt}, {".", std::nullopt},
+      {"", 0},
+      {"   ", 0},
+      {" 7 ", 7},
+      {"+3", 3},
+      {"-1", -1},
+      {"2.5", 2},
+      {"3.5", 4},
+      {"-2.5", -2},
+      {".5", 0},
+      {"5.", 5},
+      {"32767", 32767},
+      {"-32768", -32768},
+      {"32767.4", 32767},
+      {"32767.5", std::nullopt},
+      {"32768", std::nullopt},
+      {"-32769", std::nullopt},
+      {"99999999999999999999999999999999", std::nullopt},
+      {"a", std::nullopt},
+      {"5a", std::nullopt},
+      {"1 2", std::nullopt},
+      {"1,2", std::nullopt},
+      {"\"5\"", std::nullopt},
+      {"-", std::nullopt},
+      {".", std::nullopt},
       {"1.2.3", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseNumberAnswer(c.typed), c.taken) << c.typed;
@@ -308,10 +343,13 @@ TEST(DialogueAnswers, EndedInputEndsTheProgramWithStatusOne) {
 // --- Main menu, screens, stop path ---
 
 TEST(DialogueMenu, LettersChooseTheDirection) {
-  struct Case { const char* typed; Direction direction; };
-  const Case cases[] = {{"C", Direction::kExport},    {"c", Direction::kExport},
+  struct Case {
+    const char* typed;
+    Direction direction;
+  };
+  const Case cases[] = {{"C", Direction::kExport},     {"c", Direction::kExport},
                         {"  c  ", Direction::kExport}, {"\"C\"", Direction::kExport},
-                        {"A", Direction::kImport},    {"a", Direction::kImport}};
+                        {"A", Direction::kImport},     {"a", Direction::kImport}};
   for (const Case& c : cases) {
     ScriptedConsole console({c.typed});
     EXPECT_EQ(MainMenu(console), c.direction) << c.typed;
@@ -365,9 +403,16 @@ TEST_F(DialogueTest, AnyOtherContinueAnswerTakesTheStopPath) {
 // --- Opening the files ---
 
 TEST(DialogueOpenFiles, DatabasePathNormalisation) {
-  struct Case { const char* typed; const char* path; };
-  const Case cases[] = {{"", ""},           {"A", "A:\\"},          {"A:", "A:\\"},
-                        {"B:\\", "B:\\"},   {"C:\\GEN", "C:\\GEN\\"}, {"C:\\GEN\\", "C:\\GEN\\"},
+  struct Case {
+    const char* typed;
+    const char* path;
+  };
+  const Case cases[] = {{"", ""},
+                        {"A", "A:\\"},
+                        {"A:", "A:\\"},
+                        {"B:\\", "B:\\"},
+                        {"C:\\GEN", "C:\\GEN\\"},
+                        {"C:\\GEN\\", "C:\\GEN\\"},
                         {"GEN", "GEN\\"}};
   for (const Case& c : cases) EXPECT_EQ(NormaliseDatabasePath(c.typed), c.path) << c.typed;
 }
@@ -387,11 +432,15 @@ class ScopedChdir {
 
 TEST_F(DialogueTest, DatabasePathsOpenTheFilesWhereTheyPoint) {
   TempDir a_drive, c_drive;
-  ScopedEnv a("RWGEDCOM_DRIVE_A", a_drive.path());
-  ScopedEnv c("RWGEDCOM_DRIVE_C", c_drive.path());
+  ScopedEnv drive_a("RWGEDCOM_DRIVE_A", a_drive.path());
+  ScopedEnv drive_c("RWGEDCOM_DRIVE_C", c_drive.path());
   mkdir((c_drive / "GEN").c_str(), 0777);
   ScopedChdir here(work_.path());
-  struct Case { const char* typed; const char* shown; std::string dir; };
+  struct Case {
+    const char* typed;
+    const char* shown;
+    std::string dir;
+  };
   const Case cases[] = {{"", "", work_.path()},
                         {"A", "A:\\", a_drive.path()},
                         {"A:", "A:\\", a_drive.path()},
@@ -422,8 +471,8 @@ TEST_F(DialogueTest, ExportAsksBeforeWritingOverMoreThanTenBytes) {
   const std::string question = "\n" + out +
                                " already exists.\n\nDo you want to Write over it or Quit? (W or "
                                "Q) ";
-  const std::string opened = kExportStart + "<IN " + DbAnswer() + ">\n" + kGedcomPrompt +
-                             "<IN " + out + ">\n\nOPENING " + out + "\n";
+  const std::string opened = kExportStart + "<IN " + DbAnswer() + ">\n" + kGedcomPrompt + "<IN " +
+                             out + ">\n\nOPENING " + out + "\n";
   // Ten bytes: written over without a question.
   WriteFile(out, "0123456789");
   EXPECT_EQ(Run(ExportAnswers({"N"})), 0);
@@ -451,8 +500,9 @@ TEST_F(DialogueTest, ExportAsksBeforeWritingOverMoreThanTenBytes) {
 TEST_F(DialogueTest, ImportRefusesAGedcomFileOfFewerThanTwentyBytes) {
   std::string in = GedcomIn(19);
   EXPECT_EQ(Run({"A", "C", DbAnswer(), in, ""}), 1);
-  EXPECT_EQ(transcript_, kImportStart + "<IN " + DbAnswer() + ">\n" + kGedcomPrompt + "<IN " +
-                             in + ">\n\nOPENING " + in + "\n\n" + in + " was empty\n" + StopPathText(""));
+  EXPECT_EQ(transcript_, kImportStart + "<IN " + DbAnswer() + ">\n" + kGedcomPrompt + "<IN " + in +
+                             ">\n\nOPENING " + in + "\n\n" + in + " was empty\n" +
+                             StopPathText(""));
   EXPECT_FALSE(test::FileExists(db_ / "FAMLFILE.DT4"));
 
   in = GedcomIn(20);
@@ -471,13 +521,12 @@ TEST_F(DialogueTest, ErrorReportsNameTheFileAndStop) {
   // The GEDCOM file: an export into a missing directory, an import of a missing file.
   EXPECT_EQ(Run({"C", "C", DbAnswer(), bad_ged, ""}), 1);
   EXPECT_EQ(transcript_, start + "<IN " + bad_ged + ">\n\nOPENING " + bad_ged +
-                             "\n\nError trying to open file: " + bad_ged + "\n" +
-                             StopPathText(""));
+                             "\n\nError trying to open file: " + bad_ged + "\n" + StopPathText(""));
   EXPECT_EQ(Run({"A", "C", DbAnswer(), work_ / "MISSING.GED", ""}), 1);
   EXPECT_EQ(transcript_, kImportStart + "<IN " + DbAnswer() + ">\n" + kGedcomPrompt + "<IN " +
-                             (work_ / "MISSING.GED") + ">\n\nOPENING " +
-                             (work_ / "MISSING.GED") + "\n\nError trying to open file: " +
-                             (work_ / "MISSING.GED") + "\n" + StopPathText(""));
+                             (work_ / "MISSING.GED") + ">\n\nOPENING " + (work_ / "MISSING.GED") +
+                             "\n\nError trying to open file: " + (work_ / "MISSING.GED") + "\n" +
+                             StopPathText(""));
 
   // The name file: a database directory that does not exist.
   const std::string out = work_ / "OUT.GED";
@@ -525,7 +574,10 @@ TEST_F(DialogueTest, CensusCountsEachFileAndHandsOnTheNextNumbers) {
 }
 
 TEST_F(DialogueTest, PartialLastRecordCountsWhenMoreThanHalfIsThere) {
-  struct Case { size_t bytes; int people; };
+  struct Case {
+    size_t bytes;
+    int people;
+  };
   for (const Case& c : {Case{115, 1}, Case{345, 1}, Case{116, 1}, Case{114, 0}, Case{2300, 10}}) {
     WriteFile(db_ / "FAMLFILE.DT4", std::string(c.bytes, 'x'));
     EXPECT_EQ(Run(ExportAnswers({"Y"})), 0);
@@ -546,9 +598,9 @@ TEST_F(DialogueTest, FileTooLargeToNumberIsRefusedBeforeAnyQuestion) {
   const auto before = DatabaseBytes();
   EXPECT_EQ(Run(ImportAnswers({"", "1", "1", "Y"})), 1);
   const std::string opened = OpeningDatabase(DbShown());
-  EXPECT_EQ(transcript_.substr(transcript_.find(opened)),
-            opened + DbShown() +
-                "MARRFILE.DT4 holds more than 32766 records - too many for Rootwell.\n");
+  EXPECT_EQ(
+      transcript_.substr(transcript_.find(opened)),
+      opened + DbShown() + "MARRFILE.DT4 holds more than 32766 records - too many for Rootwell.\n");
   EXPECT_EQ(answers_left_, 4u);
   EXPECT_TRUE(calls_.empty());
   EXPECT_EQ(DatabaseBytes(), before);
@@ -557,10 +609,18 @@ TEST_F(DialogueTest, FileTooLargeToNumberIsRefusedBeforeAnyQuestion) {
 // --- Options ---
 
 TEST(DialogueOptions, MessageTextPathNormalisation) {
-  struct Case { const char* typed; const char* path; };
-  const Case cases[] = {{"", ""},          {"A", "A:"},          {"A:", "A:"},
-                        {"A:\\", "A:\\"}, {"C:\\TXT", "C:\\TXT\\"}, {"C:\\TXT\\", "C:\\TXT\\"},
-                        {"TXT", "TXT\\"}, {"TX", "TX"}};
+  struct Case {
+    const char* typed;
+    const char* path;
+  };
+  const Case cases[] = {{"", ""},
+                        {"A", "A:"},
+                        {"A:", "A:"},
+                        {"A:\\", "A:\\"},
+                        {"C:\\TXT", "C:\\TXT\\"},
+                        {"C:\\TXT\\", "C:\\TXT\\"},
+                        {"TXT", "TXT\\"},
+                        {"TX", "TX"}};
   for (const Case& c : cases) EXPECT_EQ(NormaliseMessageTextPath(c.typed), c.path) << c.typed;
 }
 
@@ -583,17 +643,20 @@ TEST_F(DialogueTest, DialectAnswersChooseTheImport) {
     const char* typed;
     int dialect;
   };
-  const Case cases[] = {{"", 1},    {"1", 1},   {"2.1", 1}, {"2.0", 1},  {"7", 1},
-                        {"0", 0},   {"X", 0},   {"5", 5},   {"0.5", 0},  {"4.5", 1},
+  const Case cases[] = {{"", 1},     {"1", 1},    {"2.1", 1},      {"2.0", 1},   {"7", 1},
+                        {"0", 0},    {"X", 0},    {"5", 5},        {"0.5", 0},   {"4.5", 1},
                         {" 5.4", 5}, {"-0.4", 0}, {"99999999", 1}, {"0 or 1", 0}};
   const char* format_line[] = {"2.0 Format", "2.1 Format", "", "", "", "My Roots program Format"};
   const char* sentence[] = {"Will read GEDCOM file in PAF version 2.0 format.",
-                            "Will read GEDCOM file in PAF version 2.1 format.", "", "", "",
+                            "Will read GEDCOM file in PAF version 2.1 format.",
+                            "",
+                            "",
+                            "",
                             "Will read GEDCOM file in My Roots program format."};
   for (const Case& c : cases) {
     std::vector<std::string> options = {"", c.typed};
-    std::string expected = kDialectPrompt + "<IN " + c.typed + ">\n\n" +
-                           format_line[c.dialect] + "\n<PAUSE 1>";
+    std::string expected =
+        kDialectPrompt + "<IN " + c.typed + ">\n\n" + format_line[c.dialect] + "\n<PAUSE 1>";
     if (c.dialect != 1) {
       options.push_back("6");
       expected += kDateFormatMenu + "<IN 6>\n";
@@ -700,7 +763,7 @@ TEST_F(DialogueTest, UnquotedCommaIsRefusedAtEveryQuestion) {
   const std::string out = work_ / "OUT.GED";
   const std::vector<std::vector<std::string>> runs = {
       ImportAnswers({"C:\\TXT", "0", "2", "1", "Y"}),  // text, number and confirmation
-      ExportAnswers({"w", "y"}),                        // W or Q
+      ExportAnswers({"w", "y"}),                       // W or Q
   };
   for (const auto& answers : runs) {
     WriteFile(out, "more than ten bytes");
@@ -739,11 +802,14 @@ TEST(DialogueDispatch, ImportPreparationClearsTheBuffersButNumbersAndReservedPai
 TEST_F(DialogueTest, ConverterEndingShowsItsMessageAndStatus) {
   ScriptedConsole console(ImportAnswers({"", "1", "1", "Y"}));
   Converters converters{Note("export"),
-                        [](Conversion&) { throw ProgramEnd{1, "The import stops here."}; },
+                        [](Conversion&) {
+                          throw ProgramEnd{1, "The import stops here."};
+                        },
                         Note("paf20"), Note("alpha")};
   EXPECT_EQ(RunDialogue(console, converters), 1);
   const std::string& t = console.transcript();
-  const std::string end = "Ready to write to Rootwell file?  Y or N <IN Y>\n\n\nThe import stops here.\n";
+  const std::string end =
+      "Ready to write to Rootwell file?  Y or N <IN Y>\n\n\nThe import stops here.\n";
   ASSERT_GE(t.size(), end.size());
   EXPECT_EQ(t.substr(t.size() - end.size()), end);
   EXPECT_TRUE(calls_.empty());

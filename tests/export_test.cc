@@ -1,3 +1,5 @@
+#include "export/export.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -10,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "export/export.h"
 #include "export/gedcom_writer.h"
 #include "export/split_name.h"
-#include "host/scripted_console.h"
-#include "test_support.h"
+#include "support/records.h"
+#include "support/scripted_console.h"
+#include "support/test_support.h"
 
 namespace rw {
 namespace {
@@ -117,7 +119,8 @@ TEST(ExportHeader, DateText) {
 
 using N = NameRecord;
 using M = MarriageRecord;
-using Fill = std::function<void(RecordFile&)>;
+using test::Record;
+using Fill = std::function<void(Record&)>;
 
 // A database in a temporary directory, filled record by record, and an
 // export of it into OUT.GED there.
@@ -126,89 +129,77 @@ class ExportTest : public ::testing::Test {
   void SetUp() override { db_ = test::OpenDatabase(unused_, dir_.path()); }
 
   void Person(int n, std::string_view name, const Fill& fill = {}) {
-    RecordFile& r = db_->db.names;
-    ClearNameRecord(r);
-    r.SetNum5(N::number, n);
-    r.SetText(N::name, name);
+    Record r = Record::Name(n);
+    r.Text(N::name, name);
     if (fill) fill(r);
-    r.Write(n);
+    Store(db_->db.names, n, r);
   }
   void Marriage(int m, int husband, int wife, const std::vector<int>& children = {},
                 const Fill& fill = {}) {
-    RecordFile& r = db_->db.marriages;
-    ClearMarriageRecord(r);
-    r.SetNum5(M::number, m);
-    r.SetNum2(M::husband, husband);
-    r.SetNum2(M::wife, wife);
+    Record r = Record::Marriage(m);
+    r.Num2(M::husband, husband).Num2(M::wife, wife);
     for (size_t i = 0; i < children.size(); ++i) {
-      r.SetNum2(M::children, children[i], static_cast<int>(i) + 1);
+      r.Num2(M::children, children[i], static_cast<int>(i) + 1);
     }
     if (fill) fill(r);
-    r.Write(m);
+    Store(db_->db.marriages, m, r);
   }
   void Place(int k, std::string_view place) {
-    RecordFile& r = db_->db.locations;
-    r.record() = test::BlankRecord(LocationRecord::kLength);
-    r.SetNum5(LocationRecord::number, k);
-    r.SetNum5(LocationRecord::owner, 1);
-    r.SetText(LocationRecord::place, place);
-    r.SetText(LocationRecord::slot, "1");
-    r.Write(k);
+    Store(db_->db.locations, k, Record::Location(k, 1, place, 1));
   }
   void Message(int k, std::string_view text) {
-    RecordFile& r = db_->db.messages;
-    r.record() = test::BlankRecord(MessageRecord::kLength);
-    r.SetNum5(MessageRecord::number, k);
-    r.SetNum5(MessageRecord::owner, 1);
-    r.SetText(MessageRecord::text, text);
-    r.Write(k);
+    Store(db_->db.messages, k, Record::Message(k, 1, text));
+  }
+  static void Store(RecordFile& file, int n, const Record& record) {
+    file.record() = record.bytes();
+    file.Write(n);
   }
 
   // Marriages in use and not, with the persons that refer to them.
   void BuildFamilies() {
     Place(1, "Eden");
     Place(2, "Nod");
-    Person(1, "Adam Fox", [](RecordFile& r) {
-      r.SetText(N::sex, "M");
+    Person(1, "Adam Fox", [](Record& r) {
+      r.Text(N::sex, "M");
       int slots[] = {1, 3, 40, 6, 4};  // 40: past the end of the marriage file
-      for (int i = 0; i < 5; ++i) r.SetNum2(N::marriages, slots[i], i + 1);
+      for (int i = 0; i < 5; ++i) r.Num2(N::marriages, slots[i], i + 1);
     });
-    Person(2, "Eve Fox", [](RecordFile& r) {
-      r.SetText(N::sex, "F");
-      for (int m : {1, 3, 4}) r.SetNum2(N::marriages, m, m == 1 ? 1 : m - 1);
+    Person(2, "Eve Fox", [](Record& r) {
+      r.Text(N::sex, "F");
+      for (int m : {1, 3, 4}) r.Num2(N::marriages, m, m == 1 ? 1 : m - 1);
     });
     for (int n : {3, 4}) {
-      Person(n, n == 3 ? "Cain Fox" : "Abel Fox", [](RecordFile& r) {
-        r.SetText(N::sex, "M");
-        r.SetNum2(N::parents_marriage, 1);
+      Person(n, n == 3 ? "Cain Fox" : "Abel Fox", [](Record& r) {
+        r.Text(N::sex, "M");
+        r.Num2(N::parents_marriage, 1);
       });
     }
-    Person(5, "Carl Roe", [](RecordFile& r) {
-      r.SetText(N::sex, "M");
-      r.SetNum2(N::parents_marriage, 40);
+    Person(5, "Carl Roe", [](Record& r) {
+      r.Text(N::sex, "M");
+      r.Num2(N::parents_marriage, 40);
     });
-    Person(6, "Dan Roe", [](RecordFile& r) {
-      r.SetText(N::sex, "M");
-      r.SetNum2(N::parents_marriage, 3);
+    Person(6, "Dan Roe", [](Record& r) {
+      r.Text(N::sex, "M");
+      r.Num2(N::parents_marriage, 3);
     });
-    Person(7, "*Unknown", [](RecordFile& r) { r.SetNum2(N::marriages, 5, 1); });
+    Person(7, "*Unknown", [](Record& r) { r.Num2(N::marriages, 5, 1); });
     Person(8, "Not used");
-    Person(9, "Ruth Fox", [](RecordFile& r) {
-      r.SetText(N::sex, "F");
-      r.SetNum2(N::marriages, 5, 1);
-      r.SetNum2(N::parents_marriage, 2);
+    Person(9, "Ruth Fox", [](Record& r) {
+      r.Text(N::sex, "F");
+      r.Num2(N::marriages, 5, 1);
+      r.Num2(N::parents_marriage, 2);
     });
     Person(10, "*UNKNOWN");
 
-    Marriage(1, 1, 2, {3, 0, 4}, [](RecordFile& r) {
-      r.SetText(M::marriage_date, "1 JAN 1900");
-      r.SetNum2(M::marriage_place, 1);
+    Marriage(1, 1, 2, {3, 0, 4}, [](Record& r) {
+      r.Text(M::marriage_date, "1 JAN 1900");
+      r.Num2(M::marriage_place, 1);
     });
     Marriage(2, 0, 0);       // no husband at all: in use
     Marriage(3, 5, 2, {6});  // Carl does not list it
-    Marriage(4, 0, 2, {}, [](RecordFile& r) { r.SetText(M::husband, "\xff\xff"); });
-    Marriage(5, 7, 9, {8, 50}, [](RecordFile& r) { r.SetNum2(M::marriage_place, 2); });
-    Marriage(6, 1, 10, {}, [](RecordFile& r) { r.SetText(M::marriage_date, "2 FEB 1910"); });
+    Marriage(4, 0, 2, {}, [](Record& r) { r.Text(M::husband, "\xff\xff"); });
+    Marriage(5, 7, 9, {8, 50}, [](Record& r) { r.Num2(M::marriage_place, 2); });
+    Marriage(6, 1, 10, {}, [](Record& r) { r.Text(M::marriage_date, "2 FEB 1910"); });
     ASSERT_LT(DecodeNum2("\xff\xff"), 1);
   }
 
@@ -255,37 +246,37 @@ TEST_F(ExportTest, PersonsWithEveryField) {
   Place(3, "Salem");
   Place(4, "Salem Cemetery");
   Place(5, "Never exported");
-  Person(1, "John Henry Smith, Jr.", [](RecordFile& r) {
-    r.SetText(N::sex, "M");
-    r.SetText(N::occupation, "Blacksmith");
+  Person(1, "John Henry Smith, Jr.", [](Record& r) {
+    r.Text(N::sex, "M");
+    r.Text(N::occupation, "Blacksmith");
     const char* dates[] = {"4 MAY 1920", "9 MAY 1920", "1 JAN 1990", "5 JAN 1990", "2 FEB 1950"};
     for (int slot = 0; slot < 5; ++slot) {
-      r.SetText(N::dates[slot], dates[slot]);
-      r.SetNum2(N::places[slot], slot + 1);
+      r.Text(N::dates[slot], dates[slot]);
+      r.Num2(N::places[slot], slot + 1);
     }
-    r.SetText(N::ref, "R-1001");
-    r.SetNum2(N::marriages, 1, 1);
-    r.SetNum2(N::marriages, 2, 3);
-    r.SetNum2(N::parents_marriage, 3);
+    r.Text(N::ref, "R-1001");
+    r.Num2(N::marriages, 1, 1);
+    r.Num2(N::marriages, 2, 3);
+    r.Num2(N::parents_marriage, 3);
   });
   // Its own number field, not its position, names the individual record;
   // a place past the end of the location file is no place.
-  Person(2, "Mary Ann Jones", [](RecordFile& r) {
-    r.SetNum5(N::number, 12);
-    r.SetText(N::sex, "F");
-    r.SetText(N::birth_date, "1 FEB 1921");
-    r.SetText(N::after_birth_date, "3 FEB 1921");
-    r.SetNum2(N::after_birth_place, 999);
-    r.SetNum2(N::death_place, 3);
-    r.SetNum2(N::after_death_place, 999);
+  Person(2, "Mary Ann Jones", [](Record& r) {
+    r.Num5(N::number, 12);
+    r.Text(N::sex, "F");
+    r.Text(N::birth_date, "1 FEB 1921");
+    r.Text(N::after_birth_date, "3 FEB 1921");
+    r.Num2(N::after_birth_place, 999);
+    r.Num2(N::death_place, 3);
+    r.Num2(N::after_death_place, 999);
   });
   Person(3, "Not used");
   Person(4, "*unknown");
   Person(5, "");
-  Person(6, "Smith", [](RecordFile& r) { r.SetNum2(N::marriages, 1, 1); });
-  Marriage(1, 1, 6, {}, [](RecordFile& r) {
-    r.SetText(M::marriage_date, "12 JUN 1945");
-    r.SetNum2(M::marriage_place, 3);
+  Person(6, "Smith", [](Record& r) { r.Num2(N::marriages, 1, 1); });
+  Marriage(1, 1, 6, {}, [](Record& r) {
+    r.Text(M::marriage_date, "12 JUN 1945");
+    r.Num2(M::marriage_place, 3);
   });
   Marriage(2, 1, 0);
   Marriage(3, 0, 0, {1});
@@ -312,9 +303,9 @@ TEST_F(ExportTest, NotesFromMessageLinesAndTextFiles) {
   Message(4, "R: a new note after a blank line");
   Message(5, "$$" + long_ref);
   Message(6, "Z");
-  Person(1, "Ann Lee", [](RecordFile& r) {
-    r.SetText(N::sex, "F");
-    for (int slot : {1, 2, 3, 4, 6, 7}) r.SetNum2(N::messages, slot < 5 ? slot : slot - 1, slot);
+  Person(1, "Ann Lee", [](Record& r) {
+    r.Text(N::sex, "F");
+    for (int slot : {1, 2, 3, 4, 6, 7}) r.Num2(N::messages, slot < 5 ? slot : slot - 1, slot);
   });
   // Neither a missing file, a directory nor a device breaks the note around it.
   Message(7, "P2");
@@ -322,17 +313,17 @@ TEST_F(ExportTest, NotesFromMessageLinesAndTextFiles) {
   Message(9, "$$X:\\NOTES");
   Message(10, "$$\\dev\\zero");
   Message(11, "Q2");
-  Person(2, "Bob Lee", [](RecordFile& r) {
-    r.SetText(N::sex, "M");
-    for (int slot = 1; slot <= 5; ++slot) r.SetNum2(N::messages, 6 + slot, slot);
+  Person(2, "Bob Lee", [](Record& r) {
+    r.Text(N::sex, "M");
+    for (int slot = 1; slot <= 5; ++slot) r.Num2(N::messages, 6 + slot, slot);
   });
   // A new person starts a new note; the file is found whatever its case.
   Message(12, "S");
   Message(13, "$$" + dos_dir + "\\F2N3.TXT");
   Message(14, "T");
-  Person(3, "Cy Lee", [](RecordFile& r) {
-    r.SetText(N::sex, "M");
-    for (int slot = 1; slot <= 3; ++slot) r.SetNum2(N::messages, 11 + slot, slot);
+  Person(3, "Cy Lee", [](Record& r) {
+    r.Text(N::sex, "M");
+    for (int slot = 1; slot <= 3; ++slot) r.Num2(N::messages, 11 + slot, slot);
   });
 
   ExpectGedcom(Export(), "notes.ged");
@@ -426,37 +417,33 @@ size_t CountOf(const std::string& text, const std::string& what) {
 TEST(ExportBenchmark, DISABLED_LargestDatabase) {
   constexpr int kRecords = 32766;
   test::TempDir dir;
-  RecordFile names(N::kLength), marriages(M::kLength), messages(MessageRecord::kLength),
-      locations(LocationRecord::kLength);
   std::string name_bytes, marriage_bytes, message_bytes, location_bytes;
   for (int n = 1; n <= kRecords; ++n) {
     auto other = [&](int step) { return (n + step - 1) % kRecords + 1; };
-    ClearNameRecord(names);
-    names.SetNum5(N::number, n);
-    names.SetText(N::name, "Given" + std::to_string(n) + " Middle Surname");
-    names.SetText(N::sex, n % 2 ? "M" : "F");
-    names.SetText(N::birth_date, "4 MAY 1920");
-    names.SetNum2(N::birth_place, n);
-    names.SetNum2(N::messages, n);
-    names.SetNum2(N::marriages, n);
-    names.SetNum2(N::parents_marriage, other(7));
-    name_bytes += names.record();
-    ClearMarriageRecord(marriages);
-    marriages.SetNum5(M::number, n);
-    marriages.SetNum2(M::husband, n);
-    marriages.SetNum2(M::wife, other(1));
-    marriages.SetNum2(M::children, other(2), 1);
-    marriages.SetNum2(M::children, other(3), 2);
-    marriages.SetText(M::marriage_date, "1 JAN 1945");
-    marriage_bytes += marriages.record();
-    messages.record() = test::BlankRecord(MessageRecord::kLength);
-    messages.SetNum5(MessageRecord::number, n);
-    messages.SetText(MessageRecord::text, "A note line of person " + std::to_string(n));
-    message_bytes += messages.record();
-    locations.record() = test::BlankRecord(LocationRecord::kLength);
-    locations.SetNum5(LocationRecord::number, n);
-    locations.SetText(LocationRecord::place, "Boston, Suffolk, Massachusetts");
-    location_bytes += locations.record();
+    name_bytes += Record::Name(n)
+                      .Text(N::name, "Given" + std::to_string(n) + " Middle Surname")
+                      .Text(N::sex, n % 2 ? "M" : "F")
+                      .Text(N::birth_date, "4 MAY 1920")
+                      .Num2(N::birth_place, n)
+                      .Num2(N::messages, n)
+                      .Num2(N::marriages, n)
+                      .Num2(N::parents_marriage, other(7))
+                      .bytes();
+    marriage_bytes += Record::Marriage(n)
+                          .Num2(M::husband, n)
+                          .Num2(M::wife, other(1))
+                          .Num2(M::children, other(2), 1)
+                          .Num2(M::children, other(3), 2)
+                          .Text(M::marriage_date, "1 JAN 1945")
+                          .bytes();
+    message_bytes += Record(MessageRecord::kLength)
+                         .Num5(MessageRecord::number, n)
+                         .Text(MessageRecord::text, "A note line of person " + std::to_string(n))
+                         .bytes();
+    location_bytes += Record(LocationRecord::kLength)
+                          .Num5(LocationRecord::number, n)
+                          .Text(LocationRecord::place, "Boston, Suffolk, Massachusetts")
+                          .bytes();
   }
   test::WriteFile(dir / "FAMLFILE.DT4", name_bytes);
   test::WriteFile(dir / "MARRFILE.DT4", marriage_bytes);

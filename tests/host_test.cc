@@ -4,8 +4,8 @@
 
 #include "host/console.h"
 #include "host/files.h"
-#include "host/scripted_console.h"
-#include "test_support.h"
+#include "support/scripted_console.h"
+#include "support/test_support.h"
 
 namespace rw {
 namespace {
@@ -17,7 +17,10 @@ TEST(HostPath, DosNamesMapToHostPaths) {
     auto it = env.find(name);
     return it == env.end() ? nullptr : it->second.c_str();
   };
-  struct Case { const char* dos; const char* host; };
+  struct Case {
+    const char* dos;
+    const char* host;
+  };
   const Case cases[] = {
       {"SMITH.GED", "SMITH.GED"},
       {"GEN\\FAMLFILE.DT4", "GEN/FAMLFILE.DT4"},
@@ -108,7 +111,8 @@ TEST(TextReaders, RewindStartsAgainAtTheFirstLine) {
   TextReader reader;
   std::string error, line;
   ASSERT_TRUE(reader.Open(dir / "in.ged", error));
-  while (reader.ReadLine(line)) {}
+  while (reader.ReadLine(line)) {
+  }
   ASSERT_TRUE(reader.Rewind(error));
   ASSERT_TRUE(reader.ReadLine(line));
   EXPECT_EQ(line, "0 HEAD");

@@ -10,7 +10,8 @@
 #include "db/num_codes.h"
 #include "db/records.h"
 #include "db/text.h"
-#include "test_support.h"
+#include "support/records.h"
+#include "support/test_support.h"
 
 namespace rw {
 namespace {
@@ -20,46 +21,24 @@ using test::WriteFile;
 
 constexpr const char* kFiles[] = {"FAMLFILE.DT4", "MARRFILE.DT4", "MESSFILE.DT4", "LOCATEFL.DT4"};
 
-std::string Record(int length) { return test::BlankRecord(length); }
-
-void Put(std::string& record, Field f, std::string_view value, int slot = 1) {
-  record.replace(static_cast<size_t>(f.offset + (slot - 1) * f.width), static_cast<size_t>(f.width),
-                 PadTo(value, static_cast<size_t>(f.width)));
-}
-
 // Two people married to each other, a child, a note line and a place.
 void WriteSmallDatabase(const std::string& dir) {
   using N = NameRecord;
-  std::string names;
-  const char* who[] = {"John Smith", "Mary Jones", "Ann Smith"};
-  for (int i = 1; i <= 3; ++i) {
-    std::string r = Record(N::kLength);
-    Put(r, N::number, EncodeNum5(i));
-    Put(r, N::name, who[i - 1]);
-    if (i < 3) Put(r, N::marriages, EncodeNum2(1));
-    if (i == 3) Put(r, N::parents_marriage, EncodeNum2(1));
-    if (i == 1) Put(r, N::messages, EncodeNum2(1));
-    if (i == 1) Put(r, N::birth_place, EncodeNum2(1));
-    names += r;
-  }
-  std::string m = Record(MarriageRecord::kLength);
-  Put(m, MarriageRecord::number, EncodeNum5(1));
-  Put(m, MarriageRecord::husband, EncodeNum2(1));
-  Put(m, MarriageRecord::wife, EncodeNum2(2));
-  Put(m, MarriageRecord::children, EncodeNum2(3));
-  std::string msg = Record(MessageRecord::kLength);
-  Put(msg, MessageRecord::number, EncodeNum5(1));
-  Put(msg, MessageRecord::owner, EncodeNum5(1));
-  Put(msg, MessageRecord::text, "Came from Leeds.");
-  std::string loc = Record(LocationRecord::kLength);
-  Put(loc, LocationRecord::number, EncodeNum5(1));
-  Put(loc, LocationRecord::owner, EncodeNum5(1));
-  Put(loc, LocationRecord::place, "Leeds, England");
-  Put(loc, LocationRecord::slot, "1");
-  WriteFile(dir + "/FAMLFILE.DT4", names);
-  WriteFile(dir + "/MARRFILE.DT4", m);
-  WriteFile(dir + "/MESSFILE.DT4", msg);
-  WriteFile(dir + "/LOCATEFL.DT4", loc);
+  using test::Record;
+  test::WriteRecords(dir + "/FAMLFILE.DT4",
+                     {Record::Name(1)
+                          .Text(N::name, "John Smith")
+                          .Num2(N::marriages, 1)
+                          .Num2(N::messages, 1)
+                          .Num2(N::birth_place, 1),
+                      Record::Name(2).Text(N::name, "Mary Jones").Num2(N::marriages, 1),
+                      Record::Name(3).Text(N::name, "Ann Smith").Num2(N::parents_marriage, 1)});
+  test::WriteRecords(dir + "/MARRFILE.DT4", {Record::Marriage(1)
+                                                 .Num2(MarriageRecord::husband, 1)
+                                                 .Num2(MarriageRecord::wife, 2)
+                                                 .Num2(MarriageRecord::children, 3)});
+  test::WriteRecords(dir + "/MESSFILE.DT4", {Record::Message(1, 1, "Came from Leeds.")});
+  test::WriteRecords(dir + "/LOCATEFL.DT4", {Record::Location(1, 1, "Leeds, England", 1)});
 }
 
 struct Snapshot {
@@ -112,7 +91,10 @@ TEST_F(Hostile, BadGedcomFilesEndCleanlyAndKeepTheDatabase) {
   std::string binary(65536, '\0');
   for (char& ch : binary) ch = static_cast<char>(random());
   std::string long_line = "0 HEAD\r\n1 NOTE " + std::string(1 << 20, 'x') + "\r\n0 TRLR\r\n";
-  struct Case { const char* what; std::string bytes; };
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
   const Case cases[] = {
       {"random binary", binary},
       {"a 1 MB line", long_line},
@@ -120,10 +102,10 @@ TEST_F(Hostile, BadGedcomFilesEndCleanlyAndKeepTheDatabase) {
       {"no trailer", "0 HEAD\r\n0 @I1@ INDI\r\n1 NAME Cut /Short/\r\n1 BIRT\r\n2 DATE 1 JAN 19"},
       {"CR only", "0 HEAD\r0 @I1@ INDI\r1 NAME Cr /Only/\r0 TRLR\r"},
       {"LF only", "0 HEAD\n0 @I1@ INDI\n1 NAME Lf /Only/\n0 TRLR\n"},
-      {"200-character identifiers",
-       "0 HEAD\r\n0 @I" + std::string(200, '7') + "@ INDI\r\n1 FAMS @F" + std::string(200, '8') +
-           "@\r\n0 @F" + std::string(200, '8') + "@ FAM\r\n1 HUSB @I" + std::string(200, '7') +
-           "@\r\n0 TRLR\r\n"},
+      {"200-character identifiers", "0 HEAD\r\n0 @I" + std::string(200, '7') +
+                                        "@ INDI\r\n1 FAMS @F" + std::string(200, '8') +
+                                        "@\r\n0 @F" + std::string(200, '8') + "@ FAM\r\n1 HUSB @I" +
+                                        std::string(200, '7') + "@\r\n0 TRLR\r\n"},
       {"references above every limit",
        "0 HEAD\r\n0 @99999@INDI\r\n1 FAMI\r\n2 @99999@\r\n0 @I99999999@ INDI\r\n"
        "1 FAMS @F99999999@\r\n0 EOF\r\n"},
@@ -134,7 +116,8 @@ TEST_F(Hostile, BadGedcomFilesEndCleanlyAndKeepTheDatabase) {
       Snapshot before = Take(db_);
       WriteFile(ged_, c.bytes);
       test::RunResult r = Import(dialect);
-      EXPECT_TRUE(r.status == 0 || r.status == 1) << r.status << r.output.substr(r.output.size() > 2000 ? r.output.size() - 2000 : 0);
+      EXPECT_TRUE(r.status == 0 || r.status == 1)
+          << r.status << r.output.substr(r.output.size() > 2000 ? r.output.size() - 2000 : 0);
       ExpectKept(before, db_);
     }
   }
@@ -201,7 +184,8 @@ TEST_F(Hostile, DirectoriesAndUnwritableFilesWhereFilesShouldBe) {
   std::string answers = "A\nC\n" + db_ + "\n" + ged_ + "\n" + dir_.path() + "/\n1\n1\nY\n";
   r = test::RunBinary(as_user, answers, dir_.path());
   EXPECT_EQ(r.status, 1) << r.output;
-  EXPECT_NE(r.output.find("Error trying to open file: " + db_ + "\\FAMLFILE.DT4"), std::string::npos)
+  EXPECT_NE(r.output.find("Error trying to open file: " + db_ + "\\FAMLFILE.DT4"),
+            std::string::npos)
       << r.output;
   EXPECT_EQ(ReadFile(db_ + "/FAMLFILE.DT4"), before.files[0]);
   // A database on read-only media can still be exported.
@@ -239,7 +223,8 @@ TEST_F(Hostile, AFullDiskEndsTheImportWithAMessage) {
       {"/bin/bash", "-c", "set -o pipefail; (ulimit -f 100; exec \"$0\") | cat", RW_BINARY},
       answers, dir_.path());
   EXPECT_EQ(r.status, 1) << r.output.substr(r.output.size() > 1000 ? r.output.size() - 1000 : 0);
-  EXPECT_NE(r.output.find("Error writing record"), std::string::npos) << r.output.substr(r.output.size() > 400 ? r.output.size() - 400 : 0);
+  EXPECT_NE(r.output.find("Error writing record"), std::string::npos)
+      << r.output.substr(r.output.size() > 400 ? r.output.size() - 400 : 0);
   EXPECT_NE(r.output.find("FAMLFILE.DT4"), std::string::npos);
   EXPECT_EQ(r.output.find("All done!"), std::string::npos);  // the failure is not hidden behind it
   ExpectKept(before, db_);

@@ -1,66 +1,36 @@
+#include "import20/import20.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "db/num_codes.h"
 #include "db/text.h"
-#include "host/scripted_console.h"
-#include "import20/import20.h"
 #include "import20/paf20.h"
 #include "import20/refnum.h"
 #include "db/database.h"
 #include "import/store_place.h"
-#include "test_support.h"
+#include "support/records.h"
+#include "support/samples.h"
+#include "support/scripted_console.h"
+#include "support/test_support.h"
 
 namespace rw {
 namespace {
 
 using test::Gedcom;
 using test::ReadFile;
+using test::Record;
+using test::RecordOf;
 using test::WriteFile;
 
-// Expected record bytes, built field by field from blanks and "*" CR LF.
-class Bytes {
- public:
-  explicit Bytes(int length) : bytes_(test::BlankRecord(length)) {}
-  Bytes& Text(Field f, std::string_view value, int slot = 1) {
-    bytes_.replace(static_cast<size_t>(f.offset + (slot - 1) * f.width),
-                   static_cast<size_t>(f.width), PadTo(value, static_cast<size_t>(f.width)));
-    return *this;
-  }
-  Bytes& Num2(Field f, int n, int slot = 1) { return Text(f, EncodeNum2(n), slot); }
-  Bytes& Num5(Field f, int n) { return Text(f, EncodeNum5(n)); }
-  operator std::string() const { return bytes_; }
-
- private:
-  std::string bytes_;
-};
-
-Bytes Person(int n, std::string_view name, std::string_view sex = "") {
-  return std::move(Bytes(NameRecord::kLength).Num5(NameRecord::number, n).Text(NameRecord::name, name)
-                       .Text(NameRecord::sex, sex));
+Record Person(int n, std::string_view name, std::string_view sex = "") {
+  return std::move(Record::Name(n).Text(NameRecord::name, name).Text(NameRecord::sex, sex));
 }
 
-Bytes Marriage(int m, int husband, int wife) {
-  return std::move(Bytes(MarriageRecord::kLength).Num5(MarriageRecord::number, m)
-                       .Num2(MarriageRecord::husband, husband).Num2(MarriageRecord::wife, wife));
-}
-
-Bytes Location(int number, int owner, std::string_view place, int slot) {
-  return std::move(Bytes(LocationRecord::kLength).Num5(LocationRecord::number, number)
-                       .Num5(LocationRecord::owner, owner).Text(LocationRecord::place, place)
-                       .Text(LocationRecord::slot, std::to_string(slot)));
-}
-
-Bytes Message(int number, int owner, std::string_view text) {
-  return std::move(Bytes(MessageRecord::kLength).Num5(MessageRecord::number, number)
-                       .Num5(MessageRecord::owner, owner).Text(MessageRecord::text, text));
-}
-
-// Record n (from 1) of a file's bytes; empty when the file is shorter.
-std::string RecordOf(const std::string& file, int length, int n) {
-  size_t at = static_cast<size_t>((n - 1) * length);
-  return at < file.size() ? file.substr(at, static_cast<size_t>(length)) : std::string();
+Record Marriage(int m, int husband, int wife) {
+  return std::move(
+      Record::Marriage(m).Num2(MarriageRecord::husband, husband).Num2(MarriageRecord::wife, wife));
 }
 
 // ---------------------------------------------------------------------------
@@ -72,18 +42,18 @@ TEST(Refnum, ReadsTheNumberAfterTheFirstAtSign) {
   } cases[] = {
       {"0 @12@INDI", 12},
       {"2 @7@", 7},
-      {"@ 1 2 @", 12},      // blanks anywhere are skipped
-      {"0 @12", 12},        // no closing "@": to the end of the line
-      {"@12.5@", 12},       // rounded half to even
+      {"@ 1 2 @", 12},  // blanks anywhere are skipped
+      {"0 @12", 12},    // no closing "@": to the end of the line
+      {"@12.5@", 12},   // rounded half to even
       {"@13.5@", 14},
       {"@12.51@", 13},
       {"@-3@", -3},
       {"@+4@", 4},
-      {"@I12@", 0},         // does not begin with a number
+      {"@I12@", 0},  // does not begin with a number
       {"@@", 0},
       {"@", 0},
       {"@.5@", 0},
-      {"@7X3@", 7},         // stops at the first other character
+      {"@7X3@", 7},  // stops at the first other character
       {"@99999999999999999999@", paf20::kRefnumSaturation},
       {"@-99999999999999999999@", -paf20::kRefnumSaturation},
       {"@0.00000000000000000000000000000000000000000000000000000000000000000000000000000000"
@@ -117,7 +87,8 @@ TEST(Import20Name, ConvertsThePaf20NameForm) {
       {"1 NAME A__B /C/", "A  B C"},
       {"1 NAME _____ /Smith/", "      Smith"},
       {"1 NAME", ""},
-      {"1 NAME Bartholomew Maximilian Alexander /Featherstonehaugh-Smythe/", "Bartholomew Maximilian Alexander Feathe"},
+      {"1 NAME Bartholomew Maximilian Alexander /Featherstonehaugh-Smythe/",
+       "Bartholomew Maximilian Alexander Feathe"},
   };
   for (const Case& k : cases) {
     EXPECT_EQ(paf20::ConvertName(k.line), PadTo(k.name, 40)) << k.line;
@@ -168,19 +139,22 @@ class Import20 : public ::testing::Test {
   }
 
   std::string File(const char* name) const { return ReadFile(dir_ / name); }
-  std::string NameRecordAt(int n) const { return RecordOf(File("FAMLFILE.DT4"), NameRecord::kLength, n); }
+  std::string NameRecordAt(int n) const {
+    return RecordOf(File("FAMLFILE.DT4"), NameRecord::kLength, n);
+  }
   std::string MarriageRecordAt(int n) const {
     return RecordOf(File("MARRFILE.DT4"), MarriageRecord::kLength, n);
   }
-  int NameRecords() const { return static_cast<int>(File("FAMLFILE.DT4").size() / NameRecord::kLength); }
+  int NameRecords() const {
+    return static_cast<int>(File("FAMLFILE.DT4").size() / NameRecord::kLength);
+  }
   // The children slots of marriage m as person numbers.
   std::vector<int> Children(int m) const {
     std::string record = MarriageRecordAt(m);
     std::vector<int> children;
     for (int slot = 1; slot <= 24; ++slot) {
       const Field f = MarriageRecord::children;
-      children.push_back(DecodeNum2(std::string_view(record).substr(
-          static_cast<size_t>(f.offset + (slot - 1) * f.width), 2)));
+      children.push_back(test::Num2Of(record, f, slot));
     }
     while (!children.empty() && children.back() == 0) children.pop_back();
     return children;
@@ -218,6 +192,15 @@ struct FixtureCase {
   const char* marriage;
 };
 
+std::string FixtureCaseText(const FixtureCase& k) {
+  return "date format " + std::to_string(k.date_format) +
+         (k.filled ? " into a filled database" : " into an empty database");
+}
+void PrintTo(const FixtureCase& k, std::ostream* out) { *out << FixtureCaseText(k); }
+std::string FixtureCaseName(const ::testing::TestParamInfo<FixtureCase>& param) {
+  return test::CaseName(FixtureCaseText(param.param));
+}
+
 class Import20Fixture : public Import20, public ::testing::WithParamInterface<FixtureCase> {};
 
 TEST_P(Import20Fixture, WritesEveryRecordOfTheFamilyFile) {
@@ -227,14 +210,15 @@ TEST_P(Import20Fixture, WritesEveryRecordOfTheFamilyFile) {
     old_names = std::string(Person(1, "Old One", "M").Num2(NameRecord::marriages, 1)) +
                 std::string(Person(2, "Old Two", "F"));
     old_marriages = Marriage(1, 1, 0);  // no wife: the check adds one
-    old_messages = Message(1, 1, "An old note");
-    old_locations = Location(1, 1, "Old Town", 1);
+    old_messages = Record::Message(1, 1, "An old note");
+    old_locations = Record::Location(1, 1, "Old Town", 1);
     WriteFile(dir_ / "FAMLFILE.DT4", old_names);
     WriteFile(dir_ / "MARRFILE.DT4", old_marriages);
     WriteFile(dir_ / "MESSFILE.DT4", old_messages);
     WriteFile(dir_ / "LOCATEFL.DT4", old_locations);
   }
-  ASSERT_EQ(Import(ReadFile(RW_TEST_DATA "/import20/family.ged"), k.date_format), 0) << end_.message;
+  ASSERT_EQ(Import(ReadFile(RW_TEST_DATA "/import20/family.ged"), k.date_format), 0)
+      << end_.message;
 
   const int p = k.filled ? 3 : 1;  // first new person, marriage, message and location numbers
   const int m = k.filled ? 2 : 1;
@@ -242,13 +226,19 @@ TEST_P(Import20Fixture, WritesEveryRecordOfTheFamilyFile) {
   const int l = k.filled ? 2 : 1;
   std::vector<std::string> names = {
       Person(p, "Dr. John Smith", "M")
-          .Text(NameRecord::birth_date, k.birth).Num2(NameRecord::birth_place, l)
-          .Text(NameRecord::after_birth_date, k.christening).Num2(NameRecord::death_place, l + 1)
-          .Text(NameRecord::ref, "1234-56").Num2(NameRecord::marriages, m)
-          .Num2(NameRecord::messages, s, 1).Num2(NameRecord::messages, s + 1, 2),
+          .Text(NameRecord::birth_date, k.birth)
+          .Num2(NameRecord::birth_place, l)
+          .Text(NameRecord::after_birth_date, k.christening)
+          .Num2(NameRecord::death_place, l + 1)
+          .Text(NameRecord::ref, "1234-56")
+          .Num2(NameRecord::marriages, m)
+          .Num2(NameRecord::messages, s, 1)
+          .Num2(NameRecord::messages, s + 1, 2),
       // Family 3 of her "1 PARE" has no record; "2 OTHE" added family 2.
-      Person(p + 1, "Mary Ann Jones", "F").Num2(NameRecord::parents_marriage, m + 1)
-          .Num2(NameRecord::marriages, m, 1).Num2(NameRecord::marriages, m + 2, 2),
+      Person(p + 1, "Mary Ann Jones", "F")
+          .Num2(NameRecord::parents_marriage, m + 1)
+          .Num2(NameRecord::marriages, m, 1)
+          .Num2(NameRecord::marriages, m + 2, 2),
       Person(p + 2, "Ann Smith", "F").Num2(NameRecord::parents_marriage, m),
       Person(p + 3, "Bob Lee Smith").Num2(NameRecord::parents_marriage, m),
   };
@@ -262,23 +252,29 @@ TEST_P(Import20Fixture, WritesEveryRecordOfTheFamilyFile) {
   for (const std::string& r : names) expected_names += r;
   ASSERT_EQ(NameRecords(), next - 1);
   for (int n = 1; n < next; ++n) {
-    EXPECT_EQ(NameRecordAt(n), RecordOf(expected_names, NameRecord::kLength, n)) << "name record " << n;
+    EXPECT_EQ(NameRecordAt(n), RecordOf(expected_names, NameRecord::kLength, n))
+        << "name record " << n;
   }
 
   std::string expected_marriages;
   if (k.filled) expected_marriages = Marriage(1, 1, p + 4);
   expected_marriages += Marriage(m, p, p + 1)
-                            .Text(MarriageRecord::marriage_date, k.marriage).Num2(MarriageRecord::marriage_place, l + 2)
-                            .Num2(MarriageRecord::children, p + 3, 1).Num2(MarriageRecord::children, p + 2, 2);
-  expected_marriages += std::string(MarriageRecord::kLength, '\0');  // family 3: named, never written
+                            .Text(MarriageRecord::marriage_date, k.marriage)
+                            .Num2(MarriageRecord::marriage_place, l + 2)
+                            .Num2(MarriageRecord::children, p + 3, 1)
+                            .Num2(MarriageRecord::children, p + 2, 2);
+  expected_marriages +=
+      std::string(MarriageRecord::kLength, '\0');  // family 3: named, never written
   expected_marriages += Marriage(m + 2, unknown_husband, p + 1);
   EXPECT_EQ(File("MARRFILE.DT4"), expected_marriages);
 
-  EXPECT_EQ(File("MESSFILE.DT4"), old_messages + std::string(Message(s, p, "Born in the old house.")) +
-                                      std::string(Message(s + 1, p, "He farmed all his life.")));
-  EXPECT_EQ(File("LOCATEFL.DT4"), old_locations + std::string(Location(l, p, "Provo, Utah", 1)) +
-                                      std::string(Location(l + 1, p, ", Salt Lake, Utah", 3)) +
-                                      std::string(Location(l + 2, m, ", Provo", 6)));
+  EXPECT_EQ(File("MESSFILE.DT4"),
+            old_messages + std::string(Record::Message(s, p, "Born in the old house.")) +
+                std::string(Record::Message(s + 1, p, "He farmed all his life.")));
+  EXPECT_EQ(File("LOCATEFL.DT4"),
+            old_locations + std::string(Record::Location(l, p, "Provo, Utah", 1)) +
+                std::string(Record::Location(l + 1, p, ", Salt Lake, Utah", 3)) +
+                std::string(Record::Location(l + 2, m, ", Provo", 6)));
   EXPECT_EQ(c_->next_person_number, next);
   EXPECT_EQ(c_->next_marriage_number, m + 3);
 
@@ -288,8 +284,9 @@ TEST_P(Import20Fixture, WritesEveryRecordOfTheFamilyFile) {
             std::string::npos);
   EXPECT_NE(shown.find("<PAUSE 2>\n\nREADING MARRIAGE INFO\n\n"), std::string::npos);
   EXPECT_NE(shown.find("<PAUSE 2>\n\nWRITING NEW MARRIAGE FILE\n\n"), std::string::npos);
-  EXPECT_NE(shown.find("<COL 1> 1 " + std::string(30, ' ') + "<COL 10>new number is " + NumberText(m)),
-            std::string::npos);
+  EXPECT_NE(
+      shown.find("<COL 1> 1 " + std::string(30, ' ') + "<COL 10>new number is " + NumberText(m)),
+      std::string::npos);
   EXPECT_NE(shown.find("Adding person number" + NumberText(unknown_husband) + "as a husband\n"),
             std::string::npos);
 }
@@ -300,9 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FixtureCase{0, true, "05041954", "ABT 06011954", "06141975"},
                       FixtureCase{2, false, "04 MAY 1954", "ABT 01 JUN 1954", "14 JUN 1975"},
                       FixtureCase{2, true, "04 MAY 1954", "ABT 01 JUN 1954", "14 JUN 1975"}),
-    [](const ::testing::TestParamInfo<FixtureCase>& info) {
-      return "format" + std::to_string(info.param.date_format) + (info.param.filled ? "_filled" : "_empty");
-    });
+    FixtureCaseName);
 
 // ---------------------------------------------------------------------------
 // Children reached through sibling links. Individuals get new numbers 1, 2,
@@ -314,6 +309,11 @@ struct ChainCase {
   std::vector<int> chil;                         // GEDCOM numbers after "1 CHIL"
   std::vector<int> children;                     // expected slots as person numbers
 };
+
+void PrintTo(const ChainCase& k, std::ostream* out) { *out << k.what; }
+std::string ChainCaseName(const ::testing::TestParamInfo<ChainCase>& param) {
+  return test::CaseName(param.param.what);
+}
 
 class Import20Siblings : public Import20, public ::testing::WithParamInterface<ChainCase> {};
 
@@ -356,24 +356,27 @@ INSTANTIATE_TEST_SUITE_P(
         ChainCase{"a long chain keeps its last 24", Chain(1, 30), {1}, Descending(30, 7)},
         ChainCase{"a link to an individual without a record", {{5, 9}, {6, 0}}, {5}, {0, 1}},
         ChainCase{"a child without a record", {{5, 0}}, {8}, {}},
-        ChainCase{"a second CHIL replaces slot 1", {{1, 2}, {2, 0}, {3, 4}, {4, 0}}, {1, 3}, {4, 3, 1}},
+        ChainCase{
+            "a second CHIL replaces slot 1", {{1, 2}, {2, 0}, {3, 4}, {4, 0}}, {1, 3}, {4, 3, 1}},
         ChainCase{"a loop of two", {{1, 0}, {2, 3}, {3, 2}}, {2}, Alternating(2, 3)},
         ChainCase{"a person who names itself", {{1, 1}}, {1}, std::vector<int>(24, 1)},
-        ChainCase{"a loop after a tail", {{1, 2}, {2, 3}, {3, 2}}, {1},
-                  {3, 2, 3, 2, 3, 2, 3, 2, 3, 2, 3, 2, 3, 2, 3, 2, 3, 2, 3, 2, 3, 2, 3, 2}},
+        ChainCase{"a loop after a tail", {{1, 2}, {2, 3}, {3, 2}}, {1}, {3, 2, 3, 2, 3, 2, 3, 2,
+                                                                         3, 2, 3, 2, 3, 2, 3, 2,
+                                                                         3, 2, 3, 2, 3, 2, 3, 2}},
         ChainCase{"a long chain that loops back keeps going only to its loop",
                   [] {
                     auto chain = Chain(1, 30);
                     chain.back().second = 29;  // 30 -> 29 -> 30
                     return chain;
                   }(),
-                  {1}, [] {
+                  {1},
+                  [] {
                     // 29 moves to reach 30, one more back to 29 finds the loop.
                     auto kept = Descending(30, 8);
                     kept.insert(kept.begin(), 29);
                     return kept;
                   }()}),
-    [](const ::testing::TestParamInfo<ChainCase>& info) { return "case" + std::to_string(info.index); });
+    ChainCaseName);
 
 TEST_F(Import20, FamiliesNamingChildrenOfOneChainShareItsEnd) {
   std::vector<std::string> lines = {"0 HEAD"};
@@ -382,7 +385,8 @@ TEST_F(Import20, FamiliesNamingChildrenOfOneChainShareItsEnd) {
   Append(lines, Individual(32, 31));
   int f = 0;
   for (int child : {5, 1, 28, 30, 31, 32, 31}) {
-    Append(lines, {"0 @" + std::to_string(++f) + "@FAMI", "1 CHIL", "2 @" + std::to_string(child) + "@"});
+    Append(lines,
+           {"0 @" + std::to_string(++f) + "@FAMI", "1 CHIL", "2 @" + std::to_string(child) + "@"});
   }
   lines.push_back("0 EOF");
   ASSERT_EQ(Import(Gedcom(lines)), 0) << end_.message;
@@ -417,8 +421,8 @@ TEST_F(Import20, OtheFillsTheSpousesFirstFreeSlot) {
 }
 
 TEST_F(Import20, OtheWithoutAReferenceAddsNothing) {
-  std::string gedcom = Gedcom({"0 @1@INDI", "1 NAME A /B/", "1 FAMI", "2 @1@", "0 @1@FAMI", "1 WIFE",
-                               "2 @1@", "2 OTHE", "1 HUSB", "2 @1@", "0 EOF"});
+  std::string gedcom = Gedcom({"0 @1@INDI", "1 NAME A /B/", "1 FAMI", "2 @1@", "0 @1@FAMI",
+                               "1 WIFE", "2 @1@", "2 OTHE", "1 HUSB", "2 @1@", "0 EOF"});
   ASSERT_EQ(Import(gedcom), 0) << end_.message;
   EXPECT_EQ(NameRecordAt(1), std::string(Person(1, "A B").Num2(NameRecord::marriages, 1)));
   EXPECT_EQ(c_->next_marriage_number, 2);
@@ -433,15 +437,17 @@ TEST_F(Import20, OtheWithAllEightSlotsUsedShowsTheLimit) {
                  "0 EOF"});
   ASSERT_EQ(Import(Gedcom(lines)), 0) << end_.message;
   const std::string& shown = console_.transcript();
-  EXPECT_NE(shown.find("PERSON NUMBER 2 HAS OVER THE RW LIMIT OF 8 HUSBANDS\n<PAUSE 4>"), std::string::npos);
+  EXPECT_NE(shown.find("PERSON NUMBER 2 HAS OVER THE RW LIMIT OF 8 HUSBANDS\n<PAUSE 4>"),
+            std::string::npos);
   // The husband had a free slot 1.
-  EXPECT_EQ(DecodeNum2(std::string_view(NameRecordAt(1)).substr(NameRecord::marriages.offset, 2)), 9);
+  EXPECT_EQ(DecodeNum2(std::string_view(NameRecordAt(1)).substr(NameRecord::marriages.offset, 2)),
+            9);
   EXPECT_EQ(MarriageRecordAt(1), std::string(Marriage(1, 1, 2)));
 }
 
 TEST_F(Import20, OtheAfterASpouseWithoutARecordStops) {
-  std::string gedcom = Gedcom({"0 @1@INDI", "1 NAME A /B/", "0 @1@FAMI", "1 HUSB", "2 @5@",
-                               "2 OTHE @2@", "0 EOF"});
+  std::string gedcom =
+      Gedcom({"0 @1@INDI", "1 NAME A /B/", "0 @1@FAMI", "1 HUSB", "2 @5@", "2 OTHE @2@", "0 EOF"});
   EXPECT_EQ(Import(gedcom), 1);
   EXPECT_NE(end_.message.find("2 OTHE"), std::string::npos) << end_.message;
   EXPECT_EQ(NameRecords(), 1);
@@ -454,8 +460,9 @@ TEST_F(Import20, OtheAfterASpouseWithoutARecordStops) {
 TEST_F(Import20, APaf21FileIsRefused) {
   std::string gedcom = Gedcom({"0 HEAD", "0 @I1@ INDI", "1 NAME A /B/", "0 TRLR"});
   EXPECT_EQ(Import(gedcom), 1);
-  EXPECT_NE(console_.transcript().find("<BEL>\nERROR - Please restart this program and specify that the \n"
-                                       "GEDCOM file is a 2.1 format file.\n<BEL><PAUSE 12>"),
+  EXPECT_NE(console_.transcript().find(
+                "<BEL>\nERROR - Please restart this program and specify that the \n"
+                "GEDCOM file is a 2.1 format file.\n<BEL><PAUSE 12>"),
             std::string::npos)
       << console_.transcript();
   EXPECT_EQ(File("FAMLFILE.DT4"), "");
@@ -466,8 +473,9 @@ TEST_F(Import20, AReferenceWithoutAtSignStopsAtOnce) {
     SCOPED_TRACE(tag);
     std::filesystem::remove_all(dir_.path());
     std::filesystem::create_directory(dir_.path());
-    std::string gedcom = Gedcom({"0 @1@INDI", "1 NAME First /One/", "0 @2@INDI", "1 NAME Second /Two/",
-                                 std::string("1 ") + tag, "2 7", "1 SEX F", "0 EOF"});
+    std::string gedcom =
+        Gedcom({"0 @1@INDI", "1 NAME First /One/", "0 @2@INDI", "1 NAME Second /Two/",
+                std::string("1 ") + tag, "2 7", "1 SEX F", "0 EOF"});
     EXPECT_EQ(Import(gedcom), 1);
     EXPECT_EQ(end_.message, std::string("ERROR ") + tag);
     // The first person stays; the current one is not written.
@@ -492,7 +500,8 @@ TEST_F(Import20, NumbersOutsideTheArraysStopTheImport) {
       {{"0 @1@FAMI", "1 HUSB", "2 @20000@"}, 1, "Individual number 20000"},
       {{"0 @1@FAMI", "1 CHIL", "2 @-5@"}, 1, "Individual number -5"},
       {{"0 @1@INDI", "0 @1@FAMI", "1 CHIL", "2 @1@"}, 15501, "Person number 15501"},
-      {{"0 @1@INDI", "1 SIBL", "2 @2@", "0 @2@INDI", "0 @1@FAMI", "1 CHIL", "2 @1@"}, 15500,
+      {{"0 @1@INDI", "1 SIBL", "2 @2@", "0 @2@INDI", "0 @1@FAMI", "1 CHIL", "2 @1@"},
+       15500,
        "Person number 15501"},
       {{"0 @1@INDI", "0 @1@FAMI", "1 WIFE", "2 @1@", "2 OTHE @15501@"}, 1, "Family number 15501"},
   };
@@ -515,11 +524,12 @@ TEST_F(Import20, NumbersOutsideTheArraysStopTheImport) {
 
 TEST_F(Import20, AFileWithoutEofEndsEachPassAtItsEnd) {
   std::string gedcom = Gedcom({"0 @1@INDI", "1 NAME A /Man/", "1 FAMI", "2 @1@", "0 @2@INDI",
-                               "1 NAME B /Woman/", "1 FAMI", "2 @1@", "0 @1@FAMI", "1 HUSB", "2 @1@",
-                               "1 WIFE", "2 @2@", "1 MARR", "2 PLAC Provo"});
+                               "1 NAME B /Woman/", "1 FAMI", "2 @1@", "0 @1@FAMI", "1 HUSB",
+                               "2 @1@", "1 WIFE", "2 @2@", "1 MARR", "2 PLAC Provo"});
   ASSERT_EQ(Import(gedcom), 0) << end_.message;
   EXPECT_EQ(NameRecords(), 2);
-  EXPECT_EQ(MarriageRecordAt(1), std::string(Marriage(1, 1, 2).Num2(MarriageRecord::marriage_place, 1)));
+  EXPECT_EQ(MarriageRecordAt(1),
+            std::string(Marriage(1, 1, 2).Num2(MarriageRecord::marriage_place, 1)));
   EXPECT_EQ(c_->next_location_number, 2);
 }
 
@@ -528,8 +538,9 @@ TEST_F(Import20, ANinthFamilyIsNotLinkedButStillImported) {
   for (int f = 1; f <= 9; ++f) Append(lines, {"1 FAMI", "2 @" + std::to_string(f) + "@"});
   Append(lines, {"0 @9@FAMI", "1 HUSB", "2 @1@", "0 EOF"});
   ASSERT_EQ(Import(Gedcom(lines)), 0) << end_.message;
-  EXPECT_NE(console_.transcript().find("<BEL>This person has over the RW limit of 8 spouses\n<PAUSE 7>"),
-            std::string::npos);
+  EXPECT_NE(
+      console_.transcript().find("<BEL>This person has over the RW limit of 8 spouses\n<PAUSE 7>"),
+      std::string::npos);
   std::string person = NameRecordAt(1);
   std::string slots;
   for (int m = 1; m <= 8; ++m) slots += EncodeNum2(m);
@@ -549,8 +560,30 @@ TEST_F(Import20, TheLineAfterSiblIsTheReferenceAndStillDispatched) {
   EXPECT_EQ(NameRecords(), 2);
 }
 
+// CR LF, LF and CR alone all end a line: one file in each form gives one database.
+TEST_F(Import20, EveryLineEndGivesTheSameDatabase) {
+  const std::string lines = RW_TEST_DATA "/lines/";
+  ASSERT_EQ(Import(ReadFile(lines + "paf20_crlf.ged")), 0) << end_.message;
+  ASSERT_EQ(NameRecords(), 1);
+  EXPECT_EQ(NameRecordAt(1),
+            std::string(Person(1, "Ada Lovelace", "F").Num2(NameRecord::messages, 1)));
+  EXPECT_EQ(File("MESSFILE.DT4"), std::string(Record::Message(1, 1, "Wrote the first program.")));
+  const std::string names = File("FAMLFILE.DT4");
+  const std::string messages = File("MESSFILE.DT4");
+  for (const char* file : {"paf20_lf.ged", "paf20_cr.ged"}) {
+    SCOPED_TRACE(file);
+    std::filesystem::remove_all(dir_.path());
+    std::filesystem::create_directory(dir_.path());
+    c_.reset();
+    ASSERT_EQ(Import(ReadFile(lines + file)), 0) << end_.message;
+    EXPECT_EQ(File("FAMLFILE.DT4"), names);
+    EXPECT_EQ(File("MESSFILE.DT4"), messages);
+  }
+}
+
 TEST_F(Import20, EveryRealGedcomFileEndsInOrder) {
-  for (const auto& entry : std::filesystem::directory_iterator(RW_SAMPLES)) {
+  RW_SAMPLES_OR_SKIP(samples);
+  for (const auto& entry : std::filesystem::directory_iterator(samples)) {
     if (entry.path().extension() != ".ged") continue;
     SCOPED_TRACE(entry.path().string());
     std::filesystem::remove_all(dir_.path());
@@ -569,7 +602,8 @@ TEST_F(Import20, TheProgramImportsAndExportsTheFamilyFile) {
   test::TempDir run;
   const std::string gedcom = ReadFile(RW_TEST_DATA "/import20/family.ged");
   WriteFile(run / "IN.GED", gedcom);
-  std::string answers = "A\nC\n" + run.path() + "/\n" + run / "IN.GED" + "\n" + run.path() + "/\n0\n2\n1\nY\n";
+  std::string answers =
+      "A\nC\n" + run.path() + "/\n" + run / "IN.GED" + "\n" + run.path() + "/\n0\n2\n1\nY\n";
   test::RunResult imported = test::RunBinary({RW_BINARY}, answers, run.path());
   ASSERT_EQ(imported.status, 0) << imported.output;
 
@@ -583,11 +617,12 @@ TEST_F(Import20, TheProgramImportsAndExportsTheFamilyFile) {
   test::RunResult exported = test::RunBinary({RW_BINARY}, export_answers, run.path());
   ASSERT_EQ(exported.status, 0) << exported.output;
   std::string out = ReadFile(run / "OUT.GED");
-  for (const char* block : {"0 @I1@ INDI\r\n1 NAME Dr. John /Smith/\r\n1 SEX M\r\n1 BIRT\r\n"
-                            "2 DATE 04 MAY 1954\r\n",
-                            "0 @F1@ FAM\r\n1 HUSB @I1@\r\n1 WIFE @I2@\r\n1 CHIL @I4@\r\n1 CHIL @I3@\r\n"
-                            "1 MARR\r\n2 DATE 14 JUN 1975\r\n",
-                            "1 FAMS @F1@\r\n1 FAMS @F3@\r\n"}) {
+  for (const char* block :
+       {"0 @I1@ INDI\r\n1 NAME Dr. John /Smith/\r\n1 SEX M\r\n1 BIRT\r\n"
+        "2 DATE 04 MAY 1954\r\n",
+        "0 @F1@ FAM\r\n1 HUSB @I1@\r\n1 WIFE @I2@\r\n1 CHIL @I4@\r\n1 CHIL @I3@\r\n"
+        "1 MARR\r\n2 DATE 14 JUN 1975\r\n",
+        "1 FAMS @F1@\r\n1 FAMS @F3@\r\n"}) {
     EXPECT_NE(out.find(block), std::string::npos) << block << "\nin\n" << out;
   }
 }

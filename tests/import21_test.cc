@@ -1,3 +1,5 @@
+#include "import21/import21.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,84 +8,34 @@
 #include <string>
 #include <vector>
 
-#include "import/import_steps.h"
 #include "db/text.h"
 #include "dialogue/dialogue.h"
-#include "host/scripted_console.h"
+#include "import/import_steps.h"
 #include "import21/convname.h"
 #include "import21/cross_refs.h"
-#include "import21/import21.h"
 #include "import/store_note.h"
 #include "import/store_place.h"
-#include "test_support.h"
+#include "support/records.h"
+#include "support/samples.h"
+#include "support/scripted_console.h"
+#include "support/test_support.h"
 
 namespace rw {
 namespace {
 
 using test::ReadFile;
+using test::ReadRecords;
+using test::Record;
+using test::Records;
 using test::TempDir;
 using test::WriteFile;
 
-// An expected record, built field by field on a cleared record buffer.
-class Record {
- public:
-  static Record Name(int n) {
-    Record r(NameRecord::kLength);
-    ClearNameRecord(r.buffer_);
-    r.buffer_.SetNum5(NameRecord::number, n);
-    return r;
-  }
-  static Record Marriage(int n) {
-    Record r(MarriageRecord::kLength);
-    ClearMarriageRecord(r.buffer_);
-    r.buffer_.SetNum5(MarriageRecord::number, n);
-    return r;
-  }
-  static Record Message(int n, int owner, std::string_view text) {
-    Record r(MessageRecord::kLength);
-    SetRecordEnd(r.buffer_, MessageRecord::record_mark, MessageRecord::record_end);
-    r.buffer_.SetNum5(MessageRecord::number, n);
-    r.buffer_.SetNum5(MessageRecord::owner, owner);
-    r.buffer_.SetText(MessageRecord::text, text);
-    return r;
-  }
-  static Record Location(int n, int owner, std::string_view place, int slot) {
-    Record r(LocationRecord::kLength);
-    SetRecordEnd(r.buffer_, LocationRecord::record_mark, LocationRecord::record_end);
-    r.buffer_.SetNum5(LocationRecord::number, n);
-    r.buffer_.SetNum5(LocationRecord::owner, owner);
-    r.buffer_.SetText(LocationRecord::place, place);
-    r.buffer_.SetText(LocationRecord::slot, std::to_string(slot));
-    return r;
-  }
-  static Record Placeholder(int n, const char* sex, int marriage) {
-    return Name(n).Set(NameRecord::name, "*Unknown").Set(NameRecord::sex, sex).Link(
-        NameRecord::marriages, marriage);
-  }
-
-  Record& Set(Field f, std::string_view text, int slot = 1) {
-    buffer_.SetText(f, text, slot);
-    return *this;
-  }
-  Record& Link(Field f, int n, int slot = 1) {
-    buffer_.SetNum2(f, n, slot);
-    return *this;
-  }
-  operator std::string() const { return buffer_.record(); }
-
- private:
-  explicit Record(int length) : file_(std::make_shared<RecordFile>(length)), buffer_(*file_) {}
-  std::shared_ptr<RecordFile> file_;  // only its record buffer is used
-  RecordFile& buffer_;
-};
-
-using Records = std::vector<std::string>;
-
-Records ReadRecords(const std::string& path, size_t length) {
-  std::string bytes = ReadFile(path);
-  Records out;
-  for (size_t at = 0; at < bytes.size(); at += length) out.push_back(bytes.substr(at, length));
-  return out;
+// A person the marriage check adds for a missing spouse.
+Record Placeholder(int n, const char* sex, int marriage) {
+  return std::move(Record::Name(n)
+                       .Text(NameRecord::name, "*Unknown")
+                       .Text(NameRecord::sex, sex)
+                       .Num2(NameRecord::marriages, marriage));
 }
 
 std::string FixtureText() { return ReadFile(RW_TEST_DATA "/import21/family.ged"); }
@@ -118,24 +70,18 @@ class Paf21Run {
       end = e;
     }
     c_->message_text_out.Close(error);  // the alpha file step closes it in a whole run
-    c_->db.Flush();                    // as the program does at its end
+    c_->db.Flush();                   // as the program does at its end
     return end;
   }
 
   const TempDir& dir() const { return dir_; }
   Conversion& conversion() { return *c_; }
   Records Names() const { return ReadRecords(dir_ / "FAMLFILE.DT4", NameRecord::kLength); }
-  Records Marriages() const {
-    return ReadRecords(dir_ / "MARRFILE.DT4", MarriageRecord::kLength);
-  }
+  Records Marriages() const { return ReadRecords(dir_ / "MARRFILE.DT4", MarriageRecord::kLength); }
   Records Messages() const { return ReadRecords(dir_ / "MESSFILE.DT4", MessageRecord::kLength); }
-  Records Locations() const {
-    return ReadRecords(dir_ / "LOCATEFL.DT4", LocationRecord::kLength);
-  }
+  Records Locations() const { return ReadRecords(dir_ / "LOCATEFL.DT4", LocationRecord::kLength); }
   // A field of name record n (from 1) as stored.
-  std::string NameField(int n, Field f, int slot = 1) const {
-    return FieldOf(Names(), n, f, slot);
-  }
+  std::string NameField(int n, Field f, int slot = 1) const { return FieldOf(Names(), n, f, slot); }
   std::string MarriageField(int n, Field f, int slot = 1) const {
     return FieldOf(Marriages(), n, f, slot);
   }
@@ -144,8 +90,7 @@ class Paf21Run {
  private:
   static std::string FieldOf(const Records& records, int n, Field f, int slot) {
     if (n < 1 || static_cast<size_t>(n) > records.size()) return "<no record>";
-    return records[static_cast<size_t>(n - 1)].substr(
-        static_cast<size_t>(f.offset + (slot - 1) * f.width), static_cast<size_t>(f.width));
+    return std::string(test::FieldOf(records[static_cast<size_t>(n - 1)], f, slot));
   }
 
   TempDir dir_;
@@ -164,17 +109,13 @@ TEST(GetnumKey, TakesTheCharactersAfterTheLetterUpToTheClosingAt) {
     std::optional<std::string> key;
   };
   const Case cases[] = {
-      {"0 @I12@ INDI", "12      "},
-      {"0 @X12@ INDI", "12      "},
-      {"1 HUSB @IJONES12345@", "JONES123"},
-      {"1 HUSB @IJONES123@", "JONES123"},
-      {"1 CHIL @Ia1@", "a1      "},
-      {"1 CHIL @IA1@", "A1      "},
-      {"1 FAMS @F 7@", " 7      "},
-      {"1 FAMS @F12", std::nullopt},   // no closing "@"
-      {"1 FAMS @F@", std::nullopt},    // nothing between the letter and "@"
-      {"1 FAMS @", std::nullopt},      // the line ends at the "@"
-      {"1 FAMS F12", std::nullopt},    // no "@" at all
+      {"0 @I12@ INDI", "12      "},         {"0 @X12@ INDI", "12      "},
+      {"1 HUSB @IJONES12345@", "JONES123"}, {"1 HUSB @IJONES123@", "JONES123"},
+      {"1 CHIL @Ia1@", "a1      "},         {"1 CHIL @IA1@", "A1      "},
+      {"1 FAMS @F 7@", " 7      "},         {"1 FAMS @F12", std::nullopt},  // no closing "@"
+      {"1 FAMS @F@", std::nullopt},  // nothing between the letter and "@"
+      {"1 FAMS @", std::nullopt},    // the line ends at the "@"
+      {"1 FAMS F12", std::nullopt},  // no "@" at all
   };
   for (const Case& k : cases) {
     std::string_view line = k.line;
@@ -186,9 +127,7 @@ TEST(GetnumTable, EntriesFollowFirstAppearanceAndTheTwoTablesAreApart) {
   ScriptedConsole console;
   paf21::CrossRefs refs(console);
   auto person = [&](std::string_view line) { return paf21::LookUpIndividual(refs, line, FirstAtSign(line) + 2); };
-  auto family = [&](std::string_view line) {
-    return paf21::LookUpFamily(refs, line, FirstAtSign(line) + 2);
-  };
+  auto family = [&](std::string_view line) { return paf21::LookUpFamily(refs, line, FirstAtSign(line) + 2); };
   EXPECT_EQ(person("0 @I12@ INDI").entry, 1);
   EXPECT_EQ(person("0 @I7@ INDI").entry, 2);
   EXPECT_EQ(person("1 HUSB @I12@").entry, 1);
@@ -269,8 +208,10 @@ TEST(Import21Person, TitlePlacementPutsTheTitleBeforeOrAfterTheNameOrIntoTheOccu
       {1, {"1 TITL Dr.", "1 NAME John /Smith/"}, "John Smith", ""},  // the name line replaces it
       {3, {"1 TITL Dr.", "1 OCCU Farmer"}, "-----", "Farmer"},  // whichever came last
       {3, {"1 OCCU Farmer", "1 TITL Dr."}, "-----", "Dr."},
-      {2, {"1 NAME Abcdefghij Klmnopqrst /Uvwxyzabcdefgh/", "1 TITL Professor"},
-       "Abcdefghij Klmnopqrst Uvwxyzabcdefgh Pro", ""},
+      {2,
+       {"1 NAME Abcdefghij Klmnopqrst /Uvwxyzabcdefgh/", "1 TITL Professor"},
+       "Abcdefghij Klmnopqrst Uvwxyzabcdefgh Pro",
+       ""},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(std::to_string(k.placement) + " " + k.lines[0]);
@@ -296,24 +237,42 @@ TEST(Import21Person, LinesOfAnIndividualRecordFillTheirFields) {
       {"no SEX line", {"1 NAME A /B/"}, NameRecord::sex, "?"},
       {"SEX without value", {"1 SEX"}, NameRecord::sex, " "},
       {"SEX F", {"1 SEX F"}, NameRecord::sex, "F"},
-      {"CHRI is CHR", {"1 CHRI", "2 DATE 04 MAY 1954"}, NameRecord::after_birth_date,
+      {"CHRI is CHR",
+       {"1 CHRI", "2 DATE 04 MAY 1954"},
+       NameRecord::after_birth_date,
        Padded("04 MAY 1954", 15)},
-      {"BURI date", {"1 BURI", "2 DATE 04 MAY 1954"}, NameRecord::after_death_date,
+      {"BURI date",
+       {"1 BURI", "2 DATE 04 MAY 1954"},
+       NameRecord::after_death_date,
        Padded("04 MAY 1954", 15)},
-      {"last date wins", {"1 DEAT", "2 DATE 01 MAY 1954", "2 DATE 04 MAY 1954"},
-       NameRecord::death_date, Padded("04 MAY 1954", 15)},
-      {"DATE outside an event", {"1 NAME A /B/", "2 DATE 04 MAY 1954"}, NameRecord::birth_date,
+      {"last date wins",
+       {"1 DEAT", "2 DATE 01 MAY 1954", "2 DATE 04 MAY 1954"},
+       NameRecord::death_date,
+       Padded("04 MAY 1954", 15)},
+      {"DATE outside an event",
+       {"1 NAME A /B/", "2 DATE 04 MAY 1954"},
+       NameRecord::birth_date,
        Padded("", 15)},
       {"REFN columns 8-22", {"1 REFN 123456789012345678"}, NameRecord::ref, "123456789012345"},
-      {"OCCU columns 8-32", {"1 OCCU " + std::string(30, 'o')}, NameRecord::occupation,
+      {"OCCU columns 8-32",
+       {"1 OCCU " + std::string(30, 'o')},
+       NameRecord::occupation,
        std::string(25, 'o')},
-      {"the first FAMC holds", {"1 FAMC @F1@", "1 FAMC @F2@"}, NameRecord::parents_marriage,
+      {"the first FAMC holds",
+       {"1 FAMC @F1@", "1 FAMC @F2@"},
+       NameRecord::parents_marriage,
        EncodeNum2(1)},
-      {"a name line of 1 MB", {"1 NAME " + std::string(1 << 20, 'x')}, NameRecord::name,
+      {"a name line of 1 MB",
+       {"1 NAME " + std::string(1 << 20, 'x')},
+       NameRecord::name,
        std::string(40, 'x')},
-      {"NUL and 8-bit bytes", {std::string("1 NAME Ren\xE9 /M\0ller/", 20)}, NameRecord::name,
+      {"NUL and 8-bit bytes",
+       {std::string("1 NAME Ren\xE9 /M\0ller/", 20)},
+       NameRecord::name,
        Padded(std::string("Ren\xE9 M\0ller", 11), 40)},
-      {"the line after SIBL is the sibling", {"1 SIBL", "1 FAMS @F2@"}, NameRecord::marriages,
+      {"the line after SIBL is the sibling",
+       {"1 SIBL", "1 FAMS @F2@"},
+       NameRecord::marriages,
        "  "},
       {"the sibling line meets the tests", {"1 SIBL", "1 SEX M @I2@"}, NameRecord::sex, "M"},
       {"a record ends at CHEC", {"1 CHEC", "1 SEX M"}, NameRecord::sex, "?"},
@@ -332,14 +291,14 @@ TEST(Import21Person, LinesOfAnIndividualRecordFillTheirFields) {
 // An event runs to the next line of level 0 or 1; a "2 CONT" in it is no note.
 TEST(Import21Person, EventsRunToTheNextLevelOneLineAndPlacesLinkTheLastOne) {
   Paf21Run run;
-  ASSERT_FALSE(run.Import(test::Gedcom({"0 @I1@ INDI", "1 BIRT", "2 PLAC Leeds",
-                                        "2 PLAC " + std::string(50, 'p'), "2 CONT after birth",
-                                        "1 DEAT", "2 PLAC York", "0 @I2@ INDI", "1 BIRT",
-                                        "2 PLAC Leeds", "0 TRLR"})));
-  EXPECT_EQ(run.Locations(), (Records{Record::Location(1, 1, "Leeds", 1),
-                                      Record::Location(2, 1, std::string(40, 'p'), 1),
-                                      Record::Location(3, 1, "York", 3),
-                                      Record::Location(4, 2, "Leeds", 1)}));
+  ASSERT_FALSE(
+      run.Import(test::Gedcom({"0 @I1@ INDI", "1 BIRT", "2 PLAC Leeds",
+                               "2 PLAC " + std::string(50, 'p'), "2 CONT after birth", "1 DEAT",
+                               "2 PLAC York", "0 @I2@ INDI", "1 BIRT", "2 PLAC Leeds", "0 TRLR"})));
+  EXPECT_EQ(
+      run.Locations(),
+      (Records{Record::Location(1, 1, "Leeds", 1), Record::Location(2, 1, std::string(40, 'p'), 1),
+               Record::Location(3, 1, "York", 3), Record::Location(4, 2, "Leeds", 1)}));
   EXPECT_EQ(run.Messages(), Records{});
   EXPECT_EQ(run.NameField(1, NameRecord::birth_place), EncodeNum2(2));
   EXPECT_EQ(run.NameField(1, NameRecord::death_place), EncodeNum2(3));
@@ -447,8 +406,10 @@ TEST(StoreNote, FiveLinesAreMessagesThenTwoTextFilesWithSeparatorsCounted) {
       {"6th is a NOTE", NoteLines(6, {6}), Join({sep, {"L6"}}), {}},
       {"25 lines", NoteLines(25, {}), Texts(6, 25), {}},
       {"26 lines", NoteLines(26, {}), Texts(6, 25), {"L26"}},
-      {"NOTE counted 24 and its separator 25", NoteLines(25, {24}),
-       Join({Texts(6, 23), sep, {"L24"}}), {"L25"}},
+      {"NOTE counted 24 and its separator 25",
+       NoteLines(25, {24}),
+       Join({Texts(6, 23), sep, {"L24"}}),
+       {"L25"}},
       {"NOTE counted 25 has no separator", NoteLines(26, {25, 26}), Texts(6, 25),
        Join({sep, {"L26"}})},
       {"40 lines", NoteLines(40, {30}), Texts(6, 25), Join({Texts(26, 29), sep, Texts(30, 40)})},
@@ -573,35 +534,35 @@ FixtureRecords FixtureExpected(Start s, int placeholder) {
   FixtureRecords r;
   r.names = {
       Record::Name(p1)
-          .Set(N::name, "Rev. William Hartley")
-          .Set(N::birth_date, "12 MAR 1870")
-          .Link(N::birth_place, l1)
-          .Set(N::death_date, " 4 JAN 1941")
-          .Link(N::death_place, l1 + 1)
-          .Link(N::after_death_place, l1 + 2)
-          .Set(N::ref, "1001")
-          .Set(N::occupation, "Minister")
-          .Set(N::sex, "M")
-          .Link(N::marriages, m1)
-          .Link(N::messages, n1, 1)
-          .Link(N::messages, n1 + 1, 2),
+          .Text(N::name, "Rev. William Hartley")
+          .Text(N::birth_date, "12 MAR 1870")
+          .Num2(N::birth_place, l1)
+          .Text(N::death_date, " 4 JAN 1941")
+          .Num2(N::death_place, l1 + 1)
+          .Num2(N::after_death_place, l1 + 2)
+          .Text(N::ref, "1001")
+          .Text(N::occupation, "Minister")
+          .Text(N::sex, "M")
+          .Num2(N::marriages, m1)
+          .Num2(N::messages, n1, 1)
+          .Num2(N::messages, n1 + 1, 2),
       Record::Name(p2)
-          .Set(N::name, "Mary Ann Smith")
-          .Set(N::after_birth_date, " 3 JUN 1872")
-          .Set(N::sex, "F")
-          .Link(N::parents_marriage, m2)
-          .Link(N::marriages, m1),
-      Record::Name(p3).Set(N::name, "John _____").Set(N::sex, "?").Link(N::parents_marriage, m1),
-      Record::Name(p4).Set(N::name, "_____ Smith").Set(N::sex, "M").Link(N::marriages, m2),
+          .Text(N::name, "Mary Ann Smith")
+          .Text(N::after_birth_date, " 3 JUN 1872")
+          .Text(N::sex, "F")
+          .Num2(N::parents_marriage, m2)
+          .Num2(N::marriages, m1),
+      Record::Name(p3).Text(N::name, "John _____").Text(N::sex, "?").Num2(N::parents_marriage, m1),
+      Record::Name(p4).Text(N::name, "_____ Smith").Text(N::sex, "M").Num2(N::marriages, m2),
   };
   r.marriages = {
       Record::Marriage(m1)
-          .Link(M::husband, p1)
-          .Link(M::wife, p2)
-          .Set(M::marriage_date, " 1 MAY 1895")
-          .Link(M::marriage_place, l1 + 3)
-          .Link(M::children, p3, 1),
-      Record::Marriage(m2).Link(M::husband, p4).Link(M::wife, placeholder).Link(M::children, p2, 1),
+          .Num2(M::husband, p1)
+          .Num2(M::wife, p2)
+          .Text(M::marriage_date, " 1 MAY 1895")
+          .Num2(M::marriage_place, l1 + 3)
+          .Num2(M::children, p3, 1),
+      Record::Marriage(m2).Num2(M::husband, p4).Num2(M::wife, placeholder).Num2(M::children, p2, 1),
   };
   r.messages = {Record::Message(n1, p1, "Came to Boston in 1893."),
                 Record::Message(n1 + 1, p1, "Kept a diary.")};
@@ -616,7 +577,7 @@ TEST(Import21, FixtureIntoAnEmptyDatabaseRecordByRecordAndOnScreen) {
   Paf21Run run;
   ASSERT_FALSE(run.ImportFile(RW_TEST_DATA "/import21/family.ged"));
   FixtureRecords want = FixtureExpected(Start{}, 5);
-  want.names.push_back(Record::Placeholder(5, "F", 2));
+  want.names.push_back(Placeholder(5, "F", 2));
   EXPECT_EQ(run.Names(), want.names);
   EXPECT_EQ(run.Marriages(), want.marriages);
   EXPECT_EQ(run.Messages(), want.messages);
@@ -650,14 +611,17 @@ TEST(Import21, FixtureIntoADatabaseThatHoldsPeopleAndMarriages) {
   using N = NameRecord;
   using M = MarriageRecord;
   Records old_names = {
-      Record::Name(1).Set(N::name, "Old Husband").Set(N::sex, "M").Link(N::marriages, 1).Set(
-          N::reserved_pairs, "ab", 3),
-      Record::Name(2).Set(N::name, "Old Wife").Set(N::sex, "F").Link(N::marriages, 1),
-      Record::Name(3).Set(N::name, "Old Child").Link(N::parents_marriage, 1).Link(N::marriages, 2),
+      Record::Name(1)
+          .Text(N::name, "Old Husband")
+          .Text(N::sex, "M")
+          .Num2(N::marriages, 1)
+          .Text(N::reserved_pairs, "ab", 3),
+      Record::Name(2).Text(N::name, "Old Wife").Text(N::sex, "F").Num2(N::marriages, 1),
+      Record::Name(3).Text(N::name, "Old Child").Num2(N::parents_marriage, 1).Num2(N::marriages, 2),
   };
   Records old_marriages = {
-      Record::Marriage(1).Link(M::husband, 1).Link(M::wife, 2).Link(M::children, 3),
-      Record::Marriage(2).Link(M::husband, 3),
+      Record::Marriage(1).Num2(M::husband, 1).Num2(M::wife, 2).Num2(M::children, 3),
+      Record::Marriage(2).Num2(M::husband, 3),
   };
   Records old_messages = {Record::Message(1, 1, "old note")};
   Records old_locations = {Record::Location(1, 1, "Old Place", 1)};
@@ -675,9 +639,9 @@ TEST(Import21, FixtureIntoADatabaseThatHoldsPeopleAndMarriages) {
   FixtureRecords want = FixtureExpected(Start{4, 3, 2, 2}, 9);
   Records names = old_names;
   names.insert(names.end(), want.names.begin(), want.names.end());
-  names.push_back(Record::Placeholder(8, "F", 2));  // the old marriage without a wife
-  names.push_back(Record::Placeholder(9, "F", 4));
-  Records marriages = {old_marriages[0], Record::Marriage(2).Link(M::husband, 3).Link(M::wife, 8)};
+  names.push_back(Placeholder(8, "F", 2));  // the old marriage without a wife
+  names.push_back(Placeholder(9, "F", 4));
+  Records marriages = {old_marriages[0], Record::Marriage(2).Num2(M::husband, 3).Num2(M::wife, 8)};
   marriages.insert(marriages.end(), want.marriages.begin(), want.marriages.end());
   EXPECT_EQ(run.Names(), names);
   EXPECT_EQ(run.Marriages(), marriages);
@@ -706,7 +670,7 @@ TEST(Import21, LineEndsAndAMissingTrailerGiveTheSameRecords) {
   std::string untrailed = crlf.substr(0, crlf.rfind("0 TRLR"));
   std::string unended = untrailed.substr(0, untrailed.size() - 2);  // no line end either
   FixtureRecords want = FixtureExpected(Start{}, 5);
-  want.names.push_back(Record::Placeholder(5, "F", 2));
+  want.names.push_back(Placeholder(5, "F", 2));
   for (const std::string* text : {&lf, &cr, &untrailed, &unended}) {
     Paf21Run run;
     ASSERT_FALSE(run.Import(*text));
@@ -773,8 +737,9 @@ TEST(Import21, A13001stIndividualEndsTheImportAndKeepsWhatWasWritten) {
   EXPECT_TRUE(run.transcript().ends_with("new num is  13000 <BEL>TOO MANY TO ADD \n<PAUSE 4>"));
   Records names = run.Names();
   ASSERT_EQ(names.size(), static_cast<size_t>(paf21::kMaxIndividualKeys));
-  EXPECT_EQ(names.back(), std::string(Record::Name(13000).Set(NameRecord::name, "P13000 X").Set(
-                              NameRecord::sex, "?")));
+  EXPECT_EQ(names.back(),
+            std::string(
+                Record::Name(13000).Text(NameRecord::name, "P13000 X").Text(NameRecord::sex, "?")));
 }
 
 TEST(Import21, A7001stFamilyEndsTheImport) {
@@ -805,40 +770,37 @@ TEST(Import21, APaf20FileEndsTheImportAfterWhatWasWritten) {
 TEST(Import21, MissingSpousesGetPlaceholdersHusbandFirst) {
   Paf21Run run;
   ASSERT_FALSE(run.Import(test::Gedcom({"0 @I1@ INDI", "1 SEX F", "1 FAMS @F1@", "1 FAMS @F2@",
-                                        "0 @I2@ INDI", "1 FAMC @F2@", "0 @F1@ FAM",
-                                        "1 HUSB @I40@", "1 WIFE @I1@", "0 @F2@ FAM",
-                                        "1 CHIL @I2@", "0 TRLR"})));
+                                        "0 @I2@ INDI", "1 FAMC @F2@", "0 @F1@ FAM", "1 HUSB @I40@",
+                                        "1 WIFE @I1@", "0 @F2@ FAM", "1 CHIL @I2@", "0 TRLR"})));
   using M = MarriageRecord;
-  EXPECT_EQ(run.Marriages(),
-            (Records{
-                Record::Marriage(1).Link(M::husband, 3).Link(M::wife, 1),
-                Record::Marriage(2).Link(M::husband, 4).Link(M::wife, 5).Link(M::children, 2)}));
+  EXPECT_EQ(
+      run.Marriages(),
+      (Records{Record::Marriage(1).Num2(M::husband, 3).Num2(M::wife, 1),
+               Record::Marriage(2).Num2(M::husband, 4).Num2(M::wife, 5).Num2(M::children, 2)}));
   Records names = run.Names();
   ASSERT_EQ(names.size(), 5u);
-  EXPECT_EQ(names[2], std::string(Record::Placeholder(3, "M", 1)));
-  EXPECT_EQ(names[3], std::string(Record::Placeholder(4, "M", 2)));
-  EXPECT_EQ(names[4], std::string(Record::Placeholder(5, "F", 2)));
+  EXPECT_EQ(names[2], std::string(Placeholder(3, "M", 1)));
+  EXPECT_EQ(names[3], std::string(Placeholder(4, "M", 2)));
+  EXPECT_EQ(names[4], std::string(Placeholder(5, "F", 2)));
 }
 
 TEST(Import21, AMarriageNumberWithoutAFamilyRecordIsNeitherWrittenNorChecked) {
   Paf21Run run;
-  ASSERT_FALSE(run.Import(test::Gedcom({"0 @I1@ INDI", "1 FAMS @F1@", "1 FAMS @F2@",
-                                        "1 FAMS @F3@", "0 @F2@ FAM", "1 HUSB @I1@",
-                                        "1 WIFE @I1@", "0 TRLR"})));
+  ASSERT_FALSE(run.Import(test::Gedcom({"0 @I1@ INDI", "1 FAMS @F1@", "1 FAMS @F2@", "1 FAMS @F3@",
+                                        "0 @F2@ FAM", "1 HUSB @I1@", "1 WIFE @I1@", "0 TRLR"})));
   EXPECT_EQ(run.Names().size(), 1u);  // no placeholders for F1 and F3
   using M = MarriageRecord;
   // Only marriage 2 is written: 1 is the hole before it, 3 lies past the end.
   EXPECT_EQ(run.Marriages(), (Records{std::string(MarriageRecord::kLength, '\0'),
-                                      Record::Marriage(2).Link(M::husband, 1).Link(M::wife, 1)}));
+                                      Record::Marriage(2).Num2(M::husband, 1).Num2(M::wife, 1)}));
 }
 
 TEST(Import21, SameRecordsTwiceKeepTheirNumbersAndTheSecondCopyWins) {
   Paf21Run run;
-  ASSERT_FALSE(run.Import(test::Gedcom({"0 @I1@ INDI", "1 NAME A /First/", "1 FAMS @F1@",
-                                        "0 @I2@ INDI", "1 FAMS @F1@", "0 @I1@ INDI",
-                                        "1 NAME A /Second/", "1 FAMS @F1@", "0 @F1@ FAM",
-                                        "1 HUSB @I2@", "0 @F1@ FAM", "1 HUSB @I1@",
-                                        "1 WIFE @I2@", "0 TRLR"})));
+  ASSERT_FALSE(run.Import(
+      test::Gedcom({"0 @I1@ INDI", "1 NAME A /First/", "1 FAMS @F1@", "0 @I2@ INDI", "1 FAMS @F1@",
+                    "0 @I1@ INDI", "1 NAME A /Second/", "1 FAMS @F1@", "0 @F1@ FAM", "1 HUSB @I2@",
+                    "0 @F1@ FAM", "1 HUSB @I1@", "1 WIFE @I2@", "0 TRLR"})));
   ASSERT_EQ(run.Names().size(), 2u);
   EXPECT_EQ(run.NameField(1, NameRecord::name), Padded("A Second", 40));
   ASSERT_EQ(run.Marriages().size(), 1u);
@@ -848,10 +810,10 @@ TEST(Import21, SameRecordsTwiceKeepTheirNumbersAndTheSecondCopyWins) {
 
 TEST(Import21, MalformedReferencesAreShownAndSkipped) {
   Paf21Run run;
-  ASSERT_FALSE(run.Import(test::Gedcom(
-      {"0 @I@ INDI", "1 NAME Not /Imported/", "1 FAMS @F1@", "0 @I1@ INDI", "1 FAMS",
-       "1 FAMS @F2", "1 FAMC @F@", "1 FAMS @F3@", "0 @F3@ FAM", "1 HUSB @I1", "1 WIFE @I1@",
-       "1 CHIL", "1 CHIL @I1@", "0 @ FAM", "0 TRLR"})));
+  ASSERT_FALSE(run.Import(
+      test::Gedcom({"0 @I@ INDI", "1 NAME Not /Imported/", "1 FAMS @F1@", "0 @I1@ INDI", "1 FAMS",
+                    "1 FAMS @F2", "1 FAMC @F@", "1 FAMS @F3@", "0 @F3@ FAM", "1 HUSB @I1",
+                    "1 WIFE @I1@", "1 CHIL", "1 CHIL @I1@", "0 @ FAM", "0 TRLR"})));
   ASSERT_EQ(run.Names().size(), 2u);  // person 1 and the placeholder husband
   EXPECT_EQ(run.NameField(1, NameRecord::name), Padded("-----", 40));  // no name line
   EXPECT_EQ(run.NameField(1, NameRecord::marriages, 1), EncodeNum2(1));
@@ -859,7 +821,7 @@ TEST(Import21, MalformedReferencesAreShownAndSkipped) {
   EXPECT_EQ(run.NameField(1, NameRecord::parents_marriage), "  ");
   using M = MarriageRecord;
   Records marriages = {
-      Record::Marriage(1).Link(M::husband, 2).Link(M::wife, 1).Link(M::children, 1)};
+      Record::Marriage(1).Num2(M::husband, 2).Num2(M::wife, 1).Num2(M::children, 1)};
   EXPECT_EQ(run.Marriages(), marriages);
   const std::string& shown = run.transcript();
   for (const char* error :
@@ -908,23 +870,83 @@ TEST(Import21, AHeaderAndTrailerAloneStillCheckTheOldMarriages) {
   Paf21Run run;
   WriteFile(run.dir() / "MARRFILE.DT4", std::string(Record::Marriage(1)));
   ASSERT_FALSE(run.Import(test::Gedcom({"0 HEAD", "1 SOUR PAF", "0 TRLR"})));
-  EXPECT_EQ(run.Names(), (Records{Record::Placeholder(1, "M", 1), Record::Placeholder(2, "F", 1)}));
+  EXPECT_EQ(run.Names(), (Records{Placeholder(1, "M", 1), Placeholder(2, "F", 1)}));
+}
+
+// --- Line ends and bytes, from the project's own small files ---
+
+std::string LinesFixture(std::string_view name) {
+  return std::string(RW_TEST_DATA "/lines/") + std::string(name);
+}
+
+// CR LF, LF and CR alone all end a line: one file in each form gives one database.
+TEST(Import21Lines, EveryLineEndGivesTheSameDatabase) {
+  Paf21Run crlf;
+  ASSERT_FALSE(crlf.ImportFile(LinesFixture("paf21_crlf.ged")));
+  ASSERT_EQ(crlf.Names().size(), 1u);
+  EXPECT_EQ(crlf.NameField(1, NameRecord::name), Padded("Ada Lovelace", 40));
+  EXPECT_EQ(crlf.NameField(1, NameRecord::sex), "F");
+  EXPECT_EQ(crlf.Messages(), Records{Record::Message(1, 1, "Wrote the first program.")});
+  for (const char* file : {"paf21_lf.ged", "paf21_cr.ged"}) {
+    SCOPED_TRACE(file);
+    Paf21Run run;
+    ASSERT_FALSE(run.ImportFile(LinesFixture(file)));
+    EXPECT_EQ(run.Names(), crlf.Names());
+    EXPECT_EQ(run.Marriages(), crlf.Marriages());
+    EXPECT_EQ(run.Messages(), crlf.Messages());
+  }
+}
+
+// Bytes past 127 are kept as they are, whatever the file says its character
+// set is, and a byte-order mark before "0 HEAD" does no harm.
+TEST(Import21Lines, EightBitBytesPassThroughAndALongLineIsCut) {
+  struct Case {
+    const char* file;
+    const char* name;
+    const char* note;
+    const char* sex;
+  };
+  const Case cases[] = {
+      {"bom_utf8.ged",
+       "Jos\xC3\xA9 N\xC3\xBA\xC3\xB1"
+       "ez",
+       "Born in M\xC3\xA1laga.", "?"},
+      {"ansel.ged",
+       "Ren\xE2"
+       "e M\xE8uller",
+       "Lived in K\xE8"
+       "oln.",
+       "?"},
+      // Columns 8-87 of the 300-character note, less blanks from the front to fit 78.
+      {"long_line.ged", "Tom Long",
+       "word01word02word03 word04 word05 word06 word07 word08 word09 word10 word11 wor", "M"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.file);
+    Paf21Run run;
+    ASSERT_FALSE(run.ImportFile(LinesFixture(k.file)));
+    ASSERT_EQ(run.Names().size(), 1u);
+    EXPECT_EQ(run.NameField(1, NameRecord::name), Padded(k.name, 40));
+    EXPECT_EQ(run.NameField(1, NameRecord::sex), k.sex);  // the line after the note still counts
+    EXPECT_EQ(run.Messages(), Records{Record::Message(1, 1, k.note)});
+  }
 }
 
 // Every real file imports without a fault: each of its individual records
 // becomes a person, and every marriage it writes names its people.
 TEST(Import21Samples, EveryRealFileImportsIntoAnEmptyDatabase) {
+  RW_SAMPLES_OR_SKIP(folder);
   struct Sample {
     const char* file;
     size_t persons;  // individual records in the file
   };
-  const Sample samples[] = {{"sample.ged", 42},   {"TGC551.ged", 15},  {"TGC551LF.ged", 15},
-                            {"TGC55C.ged", 15},   {"TGC55CLF.ged", 15}, {"royal92.ged", 3010},
+  const Sample samples[] = {{"sample.ged", 42},     {"TGC551.ged", 15},   {"TGC551LF.ged", 15},
+                            {"TGC55C.ged", 15},     {"TGC55CLF.ged", 15}, {"royal92.ged", 3010},
                             {"pres2020.ged", 2322}, {"Queen.ged", 4683}};
   for (const Sample& s : samples) {
     SCOPED_TRACE(s.file);
     Paf21Run run;
-    std::optional<ProgramEnd> end = run.ImportFile(std::string(RW_SAMPLES "/") + s.file);
+    std::optional<ProgramEnd> end = run.ImportFile(folder + "/" + s.file);
     ASSERT_FALSE(end) << end->message;
     Records names = run.Names();
     size_t placeholders = 0;
@@ -935,7 +957,7 @@ TEST(Import21Samples, EveryRealFileImportsIntoAnEmptyDatabase) {
     for (size_t m = 0; m < marriages.size(); ++m) {
       if (!run.conversion().marriage_written[m + 1]) continue;
       for (Field f : {MarriageRecord::husband, MarriageRecord::wife}) {
-        int spouse = DecodeNum2(std::string_view(marriages[m]).substr(f.offset, 2));
+        int spouse = test::Num2Of(marriages[m], f);
         EXPECT_TRUE(spouse >= 1 && static_cast<size_t>(spouse) <= names.size()) << m + 1;
       }
     }
@@ -959,7 +981,7 @@ TEST(Import21Program, APipedImportWritesTheFixtureAndTheAlphaFile) {
   EXPECT_NE(result.output.find("Writing to Rootwell NAME file\n\n\r1 "), std::string::npos);
   EXPECT_NE(result.output.find("\r 2 Adding person number 5 as a wife\n"), std::string::npos);
   FixtureRecords want = FixtureExpected(Start{}, 5);
-  want.names.push_back(Record::Placeholder(5, "F", 2));
+  want.names.push_back(Placeholder(5, "F", 2));
   EXPECT_EQ(ReadRecords(dir / "FAMLFILE.DT4", NameRecord::kLength), want.names);
   EXPECT_EQ(ReadRecords(dir / "MARRFILE.DT4", MarriageRecord::kLength), want.marriages);
   EXPECT_EQ(ReadFile(dir / "alphfile.DT4").size(), 5u * AlphaRecord::kLength);
@@ -969,8 +991,8 @@ TEST(Import21Program, ImportThenExportGivesTheExpectedGedcom) {
   TempDir dir;
   WriteFile(dir / "IN.GED", FixtureText());
   ASSERT_EQ(test::RunBinary({RW_BINARY}, ImportAnswers(dir, "IN.GED"), dir.path()).status, 0);
-  test::RunResult exported = test::RunBinary(
-      {RW_BINARY}, "C\nC\n" + dir.path() + "/\nOUT.GED\nY\n", dir.path());
+  test::RunResult exported =
+      test::RunBinary({RW_BINARY}, "C\nC\n" + dir.path() + "/\nOUT.GED\nY\n", dir.path());
   ASSERT_EQ(exported.status, 0) << exported.output;
   std::string gedcom = ReadFile(dir / "OUT.GED");
   size_t date = gedcom.find("1 DATE ");

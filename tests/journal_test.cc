@@ -9,7 +9,8 @@
 #include "db/records.h"
 #include "host/files.h"
 #include "host/write_hook.h"
-#include "test_support.h"
+#include "support/records.h"
+#include "support/test_support.h"
 
 namespace rw {
 namespace {

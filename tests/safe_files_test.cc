@@ -14,7 +14,7 @@
 #include "host/host_file.h"
 #include "host/replacing_writer.h"
 #include "host/write_hook.h"
-#include "test_support.h"
+#include "support/test_support.h"
 
 namespace rw {
 namespace {

@@ -5,4 +5,3 @@ list(APPEND RW_SOURCES
   src/charset/line_convert.cc
   src/charset/tables.cc
   src/charset/utf16_stream.cc)
-list(APPEND RW_TEST_SOURCES tests/charset_test.cc)

@@ -4,4 +4,3 @@ list(APPEND RW_SOURCES
   src/db/num_codes.cc
   src/db/record_file.cc
   src/db/text.cc)
-list(APPEND RW_TEST_SOURCES tests/db_test.cc tests/journal_test.cc)

@@ -4,4 +4,3 @@ list(APPEND RW_SOURCES
   src/dialogue/menu.cc
   src/dialogue/open_files.cc
   src/dialogue/program.cc)
-list(APPEND RW_TEST_SOURCES tests/dialogue_test.cc)

@@ -5,4 +5,3 @@ list(APPEND RW_SOURCES
   src/export/individuals.cc
   src/export/record_table.cc
   src/export/split_name.cc)
-list(APPEND RW_TEST_SOURCES tests/export_test.cc)

@@ -5,7 +5,5 @@ list(APPEND RW_SOURCES
   src/host/host_file.cc
   src/host/interrupt.cc
   src/host/replacing_writer.cc
-  src/host/scripted_console.cc
   src/host/terminal_console.cc
   src/host/write_hook.cc)
-list(APPEND RW_TEST_SOURCES tests/host_test.cc tests/safe_files_test.cc tests/crash_support.cc)

@@ -5,4 +5,3 @@ list(APPEND RW_SOURCES
   src/import/note_lines.cc
   src/import/store_note.cc
   src/import/store_place.cc)
-list(APPEND RW_TEST_SOURCES tests/note_lines_test.cc)

@@ -4,4 +4,3 @@ list(APPEND RW_SOURCES
   src/import20/individual_pass.cc
   src/import20/paf20.cc
   src/import20/refnum.cc)
-list(APPEND RW_TEST_SOURCES tests/import20_test.cc)

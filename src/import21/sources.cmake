@@ -5,4 +5,3 @@ list(APPEND RW_SOURCES
   src/import21/import21.cc
   src/import21/individual_pass.cc
   src/import21/note_records.cc)
-list(APPEND RW_TEST_SOURCES tests/import21_test.cc)

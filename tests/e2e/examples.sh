@@ -4,28 +4,16 @@
 # grown database, the wrong-dialect and W-or-Q answers, and the drive
 # variables. Also: examples/make-database.sh remakes the committed database
 # byte for byte.
-set -u
-bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-root=$(cd "$2" && pwd)
-[ -x "$bin" ] || { echo "FAIL: no binary at $1" >&2; exit 1; }
+source "$(dirname "$0")/lib/piped.bash"
 unset RWGEDCOM_DRIVE_A RWGEDCOM_DRIVE_C
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
 
 # session NAME DIR EXPECTED_STATUS ANSWERS: runs the program in DIR with the
 # answers piped in; what it showed goes to $work/NAME.out, CRs made line ends.
 session() {
-  local name=$1 dir=$2 expected=$3 answers=$4
-  (cd "$dir" && printf '%b' "$answers" | "$bin" >"$work/$name.raw" 2>&1)
-  local status=$?
-  [ "$status" -eq "$expected" ] || fail "$name: exit status $status, expected $expected"
-  tr '\r' '\n' <"$work/$name.raw" >"$work/$name.out"
+  run_piped "$@"
+  tr '\r' '\n' <"$work/$1.out" >"$work/$1.shown"
+  cat "$work/$1.err" >>"$work/$1.shown"
+  mv "$work/$1.shown" "$work/$1.out"
 }
 
 # has FILE BLOCK WHAT: the lines of BLOCK stand one after another in FILE
@@ -191,9 +179,8 @@ cp "$root/examples/database/"* "$gen/"
 for file in FAMLFILE MARRFILE MESSFILE LOCATEFL; do
   mv "$gen/$file.DT4" "$gen/${file,,}.dt4"
 done
-(cd "$gen" && printf 'C\nC\nC:\\GEN\nA:SMITH.GED\nY\n' |
-  RWGEDCOM_DRIVE_C="$work/dos-c" RWGEDCOM_DRIVE_A="$work/floppy" "$bin" >"$work/drives.out" 2>&1) ||
-  fail "drives: export failed"
+RWGEDCOM_DRIVE_C="$work/dos-c" RWGEDCOM_DRIVE_A="$work/floppy" \
+  session drives "$gen" 0 'C\nC\nC:\\GEN\nA:SMITH.GED\nY\n'
 grep -qF "OPENING C:\\GEN\\FAMLFILE.DT4" "$work/drives.out" || fail "drives: OPENING line shows another name"
 [ -f "$work/floppy/SMITH.GED" ] && expect_count "$work/floppy/SMITH.GED" '^0 @I[0-9]*@ INDI' 8
 [ -f "$work/floppy/SMITH.GED" ] || fail "drives: no SMITH.GED under RWGEDCOM_DRIVE_A"
@@ -203,8 +190,4 @@ done
 session nodrive "$gen" 1 'C\nC\nC:\\GEN\nA:SMITH.GED\n\n'
 has "$work/nodrive.out" "Error trying to open file: A:SMITH.GED" "drive without a variable"
 
-if [ "$failures" -gt 0 ]; then
-  echo "examples: $failures failure(s)" >&2
-  exit 1
-fi
-echo "examples: all passed"
+finish examples

@@ -2,25 +2,13 @@
 # The real binary with piped answers: exit statuses of the ways a run ends,
 # the texts it shows, no escape sequences on a pipe, and a whole export of an
 # empty database.
-set -u
-bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-[ -x "$bin" ] || { echo "FAIL: no binary at $1" >&2; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
+source "$(dirname "$0")/lib/piped.bash"
 
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-
-# run NAME EXPECTED_STATUS INPUT [ARGS...]: output goes to $work/NAME.out
+# run NAME EXPECTED_STATUS INPUT [ARGS...]: in $work, output to $work/NAME.out
 run() {
   local name=$1 expected=$2 input=$3
   shift 3
-  (cd "$work" && printf '%b' "$input" | "$bin" "$@" >"$work/$name.out" 2>"$work/$name.err")
-  local status=$?
-  [ "$status" -eq "$expected" ] || fail "$name: exit status $status, expected $expected"
+  run_piped "$name" "$work" "$expected" "$input" "$@"
 }
 
 expect_text() {
@@ -71,8 +59,4 @@ expect_text version "rwgedcom "
 run bad_argument 2 '' --frobnicate
 grep -q usage "$work/bad_argument.err" || fail "bad_argument: no usage line"
 
-if [ "$failures" -gt 0 ]; then
-  echo "piped_dialogue: $failures failure(s)" >&2
-  exit 1
-fi
-echo "piped_dialogue: all passed"
+finish piped_dialogue

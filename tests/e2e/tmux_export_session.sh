@@ -6,6 +6,7 @@
 # and the same GEDCOM file as a piped run writes.
 RW_SESSION_NAME=export
 source "$(dirname "$0")/lib/terminal.bash"
+source "$(dirname "$0")/lib/piped.bash"
 
 cp -r "$root/examples/database" "$work/db"
 tmux -L "$socket" -f /dev/null new-session -d -s "$session" -x 80 -y 25 -c "$work/db" \
@@ -77,7 +78,8 @@ ged="$work/db/HARTLEY.GED"
 [ -f "$ged" ] || die "no HARTLEY.GED"
 mkdir "$work/piped"
 cp -r "$root/examples/database/." "$work/piped/"
-(cd "$work/piped" && printf 'C\nC\n\nHARTLEY.GED\nY\n' | "$bin" >/dev/null 2>&1) || die "piped export failed"
+run_piped export "$work/piped" 0 'C\nC\n\nHARTLEY.GED\nY\n'
+[ "$failures" -eq 0 ] || die "piped export failed"
 # Both files carry today's date in the header; the rest must be the same.
 cmp -s <(grep -v '^1 DATE ' "$ged") <(grep -v '^1 DATE ' "$work/piped/HARTLEY.GED") ||
   die "the terminal session wrote another GEDCOM file than a piped run"

@@ -80,3 +80,27 @@ expect_rows() {
   all=$'\n'$(history)$'\n'
   [[ "$all" == *$'\n'"$1"$'\n'* ]] || die "rows not shown as expected:"$'\n'"$1"
 }
+
+# paused: the program waits in a pause (the terminal leaves canonical mode
+# only for a pause, so a key typed now ends it and is not echoed).
+paused() {
+  stty -F "$(tmux -L "$socket" display -p -t "$session" '#{pane_tty}')" -a 2>/dev/null |
+    grep -qw -- '-icanon'
+}
+
+# end_pauses_until TEXT [SECONDS]: presses a key at every pause until the
+# screen shows the text, so no pause is sat through. Pauses may follow one
+# another with nothing between, so after a key it waits only the moment the
+# program needs to take it, then looks again.
+end_pauses_until() {
+  local deadline=$((SECONDS + ${2:-20}))
+  until screen | grep -qF -- "$1"; do
+    [ "$SECONDS" -lt "$deadline" ] || die "timed out waiting for '$1'"
+    if paused; then
+      press_key
+      sleep 0.05
+    else
+      sleep 0.01
+    fi
+  done
+}

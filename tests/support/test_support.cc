@@ -1,4 +1,4 @@
-#include "test_support.h"
+#include "support/test_support.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -89,6 +89,27 @@ RunResult RunBinary(const std::vector<std::string>& args, std::string_view input
   return result;
 }
 
+std::string SamplesDir() {
+  const char* from_env = std::getenv("RW_SAMPLES");
+  return from_env != nullptr ? from_env : RW_SAMPLES;
+}
+
+std::string CaseName(std::string_view words) {
+  std::string name;
+  bool word_start = true;
+  for (char ch : words) {
+    const bool alphanumeric =
+        (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
+    if (!alphanumeric) {
+      word_start = true;
+      continue;
+    }
+    name += word_start && ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+    word_start = false;
+  }
+  return name;
+}
+
 std::string Gedcom(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
@@ -99,10 +120,9 @@ std::unique_ptr<Conversion> OpenDatabase(Console& console, const std::string& di
   auto c = std::make_unique<Conversion>(console);
   c->db.path = dir + "/";
   std::string error;
-  for (auto [file, name] : {std::pair{&c->db.names, "FAMLFILE.DT4"},
-                            std::pair{&c->db.marriages, "MARRFILE.DT4"},
-                            std::pair{&c->db.messages, "MESSFILE.DT4"},
-                            std::pair{&c->db.locations, "LOCATEFL.DT4"}}) {
+  for (auto [file, name] :
+       {std::pair{&c->db.names, "FAMLFILE.DT4"}, std::pair{&c->db.marriages, "MARRFILE.DT4"},
+        std::pair{&c->db.messages, "MESSFILE.DT4"}, std::pair{&c->db.locations, "LOCATEFL.DT4"}}) {
     if (!file->Open(c->db.path + name, error)) std::abort();
   }
   c->people_census = c->next_person_number = static_cast<int>(c->db.names.Census());
@@ -110,12 +130,6 @@ std::unique_ptr<Conversion> OpenDatabase(Console& console, const std::string& di
   c->next_message_number = static_cast<int>(c->db.messages.Census());
   c->next_location_number = static_cast<int>(c->db.locations.Census());
   return c;
-}
-
-std::string BlankRecord(int length) {
-  std::string record(static_cast<size_t>(length), ' ');
-  if (length > 3) record.replace(record.size() - 3, 3, "*\r\n");
-  return record;
 }
 
 }  // namespace rw::test

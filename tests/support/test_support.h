@@ -1,5 +1,6 @@
 // Fixtures shared by the tests: temporary directories, whole-file reads and
-// writes, and database records built field by field.
+// writes, environment variables, the real binary run through a pipe, and a
+// Conversion over a database folder. Records are built in records.h.
 #pragma once
 
 #include <memory>
@@ -52,6 +53,14 @@ struct RunResult {
 RunResult RunBinary(const std::vector<std::string>& args, std::string_view input,
                     const std::string& working_dir = "", bool with_stderr = true);
 
+// The folder of real GEDCOM files kept beside the project: RW_SAMPLES from
+// the environment when set, else the folder the build was configured with.
+std::string SamplesDir();
+
+// A test case name from words: "a loop of two" gives "ALoopOfTwo" (letters
+// and digits only, as parameterised test names must be).
+std::string CaseName(std::string_view words);
+
 // GEDCOM text from lines: each line ended by CR LF.
 std::string Gedcom(const std::vector<std::string>& lines);
 
@@ -59,9 +68,5 @@ std::string Gedcom(const std::vector<std::string>& lines);
 // missing), with the census taken as the dialogue takes it: the four next
 // numbers, people_census and marriage_census. db.path is dir + "/".
 std::unique_ptr<Conversion> OpenDatabase(Console& console, const std::string& dir);
-
-// A record of the given length made of blanks with "*" CR LF at its end
-// (alpha records, which have no end, are all blanks).
-std::string BlankRecord(int length);
 
 }  // namespace rw::test

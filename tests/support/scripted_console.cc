@@ -1,4 +1,4 @@
-#include "host/scripted_console.h"
+#include "support/scripted_console.h"
 
 namespace rw {
 
