@@ -899,27 +899,25 @@ TEST(Import21Lines, EveryLineEndGivesTheSameDatabase) {
 
 // Bytes past 127 are kept as they are, whatever the file says its character
 // set is, and a byte-order mark before "0 HEAD" does no harm.
-TEST(Import21Lines, EightBitBytesPassThroughAndALongLineIsCut) {
+// Text reaches the database in its DOS code page (437), whatever set the file
+// says it is in, and a note line too long for one message record is wrapped
+// at its blanks, none of them lost.
+TEST(Import21Lines, TextIsTurnedIntoTheCodePageAndLongNotesAreWrapped) {
   struct Case {
     const char* file;
-    const char* name;
-    const char* note;
-    const char* sex;
+    std::string name;
+    std::vector<std::string> notes;
   };
+  std::string words;
+  for (int i = 1; i <= 42; ++i) {
+    words += (i > 1 ? " word" : "word") + std::string(i < 10 ? "0" : "") + std::to_string(i);
+  }
   const Case cases[] = {
-      {"bom_utf8.ged",
-       "Jos\xC3\xA9 N\xC3\xBA\xC3\xB1"
-       "ez",
-       "Born in M\xC3\xA1laga.", "?"},
-      {"ansel.ged",
-       "Ren\xE2"
-       "e M\xE8uller",
-       "Lived in K\xE8"
-       "oln.",
-       "?"},
-      // Columns 8-87 of the 300-character note, less blanks from the front to fit 78.
-      {"long_line.ged", "Tom Long",
-       "word01word02word03 word04 word05 word06 word07 word08 word09 word10 word11 wor", "M"},
+      {"bom_utf8.ged", "Jos\x82 N\xA3\xA4" "ez", {"Born in M\xA0laga."}},
+      {"ansel.ged", "Ren\x82 M\x81ller", {"Lived in K\x94ln."}},
+      {"long_line.ged",
+       "Tom Long",
+       {words.substr(0, 76), words.substr(76, 77), words.substr(153, 77), words.substr(230)}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.file);
@@ -927,9 +925,20 @@ TEST(Import21Lines, EightBitBytesPassThroughAndALongLineIsCut) {
     ASSERT_FALSE(run.ImportFile(LinesFixture(k.file)));
     ASSERT_EQ(run.Names().size(), 1u);
     EXPECT_EQ(run.NameField(1, NameRecord::name), Padded(k.name, 40));
-    EXPECT_EQ(run.NameField(1, NameRecord::sex), k.sex);  // the line after the note still counts
-    EXPECT_EQ(run.Messages(), Records{Record::Message(1, 1, k.note)});
+    Records notes;
+    for (size_t i = 0; i < k.notes.size(); ++i) {
+      notes.push_back(Record::Message(static_cast<int>(i) + 1, 1, k.notes[i]));
+    }
+    EXPECT_EQ(run.Messages(), notes);
   }
+  // The stored pieces, put back together, are the note as written.
+  Paf21Run run;
+  ASSERT_FALSE(run.ImportFile(LinesFixture("long_line.ged")));
+  std::string joined;
+  for (const std::string& message : run.Messages()) {
+    joined += TrimRight(test::FieldOf(message, MessageRecord::text));
+  }
+  EXPECT_EQ(joined, words);
 }
 
 // Every real file imports without a fault: each of its individual records

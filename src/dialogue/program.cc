@@ -1,5 +1,7 @@
 #include "dialogue/program.h"
 
+#include <cstdlib>
+
 #include "alpha/alpha_file.h"
 #include "dialogue/census_options.h"
 #include "dialogue/dialogue.h"
@@ -48,6 +50,7 @@ Converters StandardConverters() {
 
 int RunDialogue(Console& console, const Converters& converters) {
   Conversion c(console);
+  c.code_page = DatabaseCodePage(std::getenv("RWGEDCOM_CODEPAGE"));
   try {
     c.direction = MainMenu(console);
     ExplanatoryScreen(console, c.direction);

@@ -1,14 +1,41 @@
 #include "import/gedcom_lines.h"
 
+#include "charset/line_convert.h"
 #include "db/text.h"
 
 namespace rw {
 
 void GedcomLines::Next() {
-  if (ended_ || c_.gedcom_in.ReadLine(line_)) return;
+  if (ended_) return;
+  if (charset_ == GedcomCharset::kCopied) {
+    if (c_.gedcom_in.ReadLine(line_)) return;
+  } else if (c_.gedcom_in.ReadLine(raw_)) {
+    ConvertLine(raw_, charset_, page_, line_);
+    return;
+  }
   if (!c_.gedcom_in.error().empty()) GedcomReadError(c_, c_.gedcom_in.error());
   ended_ = true;
   line_ = closing_line_;
+}
+
+void GedcomLines::Decode(std::string& line) const {
+  if (charset_ == GedcomCharset::kCopied) return;
+  std::string converted;
+  ConvertLine(line, charset_, page_, converted);
+  line.swap(converted);
+}
+
+GedcomCharset DetectCharset(Conversion& c) {
+  HeaderCharScan scan;
+  std::string line, error;
+  ByteOrderMark mark = ByteOrderMark::kNone;
+  for (bool first = true; c.gedcom_in.ReadLine(line); first = false) {
+    if (first) mark = MarkAtStart(line);
+    if (!scan.Take(line)) break;
+  }
+  if (!c.gedcom_in.error().empty()) GedcomReadError(c, c.gedcom_in.error());
+  if (!c.gedcom_in.Rewind(error)) GedcomReadError(c, error);
+  return CharsetOfFile(mark, scan.value());
 }
 
 int GedcomLines::Level() const {

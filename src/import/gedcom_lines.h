@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "charset/code_page.h"
+#include "charset/gedcom_charset.h"
 #include "run/conversion.h"
 
 namespace rw {
@@ -26,6 +28,14 @@ class GedcomLines {
 
   // The next line; a read error ends the program with a report.
   void Next();
+  // From here on every line is turned from the file's character set into
+  // the database's code page as it is read, before any field is cut.
+  void set_charset(GedcomCharset charset, CodePage page) {
+    charset_ = charset;
+    page_ = page;
+  }
+  // A line turned as Next turns it.
+  void Decode(std::string& line) const;
   // Back to the first line; the current line is six blanks until Next.
   void Restart();
 
@@ -33,8 +43,16 @@ class GedcomLines {
   Conversion& c_;
   std::string closing_line_;
   std::string line_;
+  std::string raw_;
   bool ended_ = false;
+  GedcomCharset charset_ = GedcomCharset::kCopied;
+  CodePage page_ = CodePage::k437;
 };
+
+// The character set of the open GEDCOM file, from its byte-order mark and
+// its header's "1 CHAR" line; the file is read from its first line again
+// afterwards. A read error ends the program with a report.
+GedcomCharset DetectCharset(Conversion& c);
 
 // Ends the program with the report of a GEDCOM file that cannot be read.
 [[noreturn]] void GedcomReadError(const Conversion& c, const std::string& reason);

@@ -20,7 +20,8 @@ void ShowLineError(Paf21Import& im, std::string_view heading) {
 void ImportPaf21(Conversion& c) {
   paf21::Paf21Import im(c);
   try {
-    im.notes.Index(c, nullptr);
+    im.in.set_charset(DetectCharset(c), c.code_page);
+    im.notes.Index(c, [&im](std::string& line) { im.in.Decode(line); });
     paf21::ReadIndividuals(im);
     paf21::ReadFamilies(im);
     CheckMarriages(c);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "charset/code_page.h"
 #include "db/num_codes.h"
 #include "db/database.h"
 #include "host/console.h"
@@ -40,6 +41,8 @@ struct Conversion {
   std::string message_text_path;
   int date_format = 0;
   int title_placement = 0;
+  // The code page the database holds its text in (RWGEDCOM_CODEPAGE).
+  CodePage code_page = CodePage::k437;
 
   // Working tables, all 0 at the start: new record numbers by table entry
   // (PAF 2.1) or by GEDCOM number (PAF 2.0), and sibling links by new person number.
