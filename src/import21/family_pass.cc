@@ -45,6 +45,7 @@ void ReadFamilyLines(Paf21Import& im, int m) {
   RecordFile& marriages = im.c.db.marriages;
   GedcomLines& in = im.in;
   int child_count = 1;
+  bool married = false;
   in.Next();
   for (;;) {
     if (in.Is("1 CHEC") || in.IsLevelZero()) break;
@@ -59,7 +60,13 @@ void ReadFamilyLines(Paf21Import& im, int m) {
     } else if (in.Is("1 CHIL")) {
       Child(im, child_count);
     } else if (in.Is("1 MARR")) {
-      ReadEventLines(im.c, in, 6);
+      // The first marriage event is the one stored; later ones are passed over.
+      if (married) {
+        PassOverStructure(in);
+      } else {
+        married = true;
+        ReadEventLines(im.c, in, 6);
+      }
       continue;  // the line that ended the event is dispatched anew
     }
     in.Next();
