@@ -1200,6 +1200,36 @@ TEST(Import21Modern, CharacterSetsIntoTheCodePage) {
   }
 }
 
+// UTF-16 text as little- or big-endian units, after a byte-order mark.
+std::string Utf16(std::u16string_view text, bool big_endian) {
+  std::string bytes = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char16_t unit : text) {
+    char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+    bytes += big_endian ? std::string{high, low} : std::string{low, high};
+  }
+  return bytes;
+}
+
+// A UTF-16 file is read through UTF-8, shared notes and both passes too.
+TEST(Import21Modern, Utf16FilesWithTheirMark) {
+  const std::u16string text =
+      u"0 HEAD\r\n1 CHAR UNICODE\r\n0 @I1@ INDI\r\n1 NAME Jos\u00e9 /\u0141uk/\r\n"
+      u"1 FAMS @F1@\r\n1 NOTE @N1@\r\n0 @N1@ NOTE Caf\u00e9\r\n0 @F1@ FAM\r\n"
+      u"1 HUSB @I1@\r\n0 TRLR\r\n";
+  for (bool big_endian : {false, true}) {
+    SCOPED_TRACE(big_endian ? "big-endian" : "little-endian");
+    Paf21Run run;
+    ASSERT_FALSE(run.Import(Utf16(text, big_endian)));
+    EXPECT_EQ(run.NameField(1, NameRecord::name), Padded("Jos\x82 Luk", 40));
+    EXPECT_EQ(run.Messages(), Records{Record::Message(1, 1, "Caf\x82")});
+    EXPECT_EQ(run.MarriageField(1, MarriageRecord::husband), EncodeNum2(1));
+  }
+  // Without a mark nothing tells UTF-16: the bytes find no record, and the import ends.
+  Paf21Run run;
+  ASSERT_FALSE(run.Import(Utf16(text, false).substr(2)));
+  EXPECT_TRUE(run.Names().empty());
+}
+
 TEST(Import21Modern, DatesOfTodaysProgramsFitTheirField) {
   struct Case {
     const char* written;

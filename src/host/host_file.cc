@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -79,6 +80,18 @@ bool SyncDirectory(const std::string& dir, std::string& error) {
   bool ok = SyncFd(fd, error);
   close(fd);
   return ok;
+}
+
+bool CreateTemporaryFile(HostFile& file, std::string& error) {
+  const char* dir = std::getenv("TMPDIR");
+  std::string name = std::string(dir && *dir ? dir : "/tmp") + "/rwgedcom-XXXXXX";
+  int fd = mkstemp(name.data());
+  if (fd < 0) {
+    error = name + ": " + std::strerror(errno);
+    return false;
+  }
+  close(fd);
+  return file.Open(name, HostFile::Mode::kReadWrite, error);
 }
 
 bool RemoveFile(const std::string& path, std::string& error) {

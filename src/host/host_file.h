@@ -75,4 +75,8 @@ class HostFile {
   std::string path_;
 };
 
+// A new empty file of its own name in the temporary directory ($TMPDIR or
+// /tmp), open for reading and writing; the caller removes it.
+bool CreateTemporaryFile(HostFile& file, std::string& error);
+
 }  // namespace rw

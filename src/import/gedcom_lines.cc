@@ -1,7 +1,11 @@
 #include "import/gedcom_lines.h"
 
+#include <optional>
+
 #include "charset/line_convert.h"
+#include "charset/utf16_stream.h"
 #include "db/text.h"
+#include "host/host_file.h"
 
 namespace rw {
 
@@ -23,6 +27,35 @@ void GedcomLines::Decode(std::string& line) const {
   std::string converted;
   ConvertLine(line, charset_, page_, converted);
   line.swap(converted);
+}
+
+std::string ReadUtf16AsUtf8(Conversion& c, bool big_endian) {
+  std::string error;
+  std::optional<std::string> path = HostPath(c.gedcom_name);
+  if (path) path = FindExisting(*path);
+  HostFile in, out;
+  if (!path || !in.Open(*path, HostFile::Mode::kRead, error)) GedcomReadError(c, error);
+  if (!CreateTemporaryFile(out, error)) GedcomReadError(c, error);
+  Utf16ToUtf8 converter(big_endian);
+  std::string chunk(1 << 16, '\0'), utf8;
+  int64_t read_at = 0, written = 0;
+  for (;;) {
+    size_t got = 0;
+    if (!in.ReadAt(read_at, chunk.data(), chunk.size(), got, error)) GedcomReadError(c, error);
+    utf8.clear();
+    if (got == 0) {
+      converter.Finish(utf8);
+    } else {
+      converter.Feed(std::string_view(chunk.data(), got), utf8);
+    }
+    if (!out.WriteAt(written, utf8.data(), utf8.size(), error)) GedcomReadError(c, error);
+    written += static_cast<int64_t>(utf8.size());
+    read_at += static_cast<int64_t>(got);
+    if (got == 0) break;
+  }
+  c.gedcom_in.Close();
+  if (!c.gedcom_in.Open(out.path(), error)) GedcomReadError(c, error);
+  return out.path();
 }
 
 GedcomCharset DetectCharset(Conversion& c) {

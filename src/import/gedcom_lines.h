@@ -54,6 +54,12 @@ class GedcomLines {
 // afterwards. A read error ends the program with a report.
 GedcomCharset DetectCharset(Conversion& c);
 
+// A UTF-16 file, whose lines cannot be split at CR and LF bytes, is turned
+// into UTF-8 in a temporary file, and the import reads that instead: the
+// GEDCOM handle is opened on it. Returns its host path, which the caller
+// removes once every reader has it open.
+std::string ReadUtf16AsUtf8(Conversion& c, bool big_endian);
+
 // Ends the program with the report of a GEDCOM file that cannot be read.
 [[noreturn]] void GedcomReadError(const Conversion& c, const std::string& reason);
 

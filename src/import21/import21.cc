@@ -1,5 +1,6 @@
 #include "import21/import21.h"
 
+#include "host/host_file.h"
 #include "import/marriage_check.h"
 #include "import21/paf21_import.h"
 
@@ -20,8 +21,16 @@ void ShowLineError(Paf21Import& im, std::string_view heading) {
 void ImportPaf21(Conversion& c) {
   paf21::Paf21Import im(c);
   try {
-    im.in.set_charset(DetectCharset(c), c.code_page);
-    im.notes.Index(c, [&im](std::string& line) { im.in.Decode(line); });
+    GedcomCharset charset = DetectCharset(c);
+    std::string source = c.gedcom_name;
+    if (charset == GedcomCharset::kUtf16Le || charset == GedcomCharset::kUtf16Be) {
+      source = ReadUtf16AsUtf8(c, charset == GedcomCharset::kUtf16Be);
+    }
+    im.in.set_charset(charset, c.code_page);
+    im.notes.Index(c, source, [&im](std::string& line) { im.in.Decode(line); });
+    // Both readers have the stand-in open, so its name can go now.
+    std::string ignored;
+    if (source != c.gedcom_name) RemoveFile(source, ignored);
     paf21::ReadIndividuals(im);
     paf21::ReadFamilies(im);
     CheckMarriages(c);

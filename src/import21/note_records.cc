@@ -27,12 +27,12 @@ bool IsReference(std::string_view text) {
 
 }  // namespace
 
-void NoteRecords::Index(Conversion& c, Decode decode) {
+void NoteRecords::Index(Conversion& c, const std::string& source, Decode decode) {
   c_ = &c;
   decode_ = std::move(decode);
   std::string error;
   reader_.set_max_line(kLongestLine);
-  if (!reader_.Open(c.gedcom_name, error)) GedcomReadError(c, error);
+  if (!reader_.Open(source, error)) GedcomReadError(c, error);
   std::string line;
   while (reader_.ReadLine(line)) {
     if (!line.starts_with("0 @")) continue;

@@ -29,9 +29,10 @@ class NoteRecords {
  public:
   using Decode = std::function<void(std::string& line)>;
 
-  // Reads the GEDCOM file once for the note records; a read error ends the
-  // program with a report. decode turns each line into the database's text.
-  void Index(Conversion& c, Decode decode);
+  // Reads the GEDCOM file (source: its name, or the file the import reads in
+  // its place) once for the note records; a read error ends the program with
+  // a report. decode turns each line into the database's text.
+  void Index(Conversion& c, const std::string& source, Decode decode);
 
   // Hands over the lines of the note record with this identifier (the text
   // between its "@" signs), in order. Nothing for an identifier that has no
