@@ -946,6 +946,31 @@ TEST(Import21Lines, TextIsTurnedIntoTheCodePageAndLongNotesAreWrapped) {
 
 // Every real file imports without a fault: each of its individual records
 // becomes a person, and every marriage it writes names its people.
+// Individual records whose first "1 BIRT" has a "2 DATE" line, counted
+// straight from the file.
+size_t DatedFirstBirths(const std::string& path) {
+  TextReader in;
+  std::string error, line;
+  EXPECT_TRUE(in.Open(path, error)) << error;
+  size_t dated = 0;
+  enum { kOther, kPerson, kFirstBirth, kPastBirth } at = kOther;
+  bool counted = false;
+  while (in.ReadLine(line)) {
+    if (line.starts_with("0 ")) {
+      at = line.find("@ INDI") != std::string::npos ? kPerson : kOther;
+      counted = false;
+    } else if (line.starts_with("1 ") && at != kOther) {
+      at = at == kPerson && line.starts_with("1 BIRT") ? kFirstBirth
+           : at == kFirstBirth || at == kPastBirth ? kPastBirth
+                                                   : kPerson;
+    } else if (at == kFirstBirth && line.starts_with("2 DATE ") && !counted) {
+      ++dated;
+      counted = true;
+    }
+  }
+  return dated;
+}
+
 TEST(Import21Samples, EveryRealFileImportsIntoAnEmptyDatabase) {
   RW_SAMPLES_OR_SKIP(folder);
   struct Sample {
@@ -964,6 +989,13 @@ TEST(Import21Samples, EveryRealFileImportsIntoAnEmptyDatabase) {
     size_t placeholders = 0;
     for (const std::string& r : names) placeholders += r.compare(5, 8, "*Unknown") == 0;
     EXPECT_EQ(names.size() - placeholders, s.persons);
+    // Every person keeps a name, and every first birth with a date its date.
+    size_t dated = 0;
+    for (const std::string& r : names) {
+      EXPECT_FALSE(IsBlankText(test::FieldOf(r, NameRecord::name)));
+      dated += !IsBlankText(test::FieldOf(r, NameRecord::birth_date));
+    }
+    EXPECT_EQ(dated, DatedFirstBirths(folder + "/" + s.file)) << s.file;
     Records marriages = run.Marriages();
     EXPECT_GT(marriages.size(), 0u);
     for (size_t m = 0; m < marriages.size(); ++m) {
