@@ -18,6 +18,7 @@ constexpr const char* kHelp =
     "Names are typed DOS-style: a backslash separates directories, and a drive\n"
     "letter X: stands for the directory in the environment variable RWGEDCOM_DRIVE_X\n"
     "(for example RWGEDCOM_DRIVE_C=/home/me/dos/c makes C:\\GEN\\ that directory's GEN).\n"
+    "The database's text is in DOS code page 437, or 850 with RWGEDCOM_CODEPAGE=850.\n"
     "\n"
     "Exit status: 0 done or stopped by choice, 1 something failed, 2 bad arguments,\n"
     "130 interrupted (Ctrl-C; the records written so far are kept).\n";
