@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto c = rw::test::OpenDatabase(console, dir.path());
     c->gedcom_name = dir / "IN.GED";
     c->message_text_path = dir.path() + "/";
-    c->dialect = RW_FUZZ_DIALECT;
+    c->dialect = RW_FUZZ_DIALECT == 1 ? rw::Dialect::kPaf21 : rw::Dialect::kPaf20;
     c->date_format = 2;
     c->title_placement = 1 + static_cast<int>(data[0] >> 1) % 3;
     std::string error;

@@ -12,6 +12,9 @@
 #include "import20/refnum.h"
 #include "import21/convname.h"
 #include "import21/cross_refs.h"
+#include "charset/line_convert.h"
+#include "dates/modern_dates.h"
+#include "import/note_lines.h"
 #include "import/store_note.h"
 #include "import/store_place.h"
 
@@ -47,19 +50,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(place.find(",,") == std::string::npos);
     Check(place.empty() || place.back() != ' ');
   }
-  std::string converted = rw::ConvertName21(rw::Columns(value, 1, 40));
+  std::string converted = rw::paf21::ConvertName(rw::Columns(value, 1, 40));
   Check(converted.size() <= 40);
   Check(converted.find('/') == std::string::npos);
   Check(rw::paf20::ConvertName("1 NAME " + std::string(value)).size() <= 40);
 
   std::string line(value);
-  if (std::optional<std::string> key = rw::IdentifierKey(line, rw::FirstAtSign(line) + 2)) {
+  if (std::optional<std::string> key = rw::paf21::IdentifierKey(line, rw::FirstAtSign(line) + 2)) {
     Check(key->size() == 8);
   }
-  (void)rw::ReferenceNumber(line, rw::FirstAtSign(line));
+  (void)rw::paf20::ReferenceNumber(line, rw::FirstAtSign(line));
 
   std::string note = rw::ShortenedNoteText("1 NOTE " + std::string(value));
   Check(note.size() <= 80);
+
+  // Wrapped note lines fit their field and put back together give the text.
+  std::string rejoined;
+  for (const std::string& piece : rw::WrapNoteLine(value)) {
+    Check(piece.size() <= rw::kNoteLineWidth);
+    rejoined += piece;
+  }
+  if (value.find(std::string(rw::kNoteLineWidth + 1, ' ')) == std::string_view::npos) {
+    Check(rejoined == value);
+  }
+  Check(rw::TidyDate21(rw::SimplifiedDateLine(date_line)).size() <= 15);
+  std::string in_code_page;
+  for (auto set : {rw::GedcomCharset::kUtf8, rw::GedcomCharset::kAnsel,
+                   rw::GedcomCharset::kWindows1252}) {
+    rw::ConvertLine(value, set, rw::CodePage::k437, in_code_page);
+    Check(in_code_page.size() <= 4 * value.size());
+  }
 
   if (size >= 2) {
     int n = rw::DecodeNum2(value.substr(0, 2));

@@ -22,7 +22,8 @@ seed() {  # seed TARGET: fills $work/TARGET/seeds
   case $t in
     import21|import20)
       local sub=$t i=0
-      for f in "$root"/tests/data/"$sub"/*.ged "$root"/examples/*.ged; do
+      for f in "$root"/tests/data/"$sub"/*.ged "$root"/tests/data/lines/*.ged \
+               "$root"/examples/*.ged; do
         [ -f "$f" ] || continue
         i=$((i + 1))
         { printf '\0'; cat "$f"; } > "$dir/empty$i"
@@ -34,6 +35,7 @@ seed() {  # seed TARGET: fills $work/TARGET/seeds
         done
       fi
       printf '\0%s' $'0 HEAD\r\n0 @I1@ INDI\r\n1 NAME John /Smith/\r\n1 FAMS @F1@\r\n0 @F1@ FAM\r\n1 HUSB @I1@\r\n0 TRLR\r\n' > "$dir/tiny21"
+      printf '\0%s' $'0 HEAD\r\n1 CHAR UTF-8\r\n0 @I102233434568@ INDI\r\n1 NAME\r\n2 GIVN Jos\xc3\xa9\r\n1 BIRT\r\n2 TYPE x\r\n2 DATE BET 1900 AND 1910\r\n1 NOTE @N1@\r\n1 NOTE a\r\n2 CONC b\r\n0 @N1@ NOTE n\r\n1 CONT m\r\n0 TRLR\r\n' > "$dir/modern21"
       printf '\0%s' $'0 HEAD\r\n0 @1@INDI\r\n1 NAME John /Smith/\r\n1 FAMI\r\n2 @1@\r\n0 @1@FAMI\r\n1 HUSB\r\n2 @1@\r\n0 EOF\r\n' > "$dir/tiny20"
       ;;
     export)

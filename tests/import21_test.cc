@@ -1282,5 +1282,73 @@ TEST(Import21Modern, DatesOfTodaysProgramsFitTheirField) {
   }
 }
 
+// The import's report of what it did not carry: one of each kind, with the
+// line of the file it stands on.
+TEST(Import21Modern, TheReportTellsWhatWasNotCarried) {
+  std::vector<std::string> lines = {
+      "0 HEAD", "1 CHAR UTF-8", "0 @S1@ SOUR", "1 TITL Parish book",  // 3: record
+      "0 @N1@ NOTE Nobody's",                                        // 5: note not referred to
+      "0 @I1@ INDI", "1 NAME " + std::string(45, 'n'),               // 7: name cut
+      "1 NAME Other /Name/",                                         // 8: later NAME
+      "1 RESI", "2 PLAC Leeds",                                      // 9: INDI RESI
+      "1 BIRT", "2 DATE 4 MAY 1900 or thereabouts",                  // 12: date cut
+      "2 PLAC " + std::string(60, 'p'),                              // 13: place cut
+      "1 OCCU " + std::string(30, 'o'),                              // 14: occupation cut
+      "1 REFN " + std::string(20, 'r'),                              // 15: reference number cut
+      "1 BIRT", "2 DATE 1901",                                       // 16: later BIRT
+  };
+  for (int i = 1; i <= 9; ++i) lines.push_back("1 FAMS @F" + std::to_string(i) + "@");  // 26: ninth
+  lines.push_back("0 @F1@ FAM");
+  lines.push_back("1 HUSB @I1@");
+  for (int i = 2; i <= 26; ++i) {
+    lines.push_back("1 CHIL @I" + std::to_string(i) + "@");  // the 25th child on line 53
+  }
+  lines.push_back("1 DIV");                            // 54: FAM DIV
+  lines.push_back("1 MARR");                           // 55
+  lines.push_back("1 MARR");                           // 56: later MARR
+  lines.push_back("0 @F99@ FAM");                      // 57: no one names it
+  lines.push_back("0 TRLR");
+  Paf21Run run;
+  ASSERT_FALSE(run.Import(test::Gedcom(lines)));
+  using K = ImportReport::Kind;
+  std::vector<std::tuple<K, std::string, int>> seen;
+  for (const ImportReport::Entry& e : run.conversion().report.entries()) {
+    seen.emplace_back(e.kind, e.what, e.line);
+  }
+  const std::vector<std::tuple<K, std::string, int>> expected = {
+      {K::kRecordPassedOver, "SOUR", 3},
+      {K::kFieldCut, "name", 7},
+      {K::kLaterValue, "NAME", 8},
+      {K::kTagPassedOver, "INDI RESI", 9},
+      {K::kFieldCut, "date", 12},
+      {K::kFieldCut, "place", 13},
+      {K::kFieldCut, "occupation", 14},
+      {K::kFieldCut, "reference number", 15},
+      {K::kLaterValue, "BIRT", 16},
+      {K::kOverLimit, "ninth or later marriage", 26},
+      {K::kRecordPassedOver, "NOTE", 5},
+      {K::kOverLimit, "25th or later child", 53},
+      {K::kTagPassedOver, "FAM DIV", 54},
+      {K::kLaterValue, "MARR", 56},
+      {K::kRecordPassedOver, "FAM that no individual names", 57},
+  };
+  EXPECT_EQ(seen, expected);
+}
+
+TEST(ImportReports, CountsByKindInTheOrderFirstSeen) {
+  ImportReport report;
+  using K = ImportReport::Kind;
+  report.Add(K::kTagPassedOver, "INDI RESI", 9);
+  report.Add(K::kRecordPassedOver, "SOUR", 3);
+  report.Add(K::kTagPassedOver, "INDI RESI", 12);
+  report.Add(K::kLaterValue, "INDI RESI", 14);  // another kind, counted apart
+  std::vector<std::tuple<K, std::string, int>> counts;
+  for (const ImportReport::Count& c : report.Counts()) counts.emplace_back(c.kind, c.what, c.count);
+  EXPECT_EQ(counts, (std::vector<std::tuple<K, std::string, int>>{
+                        {K::kTagPassedOver, "INDI RESI", 2},
+                        {K::kRecordPassedOver, "SOUR", 1},
+                        {K::kLaterValue, "INDI RESI", 1}}));
+}
+
 }  // namespace
 }  // namespace rw

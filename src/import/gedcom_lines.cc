@@ -11,6 +11,7 @@ namespace rw {
 
 void GedcomLines::Next() {
   if (ended_) return;
+  ++line_number_;
   if (charset_ == GedcomCharset::kCopied) {
     if (c_.gedcom_in.ReadLine(line_)) return;
   } else if (c_.gedcom_in.ReadLine(raw_)) {
@@ -83,6 +84,7 @@ void GedcomLines::Restart() {
   std::string error;
   if (!c_.gedcom_in.Rewind(error)) GedcomReadError(c_, error);
   ended_ = false;
+  line_number_ = 0;
   line_ = std::string(6, ' ');
 }
 

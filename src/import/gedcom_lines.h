@@ -25,6 +25,8 @@ class GedcomLines {
   int Level() const;
   // The file is over: the current line is the stand-in closing line.
   bool ended() const { return ended_; }
+  // The number of the current line in the file, from 1.
+  int line_number() const { return line_number_; }
 
   // The next line; a read error ends the program with a report.
   void Next();
@@ -45,6 +47,7 @@ class GedcomLines {
   std::string line_;
   std::string raw_;
   bool ended_ = false;
+  int line_number_ = 0;
   GedcomCharset charset_ = GedcomCharset::kCopied;
   CodePage page_ = CodePage::k437;
 };

@@ -65,8 +65,28 @@ void PlaceTitle(Conversion& c, std::string_view line) {
   }
 }
 
-void LinkSpouse(Conversion& c, ImportPerson& person, int m) {
+std::string_view TagOf(std::string_view line) {
+  size_t start = line.find(' ');
+  if (start == std::string_view::npos) return {};
+  std::string_view rest = TrimLeft(line.substr(start));
+  if (rest.starts_with("@")) {  // a record's identifier comes before its tag
+    size_t close = rest.find('@', 1);
+    rest = close == std::string_view::npos ? std::string_view() : TrimLeft(rest.substr(close + 1));
+  }
+  return rest.substr(0, rest.find(' '));
+}
+
+std::string_view RecordTypeOf(std::string_view line) { return TagOf(line); }
+
+void ReportCut(Conversion& c, const GedcomLines& in, std::string_view field, int last_column) {
+  if (TrimRight(in.line()).size() > static_cast<size_t>(last_column)) {
+    c.report.Add(ImportReport::Kind::kFieldCut, field, in.line_number());
+  }
+}
+
+void LinkSpouse(Conversion& c, ImportPerson& person, int m, int line) {
   if (person.spouse_count > kSpouseSlots) {
+    c.report.Add(ImportReport::Kind::kOverLimit, "ninth or later marriage", line);
     c.console.Bell();
     c.console.WriteLine("This person has over the RW limit of 8 spouses");
     c.console.Pause(7);
@@ -90,9 +110,18 @@ void ReadEventLines(Conversion& c, GedcomLines& in, int slot) {
   for (;;) {
     in.Next();
     if (in.Is("2 DATE")) {
-      owner.SetText(date, paf20 ? ConvertDate20(in.line(), c.date_format)
-                                : PadTo(TidyDate21(SimplifiedDateLine(in.line())), 15));
+      if (paf20) {
+        owner.SetText(date, ConvertDate20(in.line(), c.date_format));
+      } else {
+        std::string simplified = SimplifiedDateLine(in.line());
+        if (TidiedDateValue(Columns(simplified, 8, static_cast<int>(simplified.size()))).size() >
+            15) {
+          c.report.Add(ImportReport::Kind::kFieldCut, "date", in.line_number());
+        }
+        owner.SetText(date, PadTo(TidyDate21(simplified), 15));
+      }
     } else if (in.Is("2 PLAC")) {
+      if (!paf20) ReportCut(c, in, "place", 57);
       StorePlace(c, in.line(), slot, paf20 ? PlaceForm::kPaf20 : PlaceForm::kPaf21);
     } else if (paf20 || EndsStructure(in)) {
       return;

@@ -42,8 +42,17 @@ void ShowProgressNumber(Console& console, ProgressRow row, int number);
 void PlaceTitle(Conversion& c, std::string_view line);
 
 // Marriage m into the person's next free marriages slot; a ninth is refused
-// with the bell and a message.
-void LinkSpouse(Conversion& c, ImportPerson& person, int m);
+// with the bell and a message (and reported as of GEDCOM line number line).
+void LinkSpouse(Conversion& c, ImportPerson& person, int m, int line);
+
+// The tag of a line ("RESI" of "1 RESI", "_UID" of "1 _UID 12").
+std::string_view TagOf(std::string_view line);
+// The type of the record a level-0 line starts ("SOUR" of "0 @S1@ SOUR").
+std::string_view RecordTypeOf(std::string_view line);
+
+// Reports the field of the current line cut when the line's value goes on
+// past last_column (the last one the field takes).
+void ReportCut(Conversion& c, const GedcomLines& in, std::string_view field, int last_column);
 
 // The date slot (1-4) of the event a line starts: birth, christening (tag
 // given by the dialect), death, burial; 0 for any other line.

@@ -13,6 +13,7 @@ void AddPlaceholder(Conversion& c, int marriage, Field spouse, const char* sex, 
   names.SetText(NameRecord::name, "*Unknown");
   names.SetText(NameRecord::sex, sex);
   int person = c.TakePersonNumber();
+  ++c.placeholders_added;
   names.SetNum5(NameRecord::number, person);
   names.SetNum2(NameRecord::marriages, marriage, 1);
   c.console.WriteLine("Adding person number" + NumberText(person) + as);

@@ -28,6 +28,7 @@ void StartMessageText(Conversion& c, int which) {
     throw ProgramEnd{1, "Error - cannot create message text file " + name + ": " + error};
   }
   c.message_text_out_name = name;
+  c.message_text_files.push_back(name);
   WriteMessageRecord(c, "$$" + name, 5 + which);
 }
 

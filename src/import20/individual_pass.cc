@@ -27,7 +27,7 @@ int FamilyOf(Conversion& c, const std::string& ref) {
 }
 
 void SpouseLink(Conversion& c, GedcomLines& in, ImportPerson& person) {
-  LinkSpouse(c, person, FamilyOf(c, ReferenceLine(in, "ERROR FAMI")));
+  LinkSpouse(c, person, FamilyOf(c, ReferenceLine(in, "ERROR FAMI")), in.line_number());
 }
 
 void ParentsLink(Conversion& c, GedcomLines& in) {

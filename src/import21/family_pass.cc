@@ -30,6 +30,7 @@ void Child(Paf21Import& im, int& child_count) {
   std::optional<int> child = PersonReference(im, "ERROR IN   1 CHIL   LINE");
   if (!child) return;
   if (child_count > kChildSlots) {
+    im.c.report.Add(ImportReport::Kind::kOverLimit, "25th or later child", im.in.line_number());
     Console& console = im.c.console;
     console.Bell();
     console.WriteLine("This person has over the limit of 24 children");
@@ -62,12 +63,16 @@ void ReadFamilyLines(Paf21Import& im, int m) {
     } else if (in.Is("1 MARR")) {
       // The first marriage event is the one stored; later ones are passed over.
       if (married) {
+        im.c.report.Add(ImportReport::Kind::kLaterValue, "MARR", in.line_number());
         PassOverStructure(in);
       } else {
         married = true;
         ReadEventLines(im.c, in, 6);
       }
       continue;  // the line that ended the event is dispatched anew
+    } else if (in.Level() == 1) {
+      im.c.report.Add(ImportReport::Kind::kTagPassedOver, "FAM " + std::string(TagOf(in.line())),
+                      in.line_number());
     }
     in.Next();
   }
@@ -99,6 +104,8 @@ bool ReadFamily(Paf21Import& im) {
   int m = im.c.new_marriage_numbers[static_cast<size_t>(family.entry)];
   ShowProgressNumber(console, ProgressRow::kFamily, m);
   if (m < 1) {
+    im.c.report.Add(ImportReport::Kind::kRecordPassedOver, "FAM that no individual names",
+                    im.in.line_number());
     IgnoreFamily(console);
     return false;
   }

@@ -65,14 +65,18 @@ int FamilyNumber(Paf21Import& im, std::string_view heading) {
 
 void SpouseLink(Paf21Import& im, Person& person) {
   int m = FamilyNumber(im, "ERROR IN   1 FAMS    LINE");
-  if (m != 0) LinkSpouse(im.c, person.links, m);
+  if (m != 0) LinkSpouse(im.c, person.links, m, im.in.line_number());
 }
 
 // A later "1 FAMC" still numbers its family, whose record then lists the
 // child, but the parents stored are the first.
 void ParentsLink(Paf21Import& im, Person& person) {
   int m = FamilyNumber(im, "ERROR IN   1 FAMC   LINE");
-  if (m == 0 || person.parents) return;
+  if (m == 0) return;
+  if (person.parents) {
+    im.c.report.Add(ImportReport::Kind::kLaterValue, "FAMC", im.in.line_number());
+    return;
+  }
   im.c.db.names.SetNum2(NameRecord::parents_marriage, m);
   person.parents = true;
 }
@@ -93,7 +97,10 @@ void SiblingReference(Paf21Import& im) {
 void Name(Paf21Import& im, Person& person) {
   RecordFile& names = im.c.db.names;
   const bool valued = !IsBlankText(Columns(im.in.line(), 8, 47));
-  if (valued && person.name != NameFrom::kValue) {
+  if (valued && person.name == NameFrom::kValue) {
+    im.c.report.Add(ImportReport::Kind::kLaterValue, "NAME", im.in.line_number());
+  } else if (valued) {
+    ReportCut(im.c, im.in, "name", 47);
     names.SetText(NameRecord::name, ConvertName(Columns(im.in.line(), 8, 47)));
     person.name = NameFrom::kValue;
   }
@@ -148,6 +155,7 @@ enum class Then { kReadNext, kDispatchAgain, kComplete };
 Then Event(Paf21Import& im, Person& person, int slot) {
   bool& seen = person.events[slot - 1];
   if (seen) {
+    im.c.report.Add(ImportReport::Kind::kLaterValue, TagOf(im.in.line()), im.in.line_number());
     PassOverStructure(im.in);
   } else {
     seen = true;
@@ -156,16 +164,21 @@ Then Event(Paf21Import& im, Person& person, int slot) {
   return Then::kDispatchAgain;
 }
 
-// Sets a field from the first line of its kind only.
-void FirstValue(RecordFile& names, bool& taken, Field field, std::string_view value) {
-  if (taken) return;
-  names.SetText(field, value);
+// Sets a field from the first line of its kind only; what goes on past
+// last_column is cut.
+void FirstValue(Paf21Import& im, bool& taken, Field field, std::string_view value,
+                std::string_view what, int last_column) {
+  if (taken) {
+    im.c.report.Add(ImportReport::Kind::kLaterValue, TagOf(im.in.line()), im.in.line_number());
+    return;
+  }
+  ReportCut(im.c, im.in, what, last_column);
+  im.c.db.names.SetText(field, value);
   taken = true;
 }
 
 // The tests from "1 SEX" on, which the line after "1 SIBL" meets as well.
 Then PersonField(Paf21Import& im, Person& person) {
-  RecordFile& names = im.c.db.names;
   GedcomLines& in = im.in;
   const std::string& line = in.line();
   if (in.Is("2 CONT") || in.Is("2 CONC")) {
@@ -175,22 +188,26 @@ Then PersonField(Paf21Import& im, Person& person) {
   person.notes.End();
   if (in.Level() == 1) person.in_note = false;
   if (in.Is("1 SEX")) {
-    FirstValue(names, person.sex, NameRecord::sex, Columns(line, 7, 7));
+    FirstValue(im, person.sex, NameRecord::sex, Columns(line, 7, 7), "sex", 1 << 30);
   } else if (in.Is("1 NAME")) {
     Name(im, person);
     return Then::kDispatchAgain;
   } else if (in.Is("1 TITL")) {
     PlaceTitle(im.c, line);
   } else if (in.Is("1 OCCU")) {
-    FirstValue(names, person.occupation, NameRecord::occupation, TrimRight(Columns(line, 8, 32)));
+    FirstValue(im, person.occupation, NameRecord::occupation, TrimRight(Columns(line, 8, 32)),
+               "occupation", 32);
   } else if (int slot = EventSlot(in, "1 CHR"); slot != 0) {
     return Event(im, person, slot);
   } else if (in.Is("1 NOTE")) {
     Note(im, person);
   } else if (in.Is("1 REFN")) {
-    FirstValue(names, person.ref, NameRecord::ref, Columns(line, 8, 22));
+    FirstValue(im, person.ref, NameRecord::ref, Columns(line, 8, 22), "reference number", 22);
   } else if (in.Is("1 CHEC")) {
     return Then::kComplete;
+  } else if (in.Level() == 1) {
+    im.c.report.Add(ImportReport::Kind::kTagPassedOver, "INDI " + std::string(TagOf(line)),
+                    in.line_number());
   }
   return Then::kReadNext;
 }
@@ -256,7 +273,14 @@ void ReadIndividual(Paf21Import& im, const KeyLookup& individual) {
 // lines are then passed over).
 std::optional<KeyLookup> IndividualRecord(Paf21Import& im) {
   const std::string& line = im.in.line();
-  if (!im.in.IsLevelZero() || line.find("@ INDI") == std::string::npos) return std::nullopt;
+  if (!im.in.IsLevelZero()) return std::nullopt;
+  if (line.find("@ INDI") == std::string::npos) {
+    std::string_view type = RecordTypeOf(line);
+    if (type != "HEAD" && type != "TRLR" && type != "FAM" && type != "NOTE") {
+      im.c.report.Add(ImportReport::Kind::kRecordPassedOver, type, im.in.line_number());
+    }
+    return std::nullopt;
+  }
   KeyLookup individual = LookUpIndividual(im.refs, line, FirstAtSign(line) + 2);
   if (individual.entry == 0) {
     ShowLineError(im, "ERROR IN   0 INDI   LINE - the record is passed over");
@@ -270,7 +294,10 @@ std::optional<KeyLookup> IndividualRecord(Paf21Import& im) {
 void ReadIndividuals(Paf21Import& im) {
   ShowPassHeading(im.c.console, "Writing to Rootwell NAME file");
   for (;;) {
-    if (im.in.Is("0 TRLR")) return;
+    if (im.in.Is("0 TRLR")) {
+      im.notes.ReportUnreferenced(im.c.report);
+      return;
+    }
     if (im.in.Is("0 EOF")) ShowWrongDialect(im.c.console, "2.0");
     im.in.Next();
     // A record completed by a level-0 line goes on with that line.

@@ -1,5 +1,8 @@
 #include "import21/note_records.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "db/text.h"
 #include "import/gedcom_lines.h"
 
@@ -34,12 +37,12 @@ void NoteRecords::Index(Conversion& c, const std::string& source, Decode decode)
   reader_.set_max_line(kLongestLine);
   if (!reader_.Open(source, error)) GedcomReadError(c, error);
   std::string line;
-  while (reader_.ReadLine(line)) {
+  for (int number = 1; reader_.ReadLine(line); ++number) {
     if (!line.starts_with("0 @")) continue;
     size_t text_at = 0;
     std::string_view identifier = NoteIdentifier(line, text_at);
     if (!identifier.empty() && starts_.find(identifier) == starts_.end()) {
-      starts_.emplace(std::string(identifier), reader_.line_start());
+      starts_.emplace(std::string(identifier), Start{reader_.line_start(), number});
     }
   }
   if (!reader_.error().empty()) GedcomReadError(c, reader_.error());
@@ -49,8 +52,9 @@ void NoteRecords::Copy(std::string_view identifier,
                        const std::function<void(const NoteText&)>& take) {
   auto found = starts_.find(TrimRight(identifier));
   if (found == starts_.end()) return;
+  found->second.referenced = true;
   std::string error, line;
-  if (!reader_.Seek(found->second, error) || !reader_.ReadLine(line)) {
+  if (!reader_.Seek(found->second.offset, error) || !reader_.ReadLine(line)) {
     GedcomReadError(*c_, error.empty() ? reader_.error() : error);
   }
   if (decode_) decode_(line);
@@ -68,6 +72,15 @@ void NoteRecords::Copy(std::string_view identifier,
     take(NoteText{Columns(line, 8, static_cast<int>(line.size())), false, conc});
   }
   if (!reader_.error().empty()) GedcomReadError(*c_, reader_.error());
+}
+
+void NoteRecords::ReportUnreferenced(ImportReport& report) const {
+  std::vector<int> lines;
+  for (const auto& [identifier, start] : starts_) {
+    if (!start.referenced) lines.push_back(start.line);
+  }
+  std::sort(lines.begin(), lines.end());
+  for (int line : lines) report.Add(ImportReport::Kind::kRecordPassedOver, "NOTE", line);
 }
 
 }  // namespace rw::paf21

@@ -39,6 +39,9 @@ class NoteRecords {
   // record, or for a record whose text is itself a reference.
   void Copy(std::string_view identifier, const std::function<void(const NoteText&)>& take);
 
+  // Every note record no person referred to, as a record passed over.
+  void ReportUnreferenced(ImportReport& report) const;
+
  private:
   struct Hash {
     using is_transparent = void;
@@ -47,7 +50,12 @@ class NoteRecords {
   Conversion* c_ = nullptr;
   Decode decode_;
   TextReader reader_;
-  std::unordered_map<std::string, int64_t, Hash, std::equal_to<>> starts_;
+  struct Start {
+    int64_t offset = 0;
+    int line = 0;
+    bool referenced = false;
+  };
+  std::unordered_map<std::string, Start, Hash, std::equal_to<>> starts_;
 };
 
 }  // namespace rw::paf21

@@ -12,6 +12,7 @@
 #include "host/console.h"
 #include "host/files.h"
 #include "host/program_end.h"
+#include "run/import_report.h"
 
 namespace rw {
 
@@ -51,6 +52,12 @@ struct Conversion {
   std::vector<int> sibling_refs = std::vector<int>(15501, 0);
   // Marriage numbers this import has written a record for (by number).
   std::vector<bool> marriage_written = std::vector<bool>(kMaxRecordNumber + 1, false);
+
+  // What the import did not carry, with the GEDCOM line of each.
+  ImportReport report;
+  // What the import added besides the records of the file.
+  int placeholders_added = 0;
+  std::vector<std::string> message_text_files;  // as named in the "$$" references
 
   // Handle 1: the GEDCOM file, read on import, written on export.
   TextReader gedcom_in;

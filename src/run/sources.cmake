@@ -1,1 +1,1 @@
-list(APPEND RW_SOURCES src/run/conversion.cc)
+list(APPEND RW_SOURCES src/run/conversion.cc src/run/import_report.cc)

@@ -1,0 +1,50 @@
+// What an import did not carry into the database, counted by kind, each
+// with the GEDCOM line numbers where it happened: records and tags passed
+// over, later values passed over in favour of the first, marriages and
+// children past the database's slots, fields cut to their width. The
+// dialogue shows none of it; the command line prints the counts and can
+// write every line.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rw {
+
+class ImportReport {
+ public:
+  enum class Kind {
+    kRecordPassedOver,  // a record of another type: "SOUR", "REPO", "NOTE" not referred to, ...
+    kTagPassedOver,     // a tag inside an individual or family: "INDI RESI", "FAM DIV", ...
+    kLaterValue,        // a later "NAME", "BIRT", "FAMC", ...
+    kOverLimit,         // "ninth marriage", "25th child"
+    kFieldCut,          // "name", "place", "occupation", "reference number", "date"
+  };
+  struct Entry {
+    Kind kind;
+    std::string what;
+    int line;  // from 1, in the GEDCOM file
+  };
+
+  void Add(Kind kind, std::string_view what, int line);
+  // Entries of kind and what, counted; in the order of their first entry.
+  struct Count {
+    Kind kind;
+    std::string what;
+    int count;
+  };
+  std::vector<Count> Counts() const;
+  const std::vector<Entry>& entries() const { return entries_; }
+  bool empty() const { return entries_.empty(); }
+
+ private:
+  std::vector<Entry> entries_;
+  std::map<std::pair<Kind, std::string>, size_t> first_;  // the index of the first entry
+};
+
+// The words a report line uses for a kind ("passed over", "cut to its width", ...).
+std::string_view KindText(ImportReport::Kind kind);
+
+}  // namespace rw
