@@ -101,9 +101,93 @@ bool TerminalConsole::FillInput() {
   }
 }
 
+// The next byte typed; false when input has ended.
+bool TerminalConsole::NextKey(char& key) {
+  if (input_pos_ >= input_.size() && !FillInput()) return false;
+  key = input_[input_pos_++];
+  return true;
+}
+
+// A line typed at the terminal, edited here rather than by the terminal
+// driver, so that arrow keys and other escape sequences move the cursor
+// (left, right, home, end, delete) instead of becoming part of the answer.
+bool TerminalConsole::ReadEditedLine(std::string& line) {
+  struct termios editing = saved_termios;
+  editing.c_lflag &= ~(ICANON | ECHO);
+  editing.c_cc[VMIN] = 1;
+  editing.c_cc[VTIME] = 0;
+  termios_fd = in_;
+  termios_changed = 1;
+  tcsetattr(in_, TCSANOW, &editing);
+  size_t cursor = 0;
+  auto back = [this](size_t n) { Write(std::string(n, '\b')); };
+  auto redraw_tail = [&](size_t erased) {  // from the cursor to the end, then back
+    std::string tail = line.substr(cursor);
+    Write(tail + std::string(erased, ' '));
+    back(tail.size() + erased);
+  };
+  bool typed = false;
+  char key = 0;
+  for (;;) {
+    Flush();
+    if (!NextKey(key)) break;
+    typed = true;
+    if (key == '\n' || key == '\r') {
+      Write("\r\n");
+      break;
+    }
+    if (key == 0x7F || key == '\b') {
+      if (cursor == 0) continue;
+      back(1);
+      line.erase(--cursor, 1);
+      redraw_tail(1);
+    } else if (key == 0x04 && line.empty()) {  // Ctrl-D on an empty line: input ends
+      typed = false;
+      break;
+    } else if (key == 0x15) {  // Ctrl-U: the whole line goes
+      back(cursor);
+      cursor = 0;
+      size_t had = line.size();
+      line.clear();
+      redraw_tail(had);
+    } else if (key == 0x1B) {
+      std::string sequence;
+      char next = 0;
+      if (!NextKey(next)) break;
+      if (next == '[' || next == 'O') {
+        while (NextKey(next) && (next < 0x40 || next > 0x7E)) sequence += next;
+      }
+      if (next == 'D' && cursor > 0) {
+        back(1);
+        --cursor;
+      } else if (next == 'C' && cursor < line.size()) {
+        Write(line.substr(cursor++, 1));
+      } else if (next == 'H' || (next == '~' && (sequence == "1" || sequence == "7"))) {
+        back(cursor);
+        cursor = 0;
+      } else if (next == 'F' || (next == '~' && (sequence == "4" || sequence == "8"))) {
+        Write(line.substr(cursor));
+        cursor = line.size();
+      } else if (next == '~' && sequence == "3" && cursor < line.size()) {
+        line.erase(cursor, 1);
+        redraw_tail(1);
+      }
+    } else if (static_cast<unsigned char>(key) >= 0x20 || key == '\t') {
+      line.insert(cursor, 1, key);
+      Write(line.substr(cursor));
+      ++cursor;
+      back(line.size() - cursor);
+    }
+  }
+  Flush();
+  RestoreTerminal();
+  return typed;
+}
+
 bool TerminalConsole::ReadLine(std::string& line) {
   Flush();
   line.clear();
+  if (keyboard_ && screen_ && tcgetattr(in_, &saved_termios) == 0) return ReadEditedLine(line);
   bool any = false;
   for (;;) {
     size_t nl = input_.find('\n', input_pos_);

@@ -28,6 +28,8 @@ class TerminalConsole : public Console {
 
  private:
   bool FillInput();  // false: input ended
+  bool NextKey(char& key);
+  bool ReadEditedLine(std::string& line);
 
   int in_;
   int out_;
