@@ -129,7 +129,7 @@ void ShortenAlternateYear(std::string& text) {
 }  // namespace
 
 std::string ConvertDate20(std::string_view line, int date_format) {
-  const std::string fallback = WorkingText(line);
+  std::string fallback = WorkingText(line);
   if (date_format < 1 || date_format > 6) return fallback;
   if (TrimRight(fallback).size() < 6 || !IsBlankText(std::string_view(fallback).substr(12))) {
     return fallback;

@@ -18,6 +18,7 @@ std::vector<ImportReport::Count> ImportReport::Counts() const {
   for (size_t i = 0; i < counts.size(); ++i) at[{counts[i].second.kind, counts[i].second.what}] = i;
   for (const Entry& entry : entries_) ++counts[at[{entry.kind, entry.what}]].second.count;
   std::vector<Count> out;
+  out.reserve(counts.size());
   for (auto& [first, count] : counts) out.push_back(count);
   return out;
 }
