@@ -1,0 +1,429 @@
+#include "check/check.h"
+
+#include <algorithm>
+#include <map>
+#include <string_view>
+#include <utility>
+
+#include "alpha/alpha_file.h"
+#include "db/num_codes.h"
+#include "db/record_file.h"
+#include "db/records.h"
+#include "db/text.h"
+#include "host/read_only.h"
+
+namespace rw {
+namespace {
+
+using N = NameRecord;
+using M = MarriageRecord;
+using L = LocationRecord;
+using Msg = MessageRecord;
+
+constexpr std::string_view kNameFile = "FAMLFILE.DT4";
+constexpr std::string_view kMarriageFile = "MARRFILE.DT4";
+constexpr std::string_view kMessageFile = "MESSFILE.DT4";
+constexpr std::string_view kLocationFile = "LOCATEFL.DT4";
+constexpr std::string_view kAlphaFile = "alphfile.DT4";
+constexpr std::string_view kJournal = "RWGEDCOM.JNL";
+
+// One file read whole: its complete records, numbered from 1.
+class Table {
+ public:
+  Table(std::string_view name, int length) : name_(name), length_(length) {}
+
+  std::string_view name() const { return name_; }
+  std::string& bytes() { return bytes_; }
+  int length() const { return length_; }
+  int count() const { return static_cast<int>(bytes_.size() / static_cast<size_t>(length_)); }
+  bool partial() const { return bytes_.size() % static_cast<size_t>(length_) != 0; }
+  bool Has(int n) const { return n >= 1 && n <= count(); }
+
+  std::string_view Record(int n) const {
+    return std::string_view(bytes_).substr(static_cast<size_t>(n - 1) * Size(), Size());
+  }
+  std::string_view Text(int n, Field f, int slot = 1) const {
+    return Record(n).substr(static_cast<size_t>(f.offset + (slot - 1) * f.width),
+                            static_cast<size_t>(f.width));
+  }
+  // The record a Num2 field refers to; 0 for none (below 1).
+  int Ref(int n, Field f, int slot = 1) const {
+    int k = DecodeNum2(Text(n, f, slot));
+    return k < 1 ? 0 : k;
+  }
+  bool HasNul(int n) const { return Record(n).find('\0') != std::string_view::npos; }
+
+ private:
+  size_t Size() const { return static_cast<size_t>(length_); }
+  std::string_view name_;
+  int length_;
+  std::string bytes_;
+};
+
+class Checker {
+ public:
+  explicit Checker(CheckResult& result) : result_(result) {}
+
+  void Add(FaultKind kind, std::string_view file, int record) {
+    Faults& list = found_[{kind, std::string(file)}];
+    list.kind = kind;
+    list.file = std::string(file);
+    ++list.count;
+    if (list.first.size() < kFirstFaultsShown) list.first.push_back(record);
+  }
+
+  void Finish() {
+    for (auto& [key, list] : found_) result_.faults.push_back(std::move(list));
+  }
+
+ private:
+  CheckResult& result_;
+  std::map<std::pair<FaultKind, std::string>, Faults> found_;
+};
+
+struct Db {
+  Table names{kNameFile, N::kLength};
+  Table marriages{kMarriageFile, M::kLength};
+  Table messages{kMessageFile, Msg::kLength};
+  Table locations{kLocationFile, L::kLength};
+  Table alpha{kAlphaFile, AlphaRecord::kLength};
+  std::vector<bool> live_people;     // by number: checked as a person, and linked to
+  std::vector<bool> live_marriages;  // by number: in use, or referred to by a live person
+};
+
+bool IsNamed(std::string_view name, std::string_view marker) {
+  if (name.size() < marker.size()) return false;
+  for (size_t i = 0; i < marker.size(); ++i) {
+    char ch = name[i];
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    if (ch != marker[i]) return false;
+  }
+  return true;
+}
+
+bool IsPlaceholder(const Table& names, int p) {
+  return IsNamed(names.Text(p, N::name), "*UNKNOWN ");
+}
+
+// A record that is a person for the links: not NUL, not "Not used", and not
+// empty (nothing between its number and its end). A nameless person that an
+// import read without a NAME line still has its sex or links.
+bool IsPersonRecord(const Table& names, int p) {
+  if (names.HasNul(p) || IsNamed(names.Text(p, N::name), "NOT USED ")) return false;
+  return !IsBlankText(names.Record(p).substr(static_cast<size_t>(N::name.offset),
+                                             static_cast<size_t>(N::reserved.offset -
+                                                                 N::name.offset)));
+}
+
+// The marriage lists of a person hold m.
+bool ListsMarriage(const Table& names, int p, int m) {
+  for (int slot = 1; slot <= N::marriages.count; ++slot) {
+    if (names.Ref(p, N::marriages, slot) == m) return true;
+  }
+  return false;
+}
+
+// The export's rule: in use when the husband field is empty, or the husband
+// named there lists the marriage.
+bool InUse(const Db& db, int m) {
+  if (IsBlankText(db.marriages.Text(m, M::husband))) return true;
+  int h = db.marriages.Ref(m, M::husband);
+  return db.names.Has(h) && ListsMarriage(db.names, h, m);
+}
+
+enum class Load { kOk, kMissing, kFailed };
+
+Load LoadFile(const std::string& dir, Table& table, CheckResult& result) {
+  std::string error;
+  switch (ReadExistingFile(dir + "/" + std::string(table.name()), table.bytes(), error)) {
+    case ReadStatus::kRead: return Load::kOk;
+    case ReadStatus::kMissing: return Load::kMissing;
+    case ReadStatus::kFailed: break;
+  }
+  result.error = "Cannot read " + dir + "/" + std::string(table.name()) + ": " + error;
+  return Load::kFailed;
+}
+
+// Partial records, NUL records, record ends and own numbers of one file.
+void CheckRecords(Checker& out, const Table& table, bool numbered) {
+  if (table.partial()) out.Add(FaultKind::kPartialRecord, table.name(), table.count() + 1);
+  if (table.count() > kMaxRecordNumber) {
+    out.Add(FaultKind::kTooManyRecords, table.name(), kMaxRecordNumber + 1);
+  }
+  const Field mark{table.length() - 3, 3};
+  for (int n = 1; n <= table.count(); ++n) {
+    if (table.HasNul(n)) {
+      out.Add(FaultKind::kNulRecord, table.name(), n);
+      continue;
+    }
+    if (!numbered) continue;
+    if (table.Text(n, mark) != "*\r\n") out.Add(FaultKind::kBadRecordEnd, table.name(), n);
+    if (DecodeNum5(table.Text(n, Field{0, 5})) != n) {
+      out.Add(FaultKind::kNumberMismatch, table.name(), n);
+    }
+  }
+}
+
+void FindLiveRecords(Db& db) {
+  db.live_people.assign(static_cast<size_t>(db.names.count()) + 1, false);
+  for (int p = 1; p <= db.names.count(); ++p) {
+    db.live_people[static_cast<size_t>(p)] = IsPersonRecord(db.names, p);
+  }
+  db.live_marriages.assign(static_cast<size_t>(db.marriages.count()) + 1, false);
+  for (int m = 1; m <= db.marriages.count(); ++m) {
+    db.live_marriages[static_cast<size_t>(m)] = !db.marriages.HasNul(m) && InUse(db, m);
+  }
+  // A marriage out of use still matters while a person refers to it.
+  for (int p = 1; p <= db.names.count(); ++p) {
+    if (!db.live_people[static_cast<size_t>(p)]) continue;
+    auto refer = [&](int m) {
+      if (db.marriages.Has(m) && !db.marriages.HasNul(m)) {
+        db.live_marriages[static_cast<size_t>(m)] = true;
+      }
+    };
+    for (int slot = 1; slot <= N::marriages.count; ++slot) {
+      refer(db.names.Ref(p, N::marriages, slot));
+    }
+    refer(db.names.Ref(p, N::parents_marriage));
+  }
+}
+
+// Whether the link can be followed; a link past the end is a fault of the
+// record that holds it.
+bool Follow(Checker& out, const Table& from, int n, const Table& to, int k) {
+  if (k == 0) return false;
+  if (!to.Has(k)) {
+    out.Add(FaultKind::kLinkPastEnd, from.name(), n);
+    return false;
+  }
+  return !to.HasNul(k);
+}
+
+void CheckPerson(Checker& out, const Db& db, int p) {
+  const Table& names = db.names;
+  for (int slot = 1; slot <= N::marriages.count; ++slot) {
+    int m = names.Ref(p, N::marriages, slot);
+    if (!Follow(out, names, p, db.marriages, m)) continue;
+    if (db.marriages.Ref(m, M::husband) != p && db.marriages.Ref(m, M::wife) != p) {
+      out.Add(FaultKind::kMarriageNotNaming, names.name(), p);
+    }
+  }
+  int parents = names.Ref(p, N::parents_marriage);
+  if (Follow(out, names, p, db.marriages, parents)) {
+    bool listed = false;
+    for (int slot = 1; slot <= M::children.count && !listed; ++slot) {
+      listed = db.marriages.Ref(parents, M::children, slot) == p;
+    }
+    if (!listed) out.Add(FaultKind::kChildNotListed, names.name(), p);
+  }
+  for (int slot = 1; slot <= N::messages.count; ++slot) {
+    int k = names.Ref(p, N::messages, slot);
+    if (Follow(out, names, p, db.messages, k) &&
+        DecodeNum5(db.messages.Text(k, Msg::owner)) != p) {
+      out.Add(FaultKind::kOwnedByAnother, names.name(), p);
+    }
+  }
+  for (int slot = 1; slot <= 5; ++slot) {
+    int k = names.Ref(p, N::places[slot - 1]);
+    if (Follow(out, names, p, db.locations, k) &&
+        (DecodeNum5(db.locations.Text(k, L::owner)) != p ||
+         db.locations.Text(k, L::slot) != std::string(1, static_cast<char>('0' + slot)))) {
+      out.Add(FaultKind::kOwnedByAnother, names.name(), p);
+    }
+  }
+}
+
+void CheckMarriage(Checker& out, const Db& db, int m) {
+  const Table& marriages = db.marriages;
+  bool spouse_fault = !InUse(db, m);  // someone refers to it, but the husband does not
+  auto person = [&](int k, bool spouse) {
+    if (!Follow(out, marriages, m, db.names, k)) return false;
+    if (!db.live_people[static_cast<size_t>(k)] || (!spouse && IsPlaceholder(db.names, k))) {
+      out.Add(FaultKind::kLinkToNoPerson, marriages.name(), m);
+      return false;
+    }
+    return true;
+  };
+  person(marriages.Ref(m, M::husband), true);
+  int w = marriages.Ref(m, M::wife);
+  if (person(w, true) && !ListsMarriage(db.names, w, m)) spouse_fault = true;
+  if (spouse_fault) out.Add(FaultKind::kSpouseNotListing, marriages.name(), m);
+  for (int slot = 1; slot <= M::children.count; ++slot) {
+    person(marriages.Ref(m, M::children, slot), false);
+  }
+  const Field places[2] = {M::marriage_place, M::after_marriage_place};
+  for (int i = 0; i < 2; ++i) {
+    int k = marriages.Ref(m, places[i]);
+    if (Follow(out, marriages, m, db.locations, k) &&
+        (DecodeNum5(db.locations.Text(k, L::owner)) != m ||
+         db.locations.Text(k, L::slot) != std::string(1, static_cast<char>('6' + i)))) {
+      out.Add(FaultKind::kOwnedByAnother, marriages.name(), m);
+    }
+  }
+}
+
+// Each message line and location points back at its owner; the owner must
+// link it. Records without an owner, and those of a person or marriage no
+// longer in use, are passed over.
+void CheckOwners(Checker& out, const Db& db) {
+  for (int k = 1; k <= db.messages.count(); ++k) {
+    if (db.messages.HasNul(k)) continue;
+    int owner = DecodeNum5(db.messages.Text(k, Msg::owner));
+    if (owner < 1) continue;
+    if (!db.names.Has(owner)) {
+      out.Add(FaultKind::kLinkPastEnd, db.messages.name(), k);
+      continue;
+    }
+    if (!db.live_people[static_cast<size_t>(owner)]) continue;
+    bool linked = false;
+    for (int slot = 1; slot <= N::messages.count && !linked; ++slot) {
+      linked = db.names.Ref(owner, N::messages, slot) == k;
+    }
+    if (!linked) out.Add(FaultKind::kMessageOwner, db.messages.name(), k);
+  }
+  for (int k = 1; k <= db.locations.count(); ++k) {
+    if (db.locations.HasNul(k)) continue;
+    int owner = DecodeNum5(db.locations.Text(k, L::owner));
+    if (owner < 1) continue;
+    char slot = db.locations.Text(k, L::slot)[0];
+    if (slot < '1' || slot > '7') {
+      out.Add(FaultKind::kLocationOwner, db.locations.name(), k);
+      continue;
+    }
+    bool of_person = slot <= '5';
+    const Table& table = of_person ? db.names : db.marriages;
+    if (!table.Has(owner)) {
+      out.Add(FaultKind::kLinkPastEnd, db.locations.name(), k);
+      continue;
+    }
+    const std::vector<bool>& live = of_person ? db.live_people : db.live_marriages;
+    if (!live[static_cast<size_t>(owner)]) continue;
+    Field field = of_person ? N::places[slot - '1'] : slot == '6' ? M::marriage_place
+                                                                  : M::after_marriage_place;
+    if (table.Ref(owner, field) != k) out.Add(FaultKind::kLocationOwner, db.locations.name(), k);
+  }
+}
+
+void CheckAlpha(Checker& out, const Db& db) {
+  const Table& alpha = db.alpha;
+  if (alpha.partial()) out.Add(FaultKind::kPartialRecord, alpha.name(), alpha.count() + 1);
+  int last = std::max(alpha.count(), db.names.count());
+  for (int n = 1; n <= last; ++n) {
+    if (!alpha.Has(n) || !db.names.Has(n) ||
+        alpha.Record(n) != AlphaKey(db.names.Text(n, N::name))) {
+      out.Add(FaultKind::kAlphaOutOfStep, alpha.name(), n);
+    }
+  }
+}
+
+}  // namespace
+
+int CheckResult::CountOf(FaultKind kind) const {
+  int count = 0;
+  for (const Faults& list : faults) {
+    if (list.kind == kind) count += list.count;
+  }
+  return count;
+}
+
+CheckResult CheckDatabase(const std::string& dir) {
+  CheckResult result;
+  if (!IsDirectory(dir)) {
+    result.error = dir + " is not a directory";
+    return result;
+  }
+  Db db;
+  Checker out(result);
+  int present = 0;
+  std::vector<std::string_view> missing;
+  for (Table* table : {&db.names, &db.marriages, &db.messages, &db.locations}) {
+    Load load = LoadFile(dir, *table, result);
+    if (load == Load::kFailed) return result;
+    if (load == Load::kOk) ++present;
+    if (load == Load::kMissing) missing.push_back(table->name());
+  }
+  if (present == 0) {
+    result.error = "No Rootwell database in " + dir;
+    return result;
+  }
+  if (LoadFile(dir, db.alpha, result) == Load::kFailed) return result;
+  for (std::string_view name : missing) out.Add(FaultKind::kMissingFile, name, 0);
+  std::string journal;
+  std::string ignored;
+  if (ReadExistingFile(dir + "/" + std::string(kJournal), journal, ignored) != ReadStatus::kMissing) {
+    out.Add(FaultKind::kUnfinishedImport, kJournal, 0);
+  }
+
+  result.people = db.names.count();
+  result.marriages = db.marriages.count();
+  result.messages = db.messages.count();
+  result.locations = db.locations.count();
+  CheckRecords(out, db.names, true);
+  CheckRecords(out, db.marriages, true);
+  CheckRecords(out, db.messages, true);
+  CheckRecords(out, db.locations, true);
+  CheckRecords(out, db.alpha, false);
+
+  FindLiveRecords(db);
+  for (int p = 1; p <= db.names.count(); ++p) {
+    if (db.live_people[static_cast<size_t>(p)]) CheckPerson(out, db, p);
+  }
+  for (int m = 1; m <= db.marriages.count(); ++m) {
+    if (db.live_marriages[static_cast<size_t>(m)]) CheckMarriage(out, db, m);
+  }
+  CheckOwners(out, db);
+  CheckAlpha(out, db);
+  out.Finish();
+  return result;
+}
+
+namespace {
+
+std::string_view Describe(FaultKind kind) {
+  switch (kind) {
+    case FaultKind::kMissingFile: return "file missing";
+    case FaultKind::kPartialRecord: return "partial last record";
+    case FaultKind::kNulRecord: return "records of NUL bytes";
+    case FaultKind::kBadRecordEnd: return "records not ending in \"*\" CR LF";
+    case FaultKind::kNumberMismatch: return "records whose number is not their position";
+    case FaultKind::kTooManyRecords: return "more than 32767 records";
+    case FaultKind::kLinkPastEnd: return "links past the end of a file";
+    case FaultKind::kLinkToNoPerson: return "marriages naming a record that holds no person";
+    case FaultKind::kSpouseNotListing: return "marriages whose husband or wife does not list them";
+    case FaultKind::kMarriageNotNaming: return "people listing a marriage that does not name them";
+    case FaultKind::kChildNotListed: return "people whose parents' marriage does not list them";
+    case FaultKind::kMessageOwner: return "message lines whose owner does not link them";
+    case FaultKind::kLocationOwner: return "locations whose owner does not link them";
+    case FaultKind::kOwnedByAnother: return "links to a note line or location owned by another";
+    case FaultKind::kAlphaOutOfStep: return "alpha entries out of step with the name file";
+    case FaultKind::kUnfinishedImport: return "an unfinished import journal";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string FormatCheckReport(const std::string& dir, const CheckResult& result) {
+  if (!result.error.empty()) return result.error + "\n";
+  std::string out = "Database " + dir + ": " + std::to_string(result.people) + " people, " +
+                    std::to_string(result.marriages) + " marriages, " +
+                    std::to_string(result.messages) + " message lines, " +
+                    std::to_string(result.locations) + " locations\n";
+  if (result.faults.empty()) return out + "No faults found.\n";
+  for (const Faults& list : result.faults) {
+    out += std::string(list.file) + ": " + std::string(Describe(list.kind)) + ": " +
+           std::to_string(list.count);
+    if (list.first.size() == 1 && list.first[0] == 0) {
+      out += "\n";
+      continue;
+    }
+    out += list.count == 1 ? " (record " : " (records ";
+    for (size_t i = 0; i < list.first.size(); ++i) {
+      out += (i > 0 ? ", " : "") + std::to_string(list.first[i]);
+    }
+    out += static_cast<size_t>(list.count) > list.first.size() ? ", ...)\n" : ")\n";
+  }
+  return out + "Faults found.\n";
+}
+
+}  // namespace rw

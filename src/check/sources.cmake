@@ -1,0 +1,1 @@
+list(APPEND RW_SOURCES src/check/check.cc)

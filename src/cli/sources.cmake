@@ -1,0 +1,3 @@
+list(APPEND RW_SOURCES
+  src/cli/args.cc
+  src/cli/check_command.cc)

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dates/dates.h"
+#include "db/text.h"
+#include "export/modern_text.h"
+#include "export/split_name.h"
+
+namespace rw {
+namespace {
+
+// What the PAF 2.0 import stores, in every date format, is read back as the
+// same GEDCOM date.
+TEST(ModernDate, EveryFormatThePaf20ImportWrites) {
+  struct Case {
+    const char* line;
+    const char* modern;
+  };
+  const Case cases[] = {
+      {"2 DATE 19540504", "4 MAY 1954"},     {"2 DATE 19540504A", "ABT 4 MAY 1954"},
+      {"2 DATE 19540504B", "BEF 4 MAY 1954"}, {"2 DATE 19540504F", "AFT 4 MAY 1954"},
+      {"2 DATE 19501203", "3 DEC 1950"},     {"2 DATE 19500000", "1950"},
+      {"2 DATE 19500300", "MAR 1950"},       {"2 DATE 19500000A", "ABT 1950"},
+      {"2 DATE abt 050454", "ABT 4 MAY 1954"}, {"2 DATE CIR 050454", "ABT 4 MAY 1954"},
+      {"2 DATE AFT05041954", "AFT 4 MAY 1954"}, {"2 DATE 1954", "1954"},
+      {"2 DATE 17101231", "31 DEC 1710"},
+  };
+  for (const Case& c : cases) {
+    for (int format = 0; format <= 6; ++format) {
+      std::string stored = ConvertDate20(c.line, format);
+      EXPECT_EQ(ModernDate(stored), c.modern) << c.line << " format " << format << ": '"
+                                              << stored << "'";
+    }
+  }
+}
+
+TEST(ModernDate, StoredTexts) {
+  struct Case {
+    const char* stored;
+    const char* modern;
+  };
+  const Case cases[] = {
+      // The layouts, as the issue lists them.
+      {"03/12/1950", "12 MAR 1950"},
+      {"12 MAR 1950", "12 MAR 1950"},
+      {"MAR 12 1950", "12 MAR 1950"},
+      {"00 ___ 1950", "1950"},
+      {"00 MAR 1950", "MAR 1950"},
+      {"ABT 00 ___ 1950", "ABT 1950"},
+      {"05041954", "4 MAY 1954"},
+      {"04-MAY-1954", "4 MAY 1954"},
+      {"MAY-04-1954", "4 MAY 1954"},
+      {"05-04-1954", "4 MAY 1954"},
+      {"?? ___ 1954", "1954"},
+      {"00/00/1954", "1954"},
+      // Eight digits that cannot be month-day-year: day-month-year, then year-month-day.
+      {"25121950", "25 DEC 1950"},
+      {"19540504", "4 MAY 1954"},
+      {"00001954", "1954"},
+      {"050454", "4 MAY 1954"},
+      // What the PAF 2.1 import keeps as written.
+      {" 4 MAY 1954", "4 MAY 1954"},
+      {" 4-may-1954", "4 MAY 1954"},
+      {"abt 1954", "ABT 1954"},
+      {"MAY 1954", "MAY 1954"},
+      {"10 FEB 1710/11", "10 FEB 1710/11"},
+      {"CAL 1800", "CAL 1800"},
+      {"EST 1800", "EST 1800"},
+      {"BET 900 AND 950", "BET 900 AND 950"},
+      {"FROM 900 TO 950", "FROM 900 TO 950"},
+      {"AFTMAY 04 1954", "AFT 4 MAY 1954"},
+      {"FROM 1800", "FROM 1800"},
+      {"TO 4 MAY 1954", "TO 4 MAY 1954"},
+      {"0954", "954"},
+      // Anything else is a phrase.
+      {"04 ___ 1954", "(04 ___ 1954)"},
+      {"13/04/1954", "(13/04/1954)"},
+      {"31 FEB 1954", "(31 FEB 1954)"},
+      {"29 FEB 1953", "(29 FEB 1953)"},
+      {"4 MAY 54", "(4 MAY 54)"},
+      {"195?", "(195?)"},
+      {"1954ABT", "(1954ABT)"},
+      {"19540504a", "(19540504a)"},
+      {"10 FEB 1710/", "(10 FEB 1710/)"},
+      {" 4 MAY 1954/195", "(4 MAY 1954/195)"},
+      {"4 XYZ 1954", "(4 XYZ 1954)"},
+      {"Spring 1900", "(Spring 1900)"},
+      {"BET 1800", "(BET 1800)"},
+      {"ABT", "(ABT)"},
+      {"(unknown)", "(unknown)"},
+      {"29 FEB 1952", "29 FEB 1952"},
+      // A blank field has no date.
+      {"               ", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ModernDate(PadTo(c.stored, 15)), c.modern) << "'" << c.stored << "'";
+  }
+}
+
+TEST(ModernName, PartsWithTheirOwnBlanks) {
+  struct Case {
+    const char* stored;
+    const char* value;
+    const char* suffix;
+  };
+  const Case cases[] = {
+      {"John Smith", "John /Smith/", ""},
+      {"Mary Ann Jane Louise Smith", "Mary Ann Jane Louise /Smith/", ""},
+      {"John  Henry Smith", "John Henry /Smith/", ""},
+      {"Mary Ann Van Buren", "Mary Ann /Van Buren/", ""},
+      {"John Smith Jr", "John /Smith/ Jr", "Jr"},
+      {"John Smith, Jr.", "John /Smith/ Jr.", "Jr."},
+      {"William Henry Harrison Jr III", "William Henry /Harrison/ Jr III", "Jr III"},
+      {"_____ Smith", "/Smith/", ""},
+      {"John _____", "John //", ""},
+      {"_____ _____", "//", ""},
+      {"Smith", "Smith //", ""},
+      {" John Smith", "John /Smith/", ""},
+  };
+  for (const Case& c : cases) {
+    ModernName name = ModernNameOf(SplitStoredName(PadTo(c.stored, 40)));
+    EXPECT_EQ(name.value, c.value) << c.stored;
+    EXPECT_EQ(name.suffix, c.suffix) << c.stored;
+  }
+  ModernName parts = ModernNameOf(SplitStoredName(PadTo("Ann  Beth de  Vries, Sr.", 40)));
+  EXPECT_EQ(parts.given, "Ann Beth");
+  EXPECT_EQ(parts.surname, "de Vries");
+  EXPECT_EQ(parts.suffix, "Sr.");
+}
+
+TEST(ModernSex, OnlyMaleOrFemaleElseUnknown) {
+  const std::pair<const char*, char> cases[] = {
+      {"M", 'M'}, {"F", 'F'}, {"m", 'M'}, {"f", 'F'}, {"?", 'U'}, {" ", 'U'}, {"", 'U'}, {"X", 'U'},
+  };
+  for (const auto& [stored, sex] : cases) EXPECT_EQ(ModernSex(stored), sex) << stored;
+}
+
+std::string Joined(const std::vector<std::string_view>& pieces) {
+  std::string out;
+  for (std::string_view piece : pieces) out += piece;
+  return out;
+}
+
+TEST(SplitForConc, PiecesFitAndJoinBack) {
+  EXPECT_EQ(SplitForConc("", 10, 10), std::vector<std::string_view>{""});
+  EXPECT_EQ(SplitForConc("short", 10, 10), std::vector<std::string_view>{"short"});
+  EXPECT_EQ(SplitForConc("exactly10!", 10, 10), std::vector<std::string_view>{"exactly10!"});
+
+  // Never next to a blank: "abcd efgh|" + " ijkl" would start a line with the blank.
+  EXPECT_EQ(SplitForConc("abcd efgh ijkl", 9, 9),
+            (std::vector<std::string_view>{"abcd efg", "h ijkl"}));
+  EXPECT_EQ(SplitForConc("abcd efgh ijkl", 10, 10),
+            (std::vector<std::string_view>{"abcd efg", "h ijkl"}));
+
+  // A UTF-8 sequence (two and three bytes here) is never cut.
+  std::string accents = "\xC3\xA9\xC3\xA9\xC3\xA9\xE2\x82\xAC\xE2\x82\xAC";  // ééé€€
+  for (size_t width = 4; width <= accents.size(); ++width) {
+    std::vector<std::string_view> pieces = SplitForConc(accents, width, width);
+    EXPECT_EQ(Joined(pieces), accents) << width;
+    for (std::string_view piece : pieces) {
+      EXPECT_LE(piece.size(), width);
+      ASSERT_FALSE(piece.empty());
+      EXPECT_NE(static_cast<unsigned char>(piece[0]) & 0xC0, 0x80) << width;
+    }
+  }
+
+  // Only blanks between letters: a cut next to a blank cannot be avoided.
+  std::vector<std::string_view> spaced = SplitForConc("a b c d e f", 4, 4);
+  EXPECT_EQ(Joined(spaced), "a b c d e f");
+  for (std::string_view piece : spaced) EXPECT_LE(piece.size(), 4u);
+}
+
+TEST(SplitForConc, ALongNoteLineWithinTheGedcomLimit) {
+  std::string note;
+  for (int i = 0; i < 200; ++i) note += "word\xC3\xA9 ";  // 7 bytes, blank after each
+  const std::string first_prefix = "1 NOTE ";
+  const std::string conc_prefix = "2 CONC ";
+  std::vector<std::string_view> pieces = SplitForConc(
+      note, kMaxGedcomLine - first_prefix.size(), kMaxGedcomLine - conc_prefix.size());
+  ASSERT_GT(pieces.size(), 5u);
+  EXPECT_EQ(Joined(pieces), note);
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    std::string_view piece = pieces[i];
+    EXPECT_LE((i == 0 ? first_prefix : conc_prefix).size() + piece.size(), kMaxGedcomLine);
+    if (i + 1 < pieces.size()) {
+      EXPECT_NE(piece.back(), ' ') << i;
+      EXPECT_NE(pieces[i + 1].front(), ' ') << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace rw
