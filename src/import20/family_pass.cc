@@ -211,6 +211,7 @@ void WriteFamily(Conversion& c, GedcomLines& in, SiblingChains& chains) {
     } else if (in.Is("1 CHEC") || in.IsLevelZero()) {
       marriages.Write(marriage);
       c.marriage_written[static_cast<size_t>(marriage)] = true;
+      c.ShowProgress("families", marriage - c.marriage_census + 1, 0);
       return;
     }
   }

@@ -97,6 +97,7 @@ void ReadIndividual(Conversion& c, GedcomLines& in) {
     if (PersonLine(c, in, person)) break;
   }
   c.db.names.Write(person.number);
+  c.ShowProgress("individuals", person.number - c.people_census + 1, 0);
 }
 
 bool StartsIndividual(const GedcomLines& in) {

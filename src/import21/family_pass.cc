@@ -78,6 +78,7 @@ void ReadFamilyLines(Paf21Import& im, int m) {
   }
   marriages.Write(m);
   im.c.marriage_written[static_cast<size_t>(m)] = true;
+  im.c.ShowProgress("families", ++im.records_done, im.notes.families());
 }
 
 void IgnoreFamily(Console& console) {
@@ -124,6 +125,7 @@ void ReadFamilies(Paf21Import& im) {
   im.c.console.Pause(2);
   ShowPassHeading(im.c.console, "WRITING NEW MARRIAGE FILE");
   im.in.Restart();
+  im.records_done = 0;
   for (;;) {
     if (im.in.Is("0 TRLR")) return;
     im.in.Next();

@@ -266,6 +266,7 @@ void ReadIndividual(Paf21Import& im, const KeyLookup& individual) {
     names.SetText(NameRecord::name, kNoName);
   }
   names.Write(person.links.number);
+  im.c.ShowProgress("individuals", ++im.records_done, im.notes.individuals());
 }
 
 // A level-0 line that names an individual: its table entry, or none when

@@ -39,6 +39,8 @@ void NoteRecords::Index(Conversion& c, const std::string& source, Decode decode)
   std::string line;
   for (int number = 1; reader_.ReadLine(line); ++number) {
     if (!line.starts_with("0 @")) continue;
+    if (line.find("@ INDI") != std::string::npos) ++individuals_;
+    if (line.find("@ FAM") != std::string::npos) ++families_;
     size_t text_at = 0;
     std::string_view identifier = NoteIdentifier(line, text_at);
     if (!identifier.empty() && starts_.find(identifier) == starts_.end()) {

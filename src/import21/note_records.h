@@ -39,6 +39,10 @@ class NoteRecords {
   // record, or for a record whose text is itself a reference.
   void Copy(std::string_view identifier, const std::function<void(const NoteText&)>& take);
 
+  // The individual and family records the scan found.
+  int individuals() const { return individuals_; }
+  int families() const { return families_; }
+
   // Every note record no person referred to, as a record passed over.
   void ReportUnreferenced(ImportReport& report) const;
 
@@ -48,6 +52,8 @@ class NoteRecords {
     size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
   };
   Conversion* c_ = nullptr;
+  int individuals_ = 0;
+  int families_ = 0;
   Decode decode_;
   TextReader reader_;
   struct Start {

@@ -19,6 +19,7 @@ struct Paf21Import {
   CrossRefs refs;
   GedcomLines in;  // past the end of the file the line is "0 TRLR"
   NoteRecords notes;
+  int records_done = 0;  // of the pass, for the progress line
 };
 
 // Shows a reference line that holds no usable identifier: the heading, the

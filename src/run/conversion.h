@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "charset/code_page.h"
@@ -20,6 +21,14 @@ enum class Direction { kNone = 0, kImport = 1, kExport = 2 };
 
 // The GEDCOM dialect chosen for an import.
 enum class Dialect { kPaf20, kPaf21, kMyRoots };
+
+// Where a run without the dialogue's screen (the command line) shows how far
+// each pass has come: done of total records (total 0 when not known).
+class Progress {
+ public:
+  virtual ~Progress() = default;
+  virtual void Show(std::string_view pass, int done, int total) = 0;
+};
 
 struct Conversion {
   explicit Conversion(Console& c) : console(c) {}
@@ -52,6 +61,11 @@ struct Conversion {
   std::vector<int> sibling_refs = std::vector<int>(15501, 0);
   // Marriage numbers this import has written a record for (by number).
   std::vector<bool> marriage_written = std::vector<bool>(kMaxRecordNumber + 1, false);
+
+  Progress* progress = nullptr;
+  void ShowProgress(std::string_view pass, int done, int total) {
+    if (progress) progress->Show(pass, done, total);
+  }
 
   // What the import did not carry, with the GEDCOM line of each.
   ImportReport report;
