@@ -1,7 +1,8 @@
 // One run at a time on a database: a lock on the file RWGEDCOM.LCK in the
 // database directory. An import holds it exclusively, an export shared.
 // The kernel releases it when the process ends in any way, so a killed run
-// never leaves the database locked; the lock file itself stays, empty.
+// never leaves the database locked. A run that ends in order removes the
+// lock file when no other run holds it, so the directory is left as it was.
 #pragma once
 
 #include <string>
@@ -29,10 +30,13 @@ class DatabaseLock {
   // working directory). error holds the reason when it is not acquired.
   LockResult Acquire(const std::string& dir, LockMode mode, std::string& error);
   void Release();
+  // Release(), and the lock file removed first when no other run holds it.
+  void ReleaseAndRemove();
   bool held() const { return fd_ >= 0; }
 
  private:
   int fd_ = -1;
+  std::string path_;
 };
 
 }  // namespace rw

@@ -129,6 +129,30 @@ bool RandomFile::Open(std::string_view dos_name, std::string& error, bool read_o
   return true;
 }
 
+bool RandomFile::OpenExisting(std::string_view dos_name, bool writable, bool& absent,
+                              std::string& error) {
+  Close();
+  absent = false;
+  std::optional<std::string> path = HostPath(dos_name);
+  if (!path) return NameError(dos_name, error).has_value();
+  std::optional<std::string> existing = FindExisting(*path);
+  if (!existing) {
+    absent = true;
+    return true;
+  }
+  struct stat st;
+  if (stat(existing->c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    error = "it is a directory";
+    return false;
+  }
+  fd_ = open(existing->c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+  if (fd_ < 0) {
+    error = Reason();
+    return false;
+  }
+  return true;
+}
+
 bool RandomFile::Size(int64_t& size, std::string& error) const {
   struct stat st;
   if (fstat(fd_, &st) != 0) {

@@ -42,6 +42,10 @@ class RandomFile {
   // read_only_ok, an existing file that may not be written is opened for
   // reading only (writes then fail).
   bool Open(std::string_view dos_name, std::string& error, bool read_only_ok = false);
+  // Opens an existing file (for reading only unless writable), never creating
+  // one: with no file of that name in any letter case, absent is set and
+  // nothing is opened.
+  bool OpenExisting(std::string_view dos_name, bool writable, bool& absent, std::string& error);
   void Close();
   bool is_open() const { return fd_ >= 0; }
 

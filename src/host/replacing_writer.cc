@@ -43,6 +43,11 @@ bool ReplacingWriter::Create(std::string_view dos_name, std::string& error) {
     error = "it is a directory";
     return false;
   }
+  if (kind != PathKind::kAbsent && kind != PathKind::kRegular) {
+    // A device, a pipe or a symlink would be lost, not written, by the rename.
+    error = "it is not a regular file";
+    return false;
+  }
   struct stat old_file;
   bool keep_mode = kind == PathKind::kRegular && stat(target_.c_str(), &old_file) == 0;
   // A name of its own beside the target, so the rename never crosses file systems.

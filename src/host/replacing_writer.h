@@ -22,6 +22,7 @@ class ReplacingWriter {
 
   // dos_name as for TextWriter::Create: an existing file whose name differs
   // only in letter case is the one replaced (and keeps its permissions).
+  // Only a regular file is replaced: anything else by that name is a failure.
   bool Create(std::string_view dos_name, std::string& error);
   bool WriteLine(std::string_view line, std::string& error);
   bool Commit(std::string& error);
