@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <map>
 #include <optional>
 
@@ -448,14 +449,24 @@ TEST_F(DialogueTest, DatabasePathsOpenTheFilesWhereTheyPoint) {
                         {"C:\\GEN\\", "C:\\GEN\\", c_drive / "GEN"}};
   for (const Case& c : cases) {
     for (const char* name : kDatabaseFiles) unlink((c.dir + "/" + name).c_str());
+    // No database there: the export says where it looked and creates nothing.
+    EXPECT_EQ(Run({"C", "C", c.typed, "OUT.GED", "N"}), 1) << c.typed;
+    EXPECT_EQ(transcript_, kExportStart + "<IN " + c.typed + ">\n" + kGedcomPrompt +
+                               "<IN OUT.GED>\n\nNo Rootwell database in " +
+                               (*c.shown ? c.shown : "the current directory") + "\n")
+        << c.typed;
+    // One file of the database is enough; the others read as empty and stay missing.
+    test::WriteFile(c.dir + "/FAMLFILE.DT4", "");
     EXPECT_EQ(Run({"C", "C", c.typed, "OUT.GED", "N"}), 0) << c.typed;
     EXPECT_EQ(transcript_, kExportStart + "<IN " + c.typed + ">\n" + kGedcomPrompt +
                                "<IN OUT.GED>\n\nOPENING OUT.GED\n" + OpeningDatabase(c.shown) +
                                CensusText(0, 0, 0, 0) + kExportTail + "<IN N>\n" + kNotReady)
         << c.typed;
     for (const char* name : kDatabaseFiles) {
-      EXPECT_TRUE(test::FileExists(c.dir + "/" + name)) << c.typed << " " << name;
+      EXPECT_EQ(test::FileExists(c.dir + "/" + name), name == std::string("FAMLFILE.DT4"))
+          << c.typed << " " << name;
     }
+    EXPECT_FALSE(test::FileExists(work_ / "OUT.GED")) << c.typed;
   }
 }
 
@@ -473,12 +484,17 @@ TEST_F(DialogueTest, ExportAsksBeforeWritingOverMoreThanTenBytes) {
                                "Q) ";
   const std::string opened = kExportStart + "<IN " + DbAnswer() + ">\n" + kGedcomPrompt + "<IN " +
                              out + ">\n\nOPENING " + out + "\n";
-  // Ten bytes: written over without a question.
+  WriteFile(db_ / "FAMLFILE.DT4", "");
+  // Ten bytes: written over without a question. A declined export keeps
+  // the earlier file, and leaves no file of its own.
   WriteFile(out, "0123456789");
   EXPECT_EQ(Run(ExportAnswers({"N"})), 0);
   EXPECT_EQ(transcript_, opened + OpeningDatabase(DbShown()) + CensusText(0, 0, 0, 0) +
                              kExportTail + "<IN N>\n" + kNotReady);
-  EXPECT_EQ(ReadFile(out), "");
+  EXPECT_EQ(ReadFile(out), "0123456789");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(work_.path()),
+                          std::filesystem::directory_iterator()),
+            1);
 
   // Eleven bytes: other answers repeat the question, "w" writes over.
   WriteFile(out, "0123456789A");
@@ -488,7 +504,7 @@ TEST_F(DialogueTest, ExportAsksBeforeWritingOverMoreThanTenBytes) {
                              "Do you want to Write over it or Quit? (W or Q) <IN w>\n" +
                              OpeningDatabase(DbShown()) + CensusText(0, 0, 0, 0) + kExportTail +
                              "<IN N>\n" + kNotReady);
-  EXPECT_EQ(ReadFile(out), "");
+  EXPECT_EQ(ReadFile(out), "0123456789A");
 
   // "q" leaves the file as it was and stops by choice.
   WriteFile(out, "0123456789A");
@@ -528,13 +544,21 @@ TEST_F(DialogueTest, ErrorReportsNameTheFileAndStop) {
                              "\n\nError trying to open file: " + (work_ / "MISSING.GED") + "\n" +
                              StopPathText(""));
 
-  // The name file: a database directory that does not exist.
+  // A database directory that does not exist: the export finds no database
+  // there, the import cannot write there.
   const std::string out = work_ / "OUT.GED";
   EXPECT_EQ(Run({"C", "C", nowhere, out, ""}), 1);
   EXPECT_EQ(transcript_, kExportStart + "<IN " + nowhere + ">\n" + kGedcomPrompt + "<IN " + out +
-                             ">\n\nOPENING " + out + "\n\nOPENING " + nowhere +
-                             "\\FAMLFILE.DT4\n\nError trying to open file: " + nowhere +
-                             "\\FAMLFILE.DT4\n" + StopPathText(""));
+                             ">\n\nNo Rootwell database in " + nowhere + "\\\n");
+  const std::string in = GedcomIn();
+  EXPECT_EQ(Run({"A", "C", nowhere, in, ""}), 1);
+  EXPECT_NE(transcript_.find("\nOPENING " + nowhere + "\\FAMLFILE.DT4\n\nError trying to open "
+                             "file: " + nowhere + "\\FAMLFILE.DT4\nThe database directory cannot "
+                             "be written: "),
+            std::string::npos)
+      << transcript_;
+  EXPECT_TRUE(transcript_.ends_with(StopPathText(""))) << transcript_;
+  EXPECT_FALSE(test::FileExists(nowhere));
 
   // A later file that cannot be opened is reported as the open-files limit.
   unlink((db_ / "MESSFILE.DT4").c_str());
@@ -809,7 +833,8 @@ TEST_F(DialogueTest, ConverterEndingShowsItsMessageAndStatus) {
   EXPECT_EQ(RunDialogue(console, converters), 1);
   const std::string& t = console.transcript();
   const std::string end =
-      "Ready to write to Rootwell file?  Y or N <IN Y>\n\n\nThe import stops here.\n";
+      "Ready to write to Rootwell file?  Y or N <IN Y>\n\n\nThe import stops here.\n"
+      "The import was undone - the database is as it was before.\n";
   ASSERT_GE(t.size(), end.size());
   EXPECT_EQ(t.substr(t.size() - end.size()), end);
   EXPECT_TRUE(calls_.empty());

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -187,7 +190,7 @@ class ExportTest : public ::testing::Test {
     Person(9, "Ruth Fox", [](Record& r) {
       r.Text(N::sex, "F");
       r.Num2(N::marriages, 5, 1);
-      r.Num2(N::parents_marriage, 2);
+      r.Num2(N::parents_marriage, 7);
     });
     Person(10, "*UNKNOWN");
 
@@ -195,11 +198,13 @@ class ExportTest : public ::testing::Test {
       r.Text(M::marriage_date, "1 JAN 1900");
       r.Num2(M::marriage_place, 1);
     });
-    Marriage(2, 0, 0);       // no husband at all: in use
+    // No husband at all: in use.
+    Marriage(2, 0, 0, {}, [](Record& r) { r.Text(M::marriage_date, "3 MAR 1920"); });
     Marriage(3, 5, 2, {6});  // Carl does not list it
     Marriage(4, 0, 2, {}, [](Record& r) { r.Text(M::husband, "\xff\xff"); });
     Marriage(5, 7, 9, {8, 50}, [](Record& r) { r.Num2(M::marriage_place, 2); });
     Marriage(6, 1, 10, {}, [](Record& r) { r.Text(M::marriage_date, "2 FEB 1910"); });
+    Marriage(7, 0, 0);  // wholly blank: a number kept for a family that never came
     ASSERT_LT(DecodeNum2("\xff\xff"), 1);
   }
 
@@ -375,23 +380,40 @@ TEST_F(ExportTest, ScreenShowsEveryRecordAndTheEnd) {
                 "\n\nFINISHED\n<PAUSE 1>");
 }
 
-TEST_F(ExportTest, WriteFailureEndsTheProgramNamingTheFile) {
-  // Small output fails when the file is closed, large output on the way.
+TEST_F(ExportTest, WriteFailureEndsTheProgramAndKeepsTheEarlierFile) {
+  // A file size limit makes every write past 64 bytes fail: small output
+  // fails when the file is completed, large output on the way.
+  struct rlimit old_limit;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  auto old_handler = signal(SIGXFSZ, SIG_IGN);
+  const std::string earlier = "0 HEAD\r\n1 NOTE the earlier export\r\n0 TRLR\r\n";
   for (int persons : {0, 1000}) {
     for (int n = 1; n <= persons; ++n) Person(n, "Ann Lee");
+    test::WriteFile(dir_ / "full.ged", earlier);
     std::unique_ptr<Conversion> c = test::OpenDatabase(console_, dir_.path());
     c->gedcom_name = "full.ged";
     std::string error;
-    ASSERT_TRUE(c->gedcom_out.Create("/dev/full", error)) << error;
+    ASSERT_TRUE(c->gedcom_out.Create(dir_ / "full.ged", error)) << error;
+    struct rlimit small = old_limit;
+    small.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     try {
       ExportGedcom(*c);
       ADD_FAILURE() << persons << " persons: the export did not fail";
     } catch (const ProgramEnd& end) {
       EXPECT_EQ(end.status, 1);
-      EXPECT_EQ(end.message, "Error writing full.ged: " + std::string(std::strerror(ENOSPC)));
+      EXPECT_TRUE(end.message.starts_with("Error writing full.ged: ")) << end.message;
+      EXPECT_TRUE(end.message.ends_with(std::strerror(EFBIG))) << end.message;
     }
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old_limit), 0);
     EXPECT_EQ(console_.transcript().find("FINISHED"), std::string::npos);
+    c->CloseFiles();
+    EXPECT_EQ(test::ReadFile(dir_ / "full.ged"), earlier) << persons;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+      EXPECT_FALSE(entry.path().string().ends_with(".TMP")) << entry.path();
+    }
   }
+  signal(SIGXFSZ, old_handler);
 }
 
 // A console that shows nothing, so that the benchmark measures the export.

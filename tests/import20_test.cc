@@ -263,8 +263,7 @@ TEST_P(Import20Fixture, WritesEveryRecordOfTheFamilyFile) {
                             .Num2(MarriageRecord::marriage_place, l + 2)
                             .Num2(MarriageRecord::children, p + 3, 1)
                             .Num2(MarriageRecord::children, p + 2, 2);
-  expected_marriages +=
-      std::string(MarriageRecord::kLength, '\0');  // family 3: named, never written
+  expected_marriages += Marriage(m + 1, 0, 0);  // family 3: named, never given; number kept
   expected_marriages += Marriage(m + 2, unknown_husband, p + 1);
   EXPECT_EQ(File("MARRFILE.DT4"), expected_marriages);
 
@@ -414,10 +413,12 @@ TEST_F(Import20, OtheFillsTheSpousesFirstFreeSlot) {
             EncodeNum2(1) + EncodeNum2(2) + EncodeNum2(3) + EncodeNum2(4) + std::string(8, ' '));
   EXPECT_EQ(c_->next_marriage_number, 5);
   // Marriage 1 got a husband placeholder (individual 7 has no record); the
-  // families without records (2, 3, 4) get no record and no placeholder.
+  // families without records (2, 3, 4) keep their numbers by cleared
+  // records and get no placeholder.
   EXPECT_EQ(MarriageRecordAt(1), std::string(Marriage(1, 2, 1)));
   EXPECT_EQ(NameRecords(), 2);
-  EXPECT_EQ(File("MARRFILE.DT4").size(), static_cast<size_t>(MarriageRecord::kLength));
+  EXPECT_EQ(File("MARRFILE.DT4"), std::string(Marriage(1, 2, 1)) + std::string(Marriage(2, 0, 0)) +
+                                      std::string(Marriage(3, 0, 0)) + std::string(Marriage(4, 0, 0)));
 }
 
 TEST_F(Import20, OtheWithoutAReferenceAddsNothing) {

@@ -787,15 +787,16 @@ TEST(Import21, MissingSpousesGetPlaceholdersHusbandFirst) {
   EXPECT_EQ(names[4], std::string(Placeholder(5, "F", 2)));
 }
 
-TEST(Import21, AMarriageNumberWithoutAFamilyRecordIsNeitherWrittenNorChecked) {
+TEST(Import21, AMarriageNumberWithoutAFamilyRecordIsKeptByAClearedRecord) {
   Paf21Run run;
   ASSERT_FALSE(run.Import(test::Gedcom({"0 @I1@ INDI", "1 FAMS @F1@", "1 FAMS @F2@", "1 FAMS @F3@",
                                         "0 @F2@ FAM", "1 HUSB @I1@", "1 WIFE @I1@", "0 TRLR"})));
   EXPECT_EQ(run.Names().size(), 1u);  // no placeholders for F1 and F3
   using M = MarriageRecord;
-  // Only marriage 2 is written: 1 is the hole before it, 3 lies past the end.
-  EXPECT_EQ(run.Marriages(), (Records{std::string(MarriageRecord::kLength, '\0'),
-                                      Record::Marriage(2).Num2(M::husband, 1).Num2(M::wife, 1)}));
+  // 1 and 3 are cleared records: no later import can hand their numbers out again.
+  EXPECT_EQ(run.Marriages(), (Records{Record::Marriage(1),
+                                      Record::Marriage(2).Num2(M::husband, 1).Num2(M::wife, 1),
+                                      Record::Marriage(3)}));
 }
 
 TEST(Import21, SameRecordsTwiceKeepTheirNumbersAndTheSecondCopyWins) {
@@ -999,7 +1000,9 @@ TEST(Import21Samples, EveryRealFileImportsIntoAnEmptyDatabase) {
     Records marriages = run.Marriages();
     EXPECT_GT(marriages.size(), 0u);
     for (size_t m = 0; m < marriages.size(); ++m) {
-      if (!run.conversion().marriage_written[m + 1]) continue;
+      ASSERT_TRUE(run.conversion().marriage_written[m + 1]) << m + 1;
+      // A family named but never given keeps its number by a cleared record.
+      if (marriages[m] == std::string(Record::Marriage(static_cast<int>(m + 1)))) continue;
       for (Field f : {MarriageRecord::husband, MarriageRecord::wife}) {
         int spouse = test::Num2Of(marriages[m], f);
         EXPECT_TRUE(spouse >= 1 && static_cast<size_t>(spouse) <= names.size()) << m + 1;

@@ -105,11 +105,14 @@ void BuildAlphaFile(Conversion& c) {
     throw ProgramEnd{1, "Error writing file " + alpha_name + ": " + error};
   }
 
+  if (!alpha.Sync(error)) throw ProgramEnd{1, "Error writing file " + alpha_name + ": " + error};
+  alpha.Close();
+  c.CommitImport();  // from here on the import stays, whatever happens
+
   console.WriteLine();
   console.Pause(1);
   console.WriteLine();
   console.WriteLine("All done!");
-  alpha.Close();
   c.CloseFiles();
   console.WriteLine();
   console.WriteLine("It would be a good idea to run ROOTUTIL menu item Q to be sure the file");

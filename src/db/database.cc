@@ -33,6 +33,49 @@ void Database::Close() {
   EachFile(*this, [](RecordFile& file) { file.Close(); });
 }
 
+void Database::Discard() {
+  for (RecordFile* file : {&names, &marriages, &messages, &locations}) file->Discard();
+}
+
+bool Database::Sync(std::string& error) {
+  for (RecordFile* file : {&names, &marriages, &messages, &locations}) {
+    if (!file->Sync(error)) {
+      error = file->name() + ": " + error;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Database::BeginImport(const std::string& dir, std::string& error) {
+  if (!journal.Begin(dir, error)) return false;
+  RecordFile* files[4] = {&names, &marriages, &messages, &locations};
+  for (int i = 0; i < 4; ++i) {
+    RecordFile& file = *files[i];
+    if (!file.CreateIfAbsent(error)) {
+      error = file.name() + ": " + error;
+      return false;
+    }
+    auto which = static_cast<DatabaseFile>(i);
+    file.set_before_rewrite([this, &file, which](int64_t offset) {
+      if (offset >= journal.OriginalSize(which)) return;  // a record of this import
+      // The new records an old one is about to point to are stored first.
+      Flush();
+      std::string reason;
+      if (!journal.SaveRecord(which, offset, file.record_length(), reason)) {
+        throw ProgramEnd{1, "Error writing the import journal " + std::string(Journal::kFileName) +
+                                ": " + reason};
+      }
+    });
+  }
+  return true;
+}
+
+std::optional<std::string> DatabaseDirectory(const std::string& path) {
+  if (path.empty()) return std::string();
+  return HostPath(path);
+}
+
 void ClearPerson(Database& db) {
   ClearNameRecord(db.names);
   SetRecordEnd(db.messages, MessageRecord::record_mark, MessageRecord::record_end);

@@ -1,8 +1,10 @@
 // The four main record files of one database, opened under one path.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "db/journal.h"
 #include "db/record_file.h"
 #include "db/records.h"
 
@@ -23,7 +25,23 @@ struct Database {
   void Flush();
   // Flush() and close all four; a failure is reported after all are closed.
   void Close();
+  // Closes all four without storing what they collected.
+  void Discard();
+  // Syncs all four to the disk.
+  bool Sync(std::string& error);
+
+  // The undo record of an import (inactive outside one).
+  Journal journal;
+  // Begins the journal in dir (the host directory of path), creates the
+  // files that are absent, and has every rewrite of a record the files held
+  // wait until the new records of all four are stored and the record's old
+  // bytes are in the journal.
+  bool BeginImport(const std::string& dir, std::string& error);
 };
+
+// The host directory of a database path ("" for the working directory); no
+// value when a drive letter in it has no directory set.
+std::optional<std::string> DatabaseDirectory(const std::string& path);
 
 // The name record buffer to its cleared values (number and reserved_pairs
 // kept), with the record end of the message and location buffers: the start

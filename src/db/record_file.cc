@@ -41,6 +41,33 @@ bool RecordFile::Open(std::string_view dos_name, std::string& error, bool read_o
   return true;
 }
 
+bool RecordFile::OpenExisting(std::string_view dos_name, bool writable, std::string& error) {
+  name_ = std::string(dos_name);
+  span_size_ = 0;
+  block_.clear();
+  stored_size_ = 0;
+  if (!file_.OpenExisting(dos_name, writable, absent_, error)) return false;
+  if (absent_) return true;
+  if (!file_.Size(stored_size_, error)) {
+    file_.Close();
+    return false;
+  }
+  return true;
+}
+
+bool RecordFile::CreateIfAbsent(std::string& error) {
+  if (!absent_) return true;
+  if (!file_.Open(name_, error)) return false;
+  absent_ = false;
+  return true;
+}
+
+void RecordFile::Discard() {
+  span_size_ = 0;
+  block_.clear();
+  file_.Close();
+}
+
 void RecordFile::Close() {
   if (!file_.is_open()) return;
   try {
@@ -142,6 +169,7 @@ void RecordFile::Write(int n) {
   int64_t end = offset + length_;
   if (offset < stored_size_) {
     // A record the file already holds is rewritten in place at once.
+    if (before_rewrite_) before_rewrite_(offset);
     int64_t in_block = offset - block_offset_;
     if (!block_.empty() && in_block >= 0 && in_block < static_cast<int64_t>(block_.size())) {
       size_t n_bytes = std::min(record_.size(), block_.size() - static_cast<size_t>(in_block));

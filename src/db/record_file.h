@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +33,12 @@ class RecordFile {
 
   // Opens (or creates empty) the file; name is the DOS-style name shown in reports.
   bool Open(std::string_view dos_name, std::string& error, bool read_only_ok = false);
+  // Opens an existing file, for reading only unless writable; never creates
+  // one. A file that is not there is absent: it reads as empty (census 1)
+  // until CreateIfAbsent() makes it.
+  bool OpenExisting(std::string_view dos_name, bool writable, std::string& error);
+  bool absent() const { return absent_; }
+  bool CreateIfAbsent(std::string& error);
   ~RecordFile();
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
@@ -40,6 +47,14 @@ class RecordFile {
   void Flush();
   // Flush() and close; a failure still closes the file and is then reported.
   void Close();
+  // Closes without storing the records collected: they are not wanted.
+  void Discard();
+  bool Sync(std::string& error) { return !file_.is_open() || file_.Sync(error); }
+
+  // Called before a record the file holds is rewritten in place, with the
+  // record's offset; it ends the program by a ProgramEnd to stop the rewrite.
+  using BeforeRewrite = std::function<void(int64_t offset)>;
+  void set_before_rewrite(BeforeRewrite hook) { before_rewrite_ = std::move(hook); }
   bool is_open() const { return file_.is_open(); }
   const std::string& name() const { return name_; }
   int record_length() const { return length_; }
@@ -83,6 +98,8 @@ class RecordFile {
   int length_;
   std::string name_;
   RandomFile file_;
+  bool absent_ = false;
+  BeforeRewrite before_rewrite_;
   std::string record_;
   int64_t stored_size_ = 0;  // bytes in the file itself, not counting the span
 

@@ -22,7 +22,8 @@ constexpr const char* kHelp =
     "The database's text is in DOS code page 437, or 850 with RWGEDCOM_CODEPAGE=850.\n"
     "\n"
     "Exit status: 0 done or stopped by choice, 1 something failed, 2 bad arguments,\n"
-    "130 interrupted (Ctrl-C; the records written so far are kept).\n";
+    "130 interrupted (Ctrl-C). An import that does not finish is undone: the\n"
+    "database is left as it was before it.\n";
 
 }  // namespace
 

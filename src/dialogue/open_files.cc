@@ -2,9 +2,11 @@
 
 #include <cstdint>
 
+#include "db/journal.h"
 #include "db/text.h"
 #include "dialogue/answers.h"
 #include "dialogue/menu.h"
+#include "host/host_file.h"
 
 namespace rw {
 namespace {
@@ -13,6 +15,13 @@ namespace {
 constexpr int64_t kLargestUnaskedOverwrite = 10;
 // An import refuses a GEDCOM file smaller than this.
 constexpr int64_t kSmallestImport = 20;
+
+constexpr const char* kRecordFiles[] = {"FAMLFILE.DT4", "MARRFILE.DT4", "MESSFILE.DT4",
+                                        "LOCATEFL.DT4"};
+// Every file of a database directory that a GEDCOM file must never replace.
+constexpr const char* kDatabaseFiles[] = {"FAMLFILE.DT4", "MARRFILE.DT4", "MESSFILE.DT4",
+                                          "LOCATEFL.DT4", "alphfile.DT4", Journal::kFileName,
+                                          DatabaseLock::kFileName};
 
 [[noreturn]] void CannotOpen(Console& console, const std::string& name) {
   console.WriteLine();
@@ -71,15 +80,43 @@ void ConfirmOverwrite(Console& console, const std::string& name) {
   }
 }
 
+// Whether a GEDCOM name is one of the files of the database (in any letter
+// case or by any path).
+bool IsDatabaseFile(const Conversion& c, const std::string& name) {
+  std::optional<std::string> path = HostPath(name);
+  if (!path || !c.db_path_known) return false;
+  std::string existing = FindExisting(*path).value_or(*path);
+  for (const char* database_file : kDatabaseFiles) {
+    if (SameFile(existing, DatabaseFilePath(c.db_dir, database_file))) return true;
+  }
+  return false;
+}
+
+// The export's GEDCOM name, asked again while it names a database file.
+std::string AskExportName(Conversion& c) {
+  for (;;) {
+    std::string name = AskGedcomName(c.console);
+    if (!IsDatabaseFile(c, name)) return name;
+    c.console.Bell();
+    c.console.WriteLine("That is a database file - type another name.");
+  }
+}
+
 void OpenGedcomForExport(Conversion& c) {
   Console& console = c.console;
   console.WriteLine();
   console.WriteLine("OPENING " + c.gedcom_name);
   std::string error;
   int64_t size = 0;
-  {
-    RandomFile probe;
-    if (!probe.Open(c.gedcom_name, error) || !probe.Size(size, error)) {
+  // Nothing is created here: the new file replaces the old one once it is complete.
+  std::optional<std::string> path = HostPath(c.gedcom_name);
+  if (!path) CannotOpen(console, c.gedcom_name);
+  std::string existing = FindExisting(*path).value_or(*path);
+  PathKind kind = KindOfPath(existing);
+  if (kind == PathKind::kDirectory) CannotOpen(console, c.gedcom_name);
+  if (kind != PathKind::kAbsent) {
+    HostFile probe;
+    if (!probe.Open(existing, HostFile::Mode::kRead, error) || !probe.Size(size, error)) {
       CannotOpen(console, c.gedcom_name);
     }
   }
@@ -103,18 +140,26 @@ void OpenGedcomForImport(Conversion& c) {
   }
 }
 
-// The export only reads the database, so a read-only one will do for it.
+// The export only reads the database. Nothing is created here: an import
+// creates the files that are missing once it begins.
 bool OpenDatabaseFile(Conversion& c, RecordFile& file, const char* name) {
   std::string full_name = c.db.path + name;
   c.console.WriteLine("OPENING " + full_name);
   std::string error;
-  return file.Open(full_name, error, c.direction == Direction::kExport);
+  return file.OpenExisting(full_name, c.direction == Direction::kImport, error);
 }
 
-void OpenDatabaseFiles(Conversion& c) {
+void OpenDatabaseFiles(Conversion& c, const std::string& unwritable) {
   c.console.WriteLine();
   if (!OpenDatabaseFile(c, c.db.names, "FAMLFILE.DT4")) {
     CannotOpen(c.console, c.db.path + "FAMLFILE.DT4");
+  }
+  if (!unwritable.empty()) {
+    // An import keeps its undo record beside the files, so it needs the directory.
+    c.console.WriteLine();
+    c.console.WriteLine("Error trying to open file: " + c.db.path + "FAMLFILE.DT4");
+    c.console.WriteLine("The database directory cannot be written: " + unwritable);
+    StopPath(c.console, 1);
   }
   // The name file opened, so a failure on the others is taken for the
   // system's limit on open files.
@@ -123,6 +168,79 @@ void OpenDatabaseFiles(Conversion& c) {
       !OpenDatabaseFile(c, c.db.locations, "LOCATEFL.DT4")) {
     FilesReport(c.console);
   }
+}
+
+bool AnyRecordFileThere(const Conversion& c) {
+  for (const char* name : kRecordFiles) {
+    if (KindOfPath(DatabaseFilePath(c.db_dir, name)) != PathKind::kAbsent) return true;
+  }
+  return false;
+}
+
+[[noreturn]] void NoDatabase(Conversion& c) {
+  c.console.WriteLine();
+  throw ProgramEnd{1, "No Rootwell database in " +
+                          (c.db.path.empty() ? std::string("the current directory") : c.db.path)};
+}
+
+[[noreturn]] void InUse(Console& console) {
+  console.WriteLine();
+  throw ProgramEnd{1, "The database is in use by another run - try again later."};
+}
+
+// Undoes an import that was stopped by a kill or a crash.
+void RecoverDatabase(Conversion& c) {
+  std::string error;
+  switch (RecoverJournal(c.db_dir, error)) {
+    case RecoveryResult::kNoJournal:
+    case RecoveryResult::kDiscarded:  // torn before anything changed
+      return;
+    case RecoveryResult::kUndone:
+      c.console.WriteLine();
+      c.console.WriteLine("An unfinished import was undone - the database is as it was before it.");
+      return;
+    case RecoveryResult::kCannotUndo:
+      c.console.WriteLine();
+      throw ProgramEnd{1, "An unfinished import cannot be undone here (" + error +
+                              ") - nothing was changed."};
+    case RecoveryResult::kFailed:
+      c.console.WriteLine();
+      throw ProgramEnd{1, "Undoing an unfinished import failed: " + error};
+  }
+}
+
+// Takes the run's lock and puts right what an unfinished import left. An
+// export needs the lock alone to undo, then reads under a shared one.
+// Returns, for an import, why the directory cannot be written ("" if it can).
+std::string SecureDatabase(Conversion& c) {
+  std::string error;
+  const bool journal_there =
+      KindOfPath(DatabaseFilePath(c.db_dir, Journal::kFileName)) != PathKind::kAbsent;
+  if (c.direction == Direction::kExport) {
+    if (!journal_there && !AnyRecordFileThere(c)) NoDatabase(c);
+    if (journal_there) {
+      if (c.lock.Acquire(c.db_dir, LockMode::kExclusive, error) == LockResult::kBusy) {
+        InUse(c.console);
+      }
+      RecoverDatabase(c);
+      if (!AnyRecordFileThere(c)) NoDatabase(c);
+    }
+    // Without a lock file (a read-only directory) the export still reads.
+    if (c.lock.Acquire(c.db_dir, LockMode::kShared, error) == LockResult::kBusy) {
+      InUse(c.console);
+    }
+    return "";
+  }
+  switch (c.lock.Acquire(c.db_dir, LockMode::kExclusive, error)) {
+    case LockResult::kBusy:
+      InUse(c.console);
+    case LockResult::kCannotCreate:
+      return error;
+    case LockResult::kAcquired:
+      break;
+  }
+  RecoverDatabase(c);
+  return "";
 }
 
 }  // namespace
@@ -137,13 +255,18 @@ std::string NormaliseDatabasePath(std::string_view path) {
 
 void OpenFiles(Conversion& c) {
   c.db.path = AskDatabasePath(c);
-  c.gedcom_name = AskGedcomName(c.console);
+  std::optional<std::string> dir = DatabaseDirectory(c.db.path);
+  c.db_path_known = dir.has_value();
+  c.db_dir = dir.value_or("");
+  c.gedcom_name = c.direction == Direction::kExport ? AskExportName(c) : AskGedcomName(c.console);
+  // A drive with no directory set: the opening below reports it as before.
+  std::string unwritable = c.db_path_known ? SecureDatabase(c) : "";
   if (c.direction == Direction::kExport) {
     OpenGedcomForExport(c);
   } else {
     OpenGedcomForImport(c);
   }
-  OpenDatabaseFiles(c);
+  OpenDatabaseFiles(c, unwritable);
 }
 
 }  // namespace rw

@@ -1,6 +1,7 @@
 #include "dialogue/program.h"
 
 #include <cstdlib>
+#include <new>
 
 #include "alpha/alpha_file.h"
 #include "dialogue/census_options.h"
@@ -22,6 +23,16 @@ void ShowMyRootsNotice(Console& console) {
   console.Pause(8);
 }
 
+// From here to the commit every change is undone if the import does not complete.
+void BeginImport(Conversion& c) {
+  std::string error;
+  if (!c.db.BeginImport(c.db_dir, error)) {
+    throw ProgramEnd{1, "Error - cannot begin the import in " +
+                            (c.db.path.empty() ? std::string("this directory") : c.db.path) +
+                            ": " + error};
+  }
+}
+
 void Dispatch(Conversion& c, const Converters& run) {
   if (c.direction == Direction::kExport) {
     run.export_gedcom(c);
@@ -34,12 +45,30 @@ void Dispatch(Conversion& c, const Converters& run) {
     ShowMyRootsNotice(c.console);
     return;
   }
+  BeginImport(c);
   if (c.dialect == Dialect::kPaf20) {
     run.import_paf20(c);
   } else {
     run.import_paf21(c);
   }
   run.build_alpha_file(c);
+}
+
+// After the end's own report: an import begun is undone, an export leaves
+// any earlier GEDCOM file as it was.
+int EndRun(Conversion& c, int status) {
+  const bool importing = c.db.journal.active();
+  std::string error;
+  if (!c.AbandonRun(error)) {
+    c.console.WriteLine("The import could not be undone: " + error);
+    c.console.WriteLine("It will be undone when the program next opens this database.");
+    return status == 0 ? 1 : status;
+  }
+  if (importing) {
+    c.console.WriteLine("The import was undone - the database is as it was before.");
+    if (status == 0) status = 1;
+  }
+  return status;
 }
 
 }  // namespace
@@ -51,24 +80,26 @@ Converters StandardConverters() {
 int RunDialogue(Console& console, const Converters& converters) {
   Conversion c(console);
   c.code_page = DatabaseCodePage(std::getenv("RWGEDCOM_CODEPAGE"));
+  bool converting = false;  // a converter's report starts on a row of its own
   try {
     c.direction = MainMenu(console);
     ExplanatoryScreen(console, c.direction);
     OpenFiles(c);
     TakeCensus(c);
     AskOptions(c);
+    converting = true;
     Dispatch(c, converters);
+    c.CommitImport();  // done by the alpha file step; here for a converter that ends early
     c.CloseFiles();
   } catch (const ProgramEnd& end) {
+    // An interrupt may come in the middle of a row (a half-typed answer).
+    if (end.status == 130 && !converting) console.WriteLine();
     if (!end.message.empty()) console.WriteLine(end.message);
-    int status = end.status;
-    try {
-      c.db.Flush();  // the records written before the end stay in the files
-    } catch (const ProgramEnd& store) {
-      console.WriteLine(store.message);
-      if (status == 0) status = 1;
-    }
-    return status;
+    return EndRun(c, end.status);
+  } catch (const std::bad_alloc&) {
+    console.WriteLine();
+    console.WriteLine("Out of memory - the program stops.");
+    return EndRun(c, 1);
   }
   return 0;
 }

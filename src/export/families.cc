@@ -8,6 +8,18 @@ namespace {
 
 using M = MarriageRecord;
 
+// Husband, wife, dates, places and children all blank.
+bool IsClearedMarriage(const RecordView& marriage) {
+  for (Field f : {M::husband, M::wife, M::marriage_date, M::marriage_place,
+                  M::after_marriage_date, M::after_marriage_place}) {
+    if (!marriage.IsBlank(f)) return false;
+  }
+  for (int slot = 1; slot <= M::children.count; ++slot) {
+    if (!marriage.IsBlank(M::children, slot)) return false;
+  }
+  return true;
+}
+
 bool ListsMarriage(const RecordView& person, int m) {
   for (int slot = 1; slot <= NameRecord::marriages.count; ++slot) {
     if (person.Reference(NameRecord::marriages, slot) == m) return true;
@@ -43,6 +55,8 @@ std::vector<bool> MarriagesInUse(RecordTable& marriages, RecordTable& names) {
   std::vector<bool> in_use(static_cast<size_t>(marriages.count()) + 1, false);
   for (int m = 1; m <= marriages.count(); ++m) {
     RecordView marriage = marriages.Get(m);
+    // A cleared record only keeps the number of a family that never came.
+    if (IsClearedMarriage(marriage)) continue;
     if (marriage.IsBlank(M::husband)) {
       in_use[static_cast<size_t>(m)] = true;
       continue;

@@ -10,13 +10,16 @@ namespace rw {
 void GedcomWriter::Line(std::initializer_list<std::string_view> parts) {
   line_.clear();
   for (std::string_view part : parts) line_.append(part);
+  for (char& ch : line_) {
+    if (ch == '\r' || ch == '\n' || ch == '\0') ch = ' ';
+  }
   std::string error;
   if (!file_.WriteLine(line_, error)) Fail(error);
 }
 
 void GedcomWriter::Close() {
   std::string error;
-  if (!file_.Close(error)) Fail(error);
+  if (!file_.Commit(error)) Fail(error);
 }
 
 void GedcomWriter::Fail(const std::string& reason) const {

@@ -1,9 +1,11 @@
 #include <string>
 #include <string_view>
 
+#include "db/journal.h"
 #include "db/text.h"
 #include "export/export_run.h"
 #include "export/split_name.h"
+#include "host/host_file.h"
 
 namespace rw {
 namespace {
@@ -12,6 +14,10 @@ using N = NameRecord;
 
 constexpr std::string_view kNewNote = "1 NOTE ";
 constexpr std::string_view kContinued = "2 CONT ";
+// What is copied of one message text file at most: memory stays bounded
+// whatever a "$$" line names.
+constexpr int64_t kMaxTextFileBytes = 1 << 20;
+constexpr size_t kMaxTextLine = 255;
 
 std::string WithoutBlanks(std::string_view text) {
   std::string out;
@@ -47,6 +53,31 @@ void ReportMissingTextFile(Console& console, const std::string& name) {
   console.Pause(3);
 }
 
+bool EndsInTxt(std::string_view name) {
+  return name.size() >= 4 && Capitals(name.substr(name.size() - 4)) == ".TXT";
+}
+
+// A "$$" line may only bring in a message text file: a regular file (not a
+// symlink) named *.TXT, which is neither the GEDCOM being written nor a file
+// of the database. Anything else could leak a host file into the GEDCOM or
+// copy the output into itself.
+bool IsMessageTextFile(const Conversion& c, const std::string& dos_name) {
+  std::optional<std::string> path = HostPath(dos_name);
+  if (!path) return false;
+  std::optional<std::string> existing = FindExisting(*path);
+  if (!existing || !EndsInTxt(*existing) || KindOfPath(*existing) != PathKind::kRegular) {
+    return false;
+  }
+  for (const std::string& output : {c.gedcom_out.target(), c.gedcom_out.temporary()}) {
+    if (!output.empty() && SameFile(*existing, output)) return false;
+  }
+  for (const char* database_file : {"FAMLFILE.DT4", "MARRFILE.DT4", "MESSFILE.DT4",
+                                    "LOCATEFL.DT4", "alphfile.DT4", Journal::kFileName}) {
+    if (SameFile(*existing, DatabaseFilePath(c.db_dir, database_file))) return false;
+  }
+  return true;
+}
+
 // The lines of a message text file, each trimmed; the file always begins a
 // new note and ends it, and a blank line in it starts another.
 void CopyMessageTextFile(ExportRun& run, const std::string& name, std::string_view& prefix) {
@@ -54,13 +85,14 @@ void CopyMessageTextFile(ExportRun& run, const std::string& name, std::string_vi
   file.Close();
   std::string error;
   // Found but not readable (a directory, a device, no permission) is as good as missing.
-  if (!file.Open(name, error, /*plain_only=*/true)) {
+  if (!IsMessageTextFile(run.c, name) || !file.Open(name, error, /*plain_only=*/true)) {
     ReportMissingTextFile(run.c.console, name);
     return;
   }
+  file.set_max_line(kMaxTextLine);
   prefix = kNewNote;
   std::string line;
-  while (file.ReadLine(line)) {
+  while (file.ReadLine(line) && file.line_start() < kMaxTextFileBytes) {
     std::string_view text = TrimRight(line);
     if (text.empty()) {
       prefix = kNewNote;

@@ -24,7 +24,7 @@ volatile std::sig_atomic_t interrupt_requested = 0;
 
 void CheckInterrupt() {
   if (interrupt_requested) {
-    throw ProgramEnd{130, "Interrupted - the records written so far are kept."};
+    throw ProgramEnd{130, "Interrupted - the program stops."};
   }
 }
 

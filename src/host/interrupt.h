@@ -1,7 +1,7 @@
 // Ctrl-C (and a hang-up or termination request) ends the program in order:
 // the signal only raises a flag, and the next console, file or record
-// operation ends the program with status 130, so buffered records are
-// still written and the terminal is restored. A second Ctrl-C ends at once.
+// operation ends the program with status 130, so an import is undone in
+// order and the terminal is restored. A second Ctrl-C ends at once.
 #pragma once
 
 #include <csignal>

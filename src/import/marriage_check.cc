@@ -39,6 +39,12 @@ void CheckMarriages(Conversion& c) {
     console.MoveToColumn(1);
     console.Write(NumberText(marriage));
     if (marriage >= c.marriage_census && !c.marriage_written[static_cast<size_t>(marriage)]) {
+      // A family named but never given: its number stays taken by a
+      // cleared record, so no later import hands it out again.
+      ClearMarriageRecord(marriages);
+      marriages.SetNum5(MarriageRecord::number, marriage);
+      marriages.Write(marriage);
+      c.marriage_written[static_cast<size_t>(marriage)] = true;
       continue;
     }
     marriages.Read(marriage);

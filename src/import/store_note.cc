@@ -1,6 +1,7 @@
 #include "import/store_note.h"
 
 #include "db/text.h"
+#include "host/host_file.h"
 
 namespace rw {
 namespace {
@@ -16,6 +17,25 @@ void WriteMessageRecord(Conversion& c, std::string_view text, int slot) {
   c.db.names.SetNum2(NameRecord::messages, number, slot);
 }
 
+// The most of an existing text file an import empties and keeps in its journal.
+constexpr size_t kLargestKeptTextFile = 4 << 20;
+
+// Before a text file is created or emptied: what undoing the import needs.
+bool KeepForUndo(Conversion& c, const std::string& path, bool existed, std::string& error) {
+  c.message_text_dir = DirectoryOf(path);
+  Journal& journal = c.db.journal;
+  if (!journal.active()) return true;
+  if (!existed) return journal.NoteCreatedFile(path, error);
+  std::string contents;
+  bool more = false;
+  if (!ReadWholeFile(path, kLargestKeptTextFile, contents, more, error)) return false;
+  if (more) {
+    error = "an existing file of more than 4 MB cannot be kept for an undo";
+    return false;
+  }
+  return journal.SaveEmptiedFile(path, contents, error);
+}
+
 // Opens the person's text file number `which` and links it from slot 5 + which.
 void StartMessageText(Conversion& c, int which) {
   c.CloseMessageText();
@@ -24,7 +44,10 @@ void StartMessageText(Conversion& c, int which) {
   c.console.Write("Creating message text file:  " + name);
   c.console.WriteLine();
   std::string error;
-  if (!c.message_text_out.Create(name, error, /*any_case=*/false)) {
+  auto keep = [&c](const std::string& path, bool existed, std::string& reason) {
+    return KeepForUndo(c, path, existed, reason);
+  };
+  if (!c.message_text_out.CreateNoFollow(name, error, keep)) {
     throw ProgramEnd{1, "Error - cannot create message text file " + name + ": " + error};
   }
   c.message_text_out_name = name;

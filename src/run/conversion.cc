@@ -6,7 +6,7 @@ namespace rw {
 
 void Conversion::CloseMessageText() {
   std::string error;
-  if (!message_text_out.Close(error)) {
+  if (!message_text_out.Sync(error) || !message_text_out.Close(error)) {
     throw ProgramEnd{1, "Error writing message text file " + message_text_out_name + ": " + error};
   }
 }
@@ -28,11 +28,39 @@ void Conversion::CloseFiles() {
     keep_first(end);
   }
   gedcom_in.Close();
-  std::string error;
-  if (!gedcom_out.Close(error)) {
-    keep_first(ProgramEnd{1, "Error writing GEDCOM file " + gedcom_name + ": " + error});
-  }
+  gedcom_out.Abandon();
   if (failed) throw *failed;
+  lock.ReleaseAndRemove();
+}
+
+void Conversion::CommitImport() {
+  if (!db.journal.active()) return;
+  db.Flush();
+  std::string error;
+  if (!db.Sync(error)) throw ProgramEnd{1, "Error writing " + error};
+  if (!message_text_dir.empty() && !SyncDirectory(message_text_dir, error)) {
+    throw ProgramEnd{1, "Error writing message text directory " + message_text_dir + ": " + error};
+  }
+  if (!SyncDirectory(db_dir.empty() ? "." : db_dir, error) || !db.journal.Commit(error)) {
+    throw ProgramEnd{1, "Error ending the import journal " + std::string(Journal::kFileName) +
+                            ": " + error};
+  }
+}
+
+bool Conversion::AbandonRun(std::string& error) {
+  std::string ignored;
+  message_text_out.Close(ignored);
+  message_text_in.Close();
+  db.Discard();
+  gedcom_in.Close();
+  gedcom_out.Abandon();
+  bool undone = !db.journal.active() || db.journal.Undo(error);
+  if (undone) {
+    lock.ReleaseAndRemove();
+  } else {
+    lock.Release();
+  }
+  return undone;
 }
 
 }  // namespace rw

@@ -11,9 +11,11 @@
 #include "db/num_codes.h"
 #include "db/database.h"
 #include "host/console.h"
+#include "host/database_lock.h"
 #include "host/files.h"
 #include "host/program_end.h"
 #include "run/import_report.h"
+#include "host/replacing_writer.h"
 
 namespace rw {
 
@@ -37,6 +39,11 @@ struct Conversion {
   Direction direction = Direction::kNone;
   std::string gedcom_name;  // as typed
   Database db;
+  std::string db_dir;  // the host directory of db.path
+  bool db_path_known = false;  // false: a drive letter with no directory set
+  // Held from the opening of the database files to the end of the run:
+  // exclusive for an import, shared for an export.
+  DatabaseLock lock;
 
   // Census (next record numbers), taken once when the files are open.
   int people_census = 1;
@@ -73,20 +80,31 @@ struct Conversion {
   int placeholders_added = 0;
   std::vector<std::string> message_text_files;  // as named in the "$$" references
 
-  // Handle 1: the GEDCOM file, read on import, written on export.
+  // Handle 1: the GEDCOM file, read on import, written on export (it
+  // replaces any earlier file of that name only once it is complete).
   TextReader gedcom_in;
-  TextWriter gedcom_out;
+  ReplacingWriter gedcom_out;
   // Handle 2: one message text file at a time (written on import, read on export).
   TextWriter message_text_out;
   std::string message_text_out_name;
+  std::string message_text_dir;  // host directory of the text files written
   TextReader message_text_in;
 
-  // Closes the message text file being written; a failure ends the program
-  // with a report naming it.
+  // Syncs and closes the message text file being written; a failure ends
+  // the program with a report naming it.
   void CloseMessageText();
   // Stores what is buffered and closes every file of the run; the first
   // failure ends the program with its report, after the others are closed.
+  // A GEDCOM file not committed is left as it was.
   void CloseFiles();
+  // Makes a complete import durable: every file and directory it changed
+  // synced, then the journal removed. Nothing to do outside an import.
+  void CommitImport();
+  // After a failure: closes every file without caring for errors and
+  // without storing collected records, undoes an import begun, and ends the
+  // lock. False with the reason when the undo failed (the journal stays,
+  // and the next run undoes the import).
+  bool AbandonRun(std::string& error);
 
   // Takes the next record number of a file, ending the program before a
   // number past 32767 could be written or referred to.
