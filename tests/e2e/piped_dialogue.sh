@@ -39,16 +39,24 @@ expect_text missing_gedcom "Error trying to open file: NOPE.GED"
 run input_ended 1 'C\nC\n'
 expect_text input_ended "Input ended - program stopped."
 
+# No database here: the export says so and creates nothing.
+run no_database 1 'C\nC\n\nOUT.GED\n'
+expect_text no_database "No Rootwell database in the current directory"
+[ -z "$(ls "$work" | grep -v '\.out$\|\.err$')" ] || fail "no_database: files created: $(ls "$work")"
+
+# An empty name file is a database; the others read as empty and stay missing.
+: >"$work/FAMLFILE.DT4"
 run not_ready 0 'C\nC\n\nOUT.GED\nn\n'
 expect_text not_ready " PROGRAM STOPS - YOU ARE NOT READY"
+[ ! -e "$work/OUT.GED" ] || fail "not_ready: OUT.GED created"
 
-rm -f "$work"/*.DT4 "$work/OUT.GED"
 run export 0 'C\nC\n\nOUT.GED\ny\n'
 expect_text export " 0 people"
 expect_text export "FINISHED"
-for file in FAMLFILE MARRFILE MESSFILE LOCATEFL; do
-  [ -f "$work/$file.DT4" ] && [ ! -s "$work/$file.DT4" ] || fail "export: $file.DT4 not created empty"
+for file in MARRFILE MESSFILE LOCATEFL; do
+  [ ! -e "$work/$file.DT4" ] || fail "export: $file.DT4 created"
 done
+[ ! -e "$work/RWGEDCOM.LCK" ] || fail "export: lock file left behind"
 head -c 8 "$work/OUT.GED" | grep -q $'^0 HEAD\r$' || fail "export: OUT.GED does not start with 0 HEAD"
 tail -c 8 "$work/OUT.GED" | grep -q $'^0 TRLR\r$' || fail "export: OUT.GED does not end with 0 TRLR"
 

@@ -72,6 +72,7 @@ expect_rows "Writing to Rootwell NAME file
 
 ERROR - Please restart this program and specify that the
 GEDCOM file is a 2.0 format file.
+The import was undone - the database is as it was before.
 EXIT:1"
 
 # The date format question of PAF 2.0: a refused answer asks again on the

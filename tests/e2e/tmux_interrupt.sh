@@ -1,53 +1,84 @@
 #!/usr/bin/env bash
-# Ctrl-C in the middle of an import, in a real terminal: the program ends,
-# the terminal's settings are as they were before, and the records written
-# before the interrupt stay in the files.
-set -euo pipefail
-bin=$(readlink -f "$1")
-work=$(mktemp -d)
-session=rwint$$
-cleanup() { tmux -L "$session" kill-session -t "$session" 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT
+# Ctrl-C, SIGTERM and SIGHUP in the middle of an import, in a real terminal:
+# the program ends with status 130, the terminal's settings are as they were
+# before, the interrupt's line stands on a row of its own, and the import is
+# undone: the database directory holds what it held before, byte for byte.
+RW_SESSION_NAME=interrupt
+source "$(dirname "$0")/lib/terminal.bash"
 
 # Two people, then the other dialect's end line: the import stops there with
-# a 12-second pause, during which Ctrl-C is pressed.
-printf '0 HEAD\r\n0 @I1@ INDI\r\n1 NAME Ann /Kept/\r\n0 @I2@ INDI\r\n1 NAME Bob /Kept/\r\n0 EOF\r\n' > "$work/IN.GED"
+# a 12-second pause, during which the signal comes.
+printf '0 HEAD\r\n0 @I1@ INDI\r\n1 NAME Ann /Kept/\r\n0 @I2@ INDI\r\n1 NAME Bob /Kept/\r\n0 EOF\r\n' \
+  >"$work/IN.GED"
 
-wait_for() {  # wait_for TEXT: poll the screen for up to 20 seconds
-  for _ in $(seq 1 200); do
-    if tmux -L "$session" capture-pane -p -t "$session" | grep -qF -- "$1"; then return 0; fi
-    sleep 0.1
-  done
-  echo "timed out waiting for: $1" >&2
-  tmux -L "$session" capture-pane -p -t "$session" >&2
-  return 1
+# The program runs as the shell's own process (exec), so its pid is known.
+cat >"$work/run.sh" <<EOF
+trap true INT
+stty -a > before.txt
+sh -c 'echo \$\$ > pid.txt; exec "$bin"'
+echo "status=\$?" > status.txt
+stty -a > after.txt
+echo DONE
+sleep 600
+EOF
+
+# interrupt NAME HOW WHEN: an import into a copy of the example database,
+# stopped by HOW (C-c, TERM or HUP) at WHEN (pause: the dialect error's
+# pause; question: a half-typed answer to the confirmation).
+interrupt() {
+  local name=$1 how=$2 when=$3 dir="$work/$1"
+  mkdir "$dir"
+  cp -r "$root/examples/database" "$dir/db"
+  cp "$work/IN.GED" "$work/run.sh" "$dir/"
+  local before
+  before=$(cd "$dir/db" && find . -type f -exec sha1sum {} + | sort)
+  session=$name
+  tmux -L "$socket" -f /dev/null new-session -d -s "$session" -x 80 -y 25 -c "$dir" \
+    "bash run.sh" || die "tmux did not start"
+  wait_for "Choose a letter"
+  type_line A
+  wait_for "Type C to CONTINUE"
+  type_line C
+  wait_for "Write to Rootwell files"
+  type_line db
+  wait_for "Name of the GEDCOM file"
+  type_line IN.GED
+  wait_for "the message text file created on?"
+  type_line 'db\'
+  wait_for "(0 or 1)"
+  type_line 1
+  wait_for "3 = occupation field"
+  type_line 1
+  wait_for "Y or N"
+  if [ "$when" = pause ]; then
+    type_line Y
+    wait_for "GEDCOM file is a 2.0 format file."
+  else
+    tmux -L "$socket" send-keys -t "$session" -l -- "Y"  # typed, not yet entered
+    sleep 0.2
+  fi
+  if [ "$how" = C-c ]; then
+    tmux -L "$socket" send-keys -t "$session" C-c
+  else
+    kill -"$how" "$(cat "$dir/pid.txt")"
+  fi
+  wait_for "DONE"
+  grep -q 'status=130' "$dir/status.txt" || die "$name: exit status $(cat "$dir/status.txt")"
+  diff "$dir/before.txt" "$dir/after.txt" >&2 || die "$name: terminal settings changed"
+  screen | grep -qx "Interrupted - the program stops." ||
+    die "$name: the interrupt's line does not stand on a row of its own"
+  if [ "$when" = pause ]; then
+    expect_rows "Interrupted - the program stops.
+The import was undone - the database is as it was before."
+  fi
+  local after
+  after=$(cd "$dir/db" && find . -type f -exec sha1sum {} + | sort)
+  [ "$before" = "$after" ] || die "$name: database changed:"$'\n'"$(diff <(echo "$before") <(echo "$after"))"
+  tmux -L "$socket" kill-session -t "$session"
 }
 
-tmux -L "$session" new-session -d -s "$session" -x 80 -y 25 -c "$work" \
-  "bash -c \"trap true INT; stty -a > before.txt; '$bin'; echo status=\\\$? > status.txt; stty -a > after.txt; echo DONE; sleep 30\""
-wait_for "Choose a letter"
-tmux -L "$session" send-keys -t "$session" A Enter
-wait_for "Type C to CONTINUE"
-tmux -L "$session" send-keys -t "$session" C Enter
-wait_for "Write to Rootwell files"
-tmux -L "$session" send-keys -t "$session" Enter
-wait_for "Name of the GEDCOM file"
-tmux -L "$session" send-keys -t "$session" IN.GED Enter
-wait_for "the message text file created on?"
-tmux -L "$session" send-keys -t "$session" Enter
-wait_for "(0 or 1)"
-tmux -L "$session" send-keys -t "$session" 1 Enter
-wait_for "3 = occupation field"
-tmux -L "$session" send-keys -t "$session" 1 Enter
-wait_for "Y or N"
-tmux -L "$session" send-keys -t "$session" Y Enter
-wait_for "GEDCOM file is a 2.0 format file."
-tmux -L "$session" send-keys -t "$session" C-c
-wait_for "DONE"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-grep -q 'status=130' "$work/status.txt" || fail "exit status after Ctrl-C: $(cat "$work/status.txt")"
-diff "$work/before.txt" "$work/after.txt" >&2 || fail "terminal settings changed"
-size=$(stat -c %s "$work/FAMLFILE.DT4")
-[ "$size" -eq 460 ] || fail "name file holds $size bytes, expected the 2 records written before the interrupt"
-echo "ok: Ctrl-C in a pause restored the terminal and kept both records"
+interrupt ctrl_c C-c pause
+interrupt term TERM pause
+interrupt hup HUP pause
+interrupt ctrl_c_question C-c question
+echo "ok: Ctrl-C, SIGTERM and SIGHUP undid the import and restored the terminal"

@@ -12,6 +12,7 @@ expect_row() {
   [ "$got" = "$2" ] || die "row $1 is '$got', expected '$2'"
 }
 
+: >"$work/FAMLFILE.DT4"  # an empty database: the export needs one to read
 tmux -L "$socket" -f /dev/null new-session -d -s "$session" -x 80 -y 25 \
   "cd '$work' && '$bin'; echo \"EXIT:\$?\"; sleep 600" || die "tmux did not start"
 
