@@ -278,6 +278,8 @@ RecoveryResult UndoJournal(const std::string& dir, std::string& error) {
                                               : RestoreFile(alpha_path, contents.alpha, error);
   if (!alpha_restored) return RecoveryResult::kFailed;
   for (const std::string& d : dirs) {
+    // A file noted as created in a directory that is not there never was.
+    if (KindOfPath(d) == PathKind::kAbsent) continue;
     if (!SyncDirectory(d, error)) return RecoveryResult::kFailed;
   }
   journal.Close();
