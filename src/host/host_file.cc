@@ -71,6 +71,23 @@ bool SameFile(const std::string& a, const std::string& b) {
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+bool SyncFileSystemOf(const std::string& dir, std::string& error) {
+  int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    error = dir + ": " + std::strerror(errno);
+    return false;
+  }
+#ifdef __linux__
+  bool ok = syncfs(fd) == 0;
+#else
+  sync();
+  bool ok = fsync(fd) == 0;
+#endif
+  if (!ok) error = dir + ": " + std::strerror(errno);
+  close(fd);
+  return ok;
+}
+
 bool SyncDirectory(const std::string& dir, std::string& error) {
   int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {

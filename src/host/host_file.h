@@ -27,6 +27,9 @@ bool SameFile(const std::string& a, const std::string& b);
 
 // Makes the directory's entries (files created, renamed, removed) durable.
 bool SyncDirectory(const std::string& dir, std::string& error);
+// Makes everything written to the file system that holds dir durable, in
+// one call: cheaper than a sync of each of many small files.
+bool SyncFileSystemOf(const std::string& dir, std::string& error);
 
 // Removes a file (never a directory); a file already gone is no failure.
 bool RemoveFile(const std::string& path, std::string& error);

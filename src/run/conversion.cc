@@ -6,7 +6,7 @@ namespace rw {
 
 void Conversion::CloseMessageText() {
   std::string error;
-  if (!message_text_out.Sync(error) || !message_text_out.Close(error)) {
+  if (!message_text_out.Close(error)) {
     throw ProgramEnd{1, "Error writing message text file " + message_text_out_name + ": " + error};
   }
 }
@@ -38,7 +38,8 @@ void Conversion::CommitImport() {
   db.Flush();
   std::string error;
   if (!db.Sync(error)) throw ProgramEnd{1, "Error writing " + error};
-  if (!message_text_dir.empty() && !SyncDirectory(message_text_dir, error)) {
+  // The text files of the import, and their directory, in one call.
+  if (!message_text_dir.empty() && !SyncFileSystemOf(message_text_dir, error)) {
     throw ProgramEnd{1, "Error writing message text directory " + message_text_dir + ": " + error};
   }
   if (!SyncDirectory(db_dir.empty() ? "." : db_dir, error) || !db.journal.Commit(error)) {

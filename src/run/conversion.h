@@ -90,8 +90,8 @@ struct Conversion {
   std::string message_text_dir;  // host directory of the text files written
   TextReader message_text_in;
 
-  // Syncs and closes the message text file being written; a failure ends
-  // the program with a report naming it.
+  // Closes the message text file being written (the commit syncs them all);
+  // a failure ends the program with a report naming it.
   void CloseMessageText();
   // Stores what is buffered and closes every file of the run; the first
   // failure ends the program with its report, after the others are closed.
