@@ -417,8 +417,9 @@ TEST_F(Import20, OtheFillsTheSpousesFirstFreeSlot) {
   // records and get no placeholder.
   EXPECT_EQ(MarriageRecordAt(1), std::string(Marriage(1, 2, 1)));
   EXPECT_EQ(NameRecords(), 2);
-  EXPECT_EQ(File("MARRFILE.DT4"), std::string(Marriage(1, 2, 1)) + std::string(Marriage(2, 0, 0)) +
-                                      std::string(Marriage(3, 0, 0)) + std::string(Marriage(4, 0, 0)));
+  EXPECT_EQ(File("MARRFILE.DT4"),
+            std::string(Marriage(1, 2, 1)) + std::string(Marriage(2, 0, 0)) +
+                std::string(Marriage(3, 0, 0)) + std::string(Marriage(4, 0, 0)));
 }
 
 TEST_F(Import20, OtheWithoutAReferenceAddsNothing) {

@@ -391,11 +391,11 @@ TEST_F(SafeImport, OneRunAtATime) {
     const char* second;
     bool refused;
   };
+  const char* kImportRest = "db\\\n1\n1\nY\n";
+  const char* kTextQuestion = "the message text file created on?";
   const Case cases[] = {
-      {"import_import", "A\nC\ndb\nIN.GED\n", "db\\\n1\n1\nY\n", "the message text file created on?",
-       kImportAnswers, true},
-      {"import_export", "A\nC\ndb\nIN.GED\n", "db\\\n1\n1\nY\n", "the message text file created on?",
-       kExportAnswers, true},
+      {"import_import", "A\nC\ndb\nIN.GED\n", kImportRest, kTextQuestion, kImportAnswers, true},
+      {"import_export", "A\nC\ndb\nIN.GED\n", kImportRest, kTextQuestion, kExportAnswers, true},
       {"export_import", "C\nC\ndb\nOUT.GED\n", "Y\n", "Ready to create GEDCOM file?",
        kImportAnswers, true},
       {"export_export", "C\nC\ndb\nOUT.GED\n", "Y\n", "Ready to create GEDCOM file?",
