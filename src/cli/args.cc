@@ -54,7 +54,14 @@ struct Option {
   std::function<std::optional<std::string>(std::string_view)> set;
 };
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Quoted(std::string_view text) {
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted.push_back('\'');
+  quoted.append(text);
+  quoted.push_back('\'');
+  return quoted;
+}
 
 // A value that must not be empty (a directory or file name).
 std::function<std::optional<std::string>(std::string_view)> Path(std::string& target) {

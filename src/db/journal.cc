@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -122,6 +123,8 @@ bool WellFormed(const FrameAt& frame, std::string_view payload) {
       return payload.size() >= 4 && GetNumber(payload, 0, 4) <= payload.size() - 4;
     case 'C':
       return !payload.empty();
+    case 'P':
+      return payload.size() >= 8 && GetNumber(payload, 4, 4) <= payload.size() - 8;
     default:
       return false;
   }
@@ -174,9 +177,67 @@ bool RestoreFile(const std::string& path, std::string_view bytes, std::string& e
          file.Truncate(static_cast<int64_t>(bytes.size()), error) && file.Sync(error);
 }
 
+// The number n of a message text file name "F1N<n>.TXT" or "F2N<n>.TXT"; 0
+// for any other name.
+int TextFilePerson(std::string_view name) {
+  if (name.size() < 8 || (name.substr(0, 3) != "F1N" && name.substr(0, 3) != "F2N") ||
+      name.substr(name.size() - 4) != ".TXT") {
+    return 0;
+  }
+  std::string_view digits = name.substr(3, name.size() - 7);
+  if (digits.empty() || digits.size() > 5) return 0;
+  int n = 0;
+  for (char ch : digits) {
+    if (ch < '0' || ch > '9') return 0;
+    n = n * 10 + (ch - '0');
+  }
+  return n;
+}
+
+// A 'P' frame: first person(4), directory length(4), directory, then the
+// names of the text files of that range that were there, each ended by NUL.
+struct TextFileRange {
+  int first_person = 0;
+  std::string dir;
+  std::set<std::string> existing;
+};
+
+TextFileRange ReadRange(std::string_view payload) {
+  TextFileRange range;
+  range.first_person = static_cast<int>(GetNumber(payload, 0, 4));
+  size_t dir_length = static_cast<size_t>(GetNumber(payload, 4, 4));
+  range.dir = std::string(payload.substr(8, dir_length));
+  for (size_t at = 8 + dir_length; at < payload.size();) {
+    size_t end = payload.find('\0', at);
+    if (end == std::string_view::npos) end = payload.size();
+    range.existing.insert(std::string(payload.substr(at, end - at)));
+    at = end + 1;
+  }
+  return range;
+}
+
+// Removes the text files of the range that were not there at the start.
+bool RemoveCreatedTextFiles(const TextFileRange& range, std::string& error) {
+  std::vector<std::string> names;
+  if (KindOfPath(range.dir) == PathKind::kAbsent) return true;
+  if (!ListDirectory(range.dir, names, error)) return false;
+  for (const std::string& name : names) {
+    if (TextFilePerson(name) >= range.first_person && TextFilePerson(name) > 0 &&
+        range.existing.count(name) == 0 && !RemoveFile(JoinPath(range.dir, name), error)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // Puts one saved change back.
 bool UndoChange(const std::string& dir, const FrameAt& frame, std::string_view payload,
                 std::set<std::string>& dirs, std::string& error) {
+  if (frame.kind == 'P') {
+    TextFileRange range = ReadRange(payload);
+    dirs.insert(range.dir);
+    return RemoveCreatedTextFiles(range, error);
+  }
   if (frame.kind == 'R') {
     int index = static_cast<uint8_t>(payload[0]);
     int64_t offset = static_cast<int64_t>(GetNumber(payload, 1, 8));
@@ -206,6 +267,11 @@ bool CanUndo(const std::string& dir, const HostFile& journal, const JournalConte
   for (const FrameAt& frame : contents.changes) {
     if (frame.kind == 'R') continue;
     if (!ReadPayload(journal, frame, payload, error)) return false;
+    if (frame.kind == 'P') {
+      std::string range_dir = ReadRange(payload).dir;
+      if (KindOfPath(range_dir) != PathKind::kAbsent) needed.push_back(range_dir);
+      continue;
+    }
     size_t path_length = frame.kind == 'E' ? static_cast<size_t>(GetNumber(payload, 0, 4))
                                            : payload.size();
     std::string path = frame.kind == 'E' ? payload.substr(4, path_length) : payload;
@@ -299,6 +365,7 @@ std::string DatabaseFilePath(const std::string& dir, std::string_view name) {
 bool Journal::Begin(const std::string& dir, std::string& error) {
   dir_ = dir;
   saved_.clear();
+  ranges_.clear();
   std::string header;
   std::string alpha;
   for (int i = 0; i < 5; ++i) {
@@ -368,7 +435,40 @@ bool Journal::SaveEmptiedFile(const std::string& path, std::string_view contents
 }
 
 bool Journal::NoteCreatedFile(const std::string& path, std::string& error) {
+  if (CoversCreatedFile(path)) return true;
   return Append('C', AbsolutePath(path), error);
+}
+
+bool Journal::NoteTextFileRange(const std::string& dir, int first_person, std::string& error) {
+  std::string absolute = AbsolutePath(dir.empty() ? "." : dir);
+  if (ranges_.count(absolute) > 0) return true;
+  std::vector<std::string> names;
+  if (KindOfPath(absolute) != PathKind::kAbsent && !ListDirectory(absolute, names, error)) {
+    return false;
+  }
+  std::string payload;
+  PutNumber(payload, static_cast<uint64_t>(first_person), 4);
+  PutNumber(payload, absolute.size(), 4);
+  payload += absolute;
+  for (const std::string& name : names) {
+    if (TextFilePerson(name) >= first_person && TextFilePerson(name) > 0) {
+      payload += name;
+      payload.push_back('\0');
+    }
+  }
+  if (!Append('P', payload, error)) return false;
+  ranges_[absolute] = first_person;
+  return true;
+}
+
+bool Journal::CoversCreatedFile(const std::string& path) const {
+  std::string absolute = AbsolutePath(path);
+  size_t slash = absolute.rfind('/');
+  if (slash == std::string::npos) return false;
+  auto range = ranges_.find(absolute.substr(0, slash));
+  if (range == ranges_.end()) return false;
+  int person = TextFilePerson(std::string_view(absolute).substr(slash + 1));
+  return person > 0 && person >= range->second;
 }
 
 bool Journal::Undo(std::string& error) {

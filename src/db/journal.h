@@ -13,12 +13,17 @@
 //   'R' a stored record about to be rewritten: file(1) offset(8) original bytes
 //   'E' a file about to be emptied: path length(4) path, its original bytes
 //   'C' a file about to be created: its path
+//   'P' the message text files of persons from a number on, in one directory,
+//       that an import may create: the first number, the directory and the
+//       names of such files already there (one frame, so that creating each
+//       file costs no sync of its own)
 // Records appended by the import are never copied: cutting the files back to
 // their sizes undoes them. A torn or damaged last frame is left out (its
 // change was never made); a torn header means nothing changed at all.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -54,8 +59,14 @@ class Journal {
   bool SaveRecord(DatabaseFile file, int64_t offset, int length, std::string& error);
   // Before an existing file (a host path) is emptied: keeps its contents.
   bool SaveEmptiedFile(const std::string& path, std::string_view contents, std::string& error);
-  // Before a file that is not there (a host path) is created.
+  // Before a file that is not there (a host path) is created; nothing when
+  // a text file range covers it.
   bool NoteCreatedFile(const std::string& path, std::string& error);
+  // Before the first message text file of the import is created in dir: the
+  // files F1N<n>.TXT and F2N<n>.TXT with n from first_person on that are not
+  // there now are the import's, and an undo removes them.
+  bool NoteTextFileRange(const std::string& dir, int first_person, std::string& error);
+  bool CoversCreatedFile(const std::string& path) const;
 
   // Puts everything back, syncs it and removes the journal.
   bool Undo(std::string& error);
@@ -71,6 +82,7 @@ class Journal {
   int64_t end_ = 0;  // bytes of the journal written
   int64_t sizes_[4] = {-1, -1, -1, -1};
   std::set<std::pair<int, int64_t>> saved_;  // (file, offset) of records kept
+  std::map<std::string, int> ranges_;         // text file ranges: directory to first person
 };
 
 enum class RecoveryResult {

@@ -1,5 +1,6 @@
 #include "host/host_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,6 +98,21 @@ bool SyncDirectory(const std::string& dir, std::string& error) {
   bool ok = SyncFd(fd, error);
   close(fd);
   return ok;
+}
+
+bool ListDirectory(const std::string& dir, std::vector<std::string>& names, std::string& error) {
+  names.clear();
+  DIR* listing = opendir(dir.c_str());
+  if (!listing) {
+    error = dir + ": " + std::strerror(errno);
+    return false;
+  }
+  while (struct dirent* entry = readdir(listing)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(std::move(name));
+  }
+  closedir(listing);
+  return true;
 }
 
 bool CreateTemporaryFile(HostFile& file, std::string& error) {

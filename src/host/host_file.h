@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace rw {
 
@@ -77,6 +78,9 @@ class HostFile {
   int fd_ = -1;
   std::string path_;
 };
+
+// The names in a directory (not "." and ".."), in no particular order.
+bool ListDirectory(const std::string& dir, std::vector<std::string>& names, std::string& error);
 
 // A new empty file of its own name in the temporary directory ($TMPDIR or
 // /tmp), open for reading and writing; the caller removes it.

@@ -25,6 +25,8 @@ bool KeepForUndo(Conversion& c, const std::string& path, bool existed, std::stri
   c.message_text_dir = DirectoryOf(path);
   Journal& journal = c.db.journal;
   if (!journal.active()) return true;
+  // One frame covers every text file of this import's people in the directory.
+  if (!journal.NoteTextFileRange(c.message_text_dir, c.people_census, error)) return false;
   if (!existed) return journal.NoteCreatedFile(path, error);
   std::string contents;
   bool more = false;
