@@ -9,11 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include "run/conversion.h"
+
 namespace rw::cli {
+
+using rw::ExportFormat;
 
 enum class Command { kExport, kImport, kCheck };
 
-enum class ExportFormat { kModern, kPaf21 };
 enum class DialectChoice { kAuto, kPaf20, kPaf21 };
 // The dialogue's answers 1, 2 and 3 to "Move the TITLE field (if used) to:".
 enum class TitlePlacement { kBefore = 1, kAfter = 2, kOccupation = 3 };

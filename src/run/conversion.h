@@ -21,6 +21,10 @@ namespace rw {
 
 enum class Direction { kNone = 0, kImport = 1, kExport = 2 };
 
+// The GEDCOM an export writes: the PAF 2.1 file of the dialogue, or GEDCOM
+// 5.5.1 in UTF-8 for today's programs (the command line's default).
+enum class ExportFormat { kPaf21, kModern };
+
 // The GEDCOM dialect chosen for an import.
 enum class Dialect { kPaf20, kPaf21, kMyRoots };
 
@@ -58,6 +62,8 @@ struct Conversion {
   std::string message_text_path;
   int date_format = 0;
   int title_placement = 0;
+  ExportFormat export_format = ExportFormat::kPaf21;
+  std::string submitter = "Unknown";  // named in a modern export's header
   // The code page the database holds its text in (RWGEDCOM_CODEPAGE).
   CodePage code_page = CodePage::k437;
 
