@@ -1,4 +1,4 @@
 list(APPEND RW_SOURCES
   src/cli/args.cc
-  src/cli/check_command.cc
+  src/cli/commands.cc
   src/cli/import_summary.cc)

@@ -23,4 +23,11 @@ Converters StandardConverters();
 // shows its message as one line and returns its status.
 int RunDialogue(Console& console, const Converters& converters);
 
+// The same run with every answer already in c (direction, database path,
+// GEDCOM name and the options), as a command line gives them: the files
+// opened, the census taken (after_census then sees it), the converter run,
+// and an import undone if it does not complete. Returns the status.
+int RunAnswered(Conversion& c, const Converters& converters,
+                const std::function<void(Conversion&)>& after_census);
+
 }  // namespace rw

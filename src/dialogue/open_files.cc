@@ -120,7 +120,9 @@ void OpenGedcomForExport(Conversion& c) {
       CannotOpen(console, c.gedcom_name);
     }
   }
-  if (size > kLargestUnaskedOverwrite) ConfirmOverwrite(console, c.gedcom_name);
+  if (size > kLargestUnaskedOverwrite && c.ask_before_overwrite) {
+    ConfirmOverwrite(console, c.gedcom_name);
+  }
   if (!c.gedcom_out.Create(c.gedcom_name, error)) CannotOpen(console, c.gedcom_name);
 }
 
@@ -255,10 +257,24 @@ std::string NormaliseDatabasePath(std::string_view path) {
 
 void OpenFiles(Conversion& c) {
   c.db.path = AskDatabasePath(c);
+  SetDatabaseDirectory(c);
+  c.gedcom_name = c.direction == Direction::kExport ? AskExportName(c) : AskGedcomName(c.console);
+  OpenNamedFiles(c);
+}
+
+void SetDatabaseDirectory(Conversion& c) {
   std::optional<std::string> dir = DatabaseDirectory(c.db.path);
   c.db_path_known = dir.has_value();
   c.db_dir = dir.value_or("");
-  c.gedcom_name = c.direction == Direction::kExport ? AskExportName(c) : AskGedcomName(c.console);
+}
+
+bool IsDatabaseFileName(Conversion& c, const std::string& name) {
+  SetDatabaseDirectory(c);
+  return IsDatabaseFile(c, name);
+}
+
+void OpenNamedFiles(Conversion& c) {
+  SetDatabaseDirectory(c);
   // A drive with no directory set: the opening below reports it as before.
   std::string unwritable = c.db_path_known ? SecureDatabase(c) : "";
   if (c.direction == Direction::kExport) {

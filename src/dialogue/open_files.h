@@ -21,4 +21,12 @@ std::string NormaliseDatabasePath(std::string_view path);
 // files into c; on any failure ends through the stop path.
 void OpenFiles(Conversion& c);
 
+// The same opening for names already in c (a command line's): the lock, an
+// unfinished import undone, the GEDCOM file and the four database files.
+void OpenNamedFiles(Conversion& c);
+// The host directory of c.db.path, for the lock, the journal and the checks.
+void SetDatabaseDirectory(Conversion& c);
+// Whether a GEDCOM name is one of the files of c's database.
+bool IsDatabaseFileName(Conversion& c, const std::string& name);
+
 }  // namespace rw

@@ -77,6 +77,30 @@ Converters StandardConverters() {
   return Converters{ExportGedcom, ImportPaf21, ImportPaf20, BuildAlphaFile};
 }
 
+namespace {
+
+// Ends the run with the report of what ended it, as the dialogue shows it.
+int EndOnReport(Conversion& c, const ProgramEnd& end, bool converting) {
+  // An interrupt may come in the middle of a row (a half-typed answer).
+  if (end.status == 130 && !converting) c.console.WriteLine();
+  if (!end.message.empty()) c.console.WriteLine(end.message);
+  return EndRun(c, end.status);
+}
+
+int EndOutOfMemory(Conversion& c) {
+  c.console.WriteLine();
+  c.console.WriteLine("Out of memory - the program stops.");
+  return EndRun(c, 1);
+}
+
+void Convert(Conversion& c, const Converters& converters) {
+  Dispatch(c, converters);
+  c.CommitImport();  // done by the alpha file step; here for a converter that ends early
+  c.CloseFiles();
+}
+
+}  // namespace
+
 int RunDialogue(Console& console, const Converters& converters) {
   Conversion c(console);
   c.code_page = DatabaseCodePage(std::getenv("RWGEDCOM_CODEPAGE"));
@@ -88,18 +112,28 @@ int RunDialogue(Console& console, const Converters& converters) {
     TakeCensus(c);
     AskOptions(c);
     converting = true;
-    Dispatch(c, converters);
-    c.CommitImport();  // done by the alpha file step; here for a converter that ends early
-    c.CloseFiles();
+    Convert(c, converters);
   } catch (const ProgramEnd& end) {
-    // An interrupt may come in the middle of a row (a half-typed answer).
-    if (end.status == 130 && !converting) console.WriteLine();
-    if (!end.message.empty()) console.WriteLine(end.message);
-    return EndRun(c, end.status);
+    return EndOnReport(c, end, converting);
   } catch (const std::bad_alloc&) {
-    console.WriteLine();
-    console.WriteLine("Out of memory - the program stops.");
-    return EndRun(c, 1);
+    return EndOutOfMemory(c);
+  }
+  return 0;
+}
+
+int RunAnswered(Conversion& c, const Converters& converters,
+                const std::function<void(Conversion&)>& after_census) {
+  bool converting = false;
+  try {
+    OpenNamedFiles(c);
+    TakeCensus(c);
+    if (after_census) after_census(c);
+    converting = true;
+    Convert(c, converters);
+  } catch (const ProgramEnd& end) {
+    return EndOnReport(c, end, converting);
+  } catch (const std::bad_alloc&) {
+    return EndOutOfMemory(c);
   }
   return 0;
 }

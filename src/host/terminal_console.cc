@@ -31,6 +31,8 @@ constexpr size_t kFlushSize = 64 * 1024;
 
 }  // namespace
 
+bool IsTerminal(int fd) { return isatty(fd) == 1; }
+
 TerminalConsole::TerminalConsole(int input_fd, int output_fd)
     : in_(input_fd),
       out_(output_fd),

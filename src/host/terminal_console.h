@@ -42,4 +42,7 @@ class TerminalConsole : public Console {
   std::chrono::steady_clock::time_point last_flush_;
 };
 
+// Whether a file descriptor (2: standard error) is a terminal.
+bool IsTerminal(int fd);
+
 }  // namespace rw

@@ -63,6 +63,8 @@ struct Conversion {
   int date_format = 0;
   int title_placement = 0;
   ExportFormat export_format = ExportFormat::kPaf21;
+  // An export asks before writing over a file; a command line decides itself.
+  bool ask_before_overwrite = true;
   std::string submitter = "Unknown";  // named in a modern export's header
   // The code page the database holds its text in (RWGEDCOM_CODEPAGE).
   CodePage code_page = CodePage::k437;

@@ -1,8 +1,9 @@
 // rwgedcom: moves genealogical data between Rootwell database files and GEDCOM.
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
-#include "cli/check_command.h"
+#include "cli/commands.h"
 #include "dialogue/program.h"
 #include "host/interrupt.h"
 #include "host/terminal_console.h"
@@ -16,6 +17,13 @@ constexpr const char* kHelp =
     "database as one GEDCOM file (PAF 2.1 dialect), import (A) adds a PAF 2.0 or\n"
     "PAF 2.1 GEDCOM file to a database, which may be empty.\n"
     "\n"
+    "For scripts, the same conversions without questions (each has its --help):\n"
+    "  rwgedcom export [--db DIR] [--format modern|paf21] [--submitter NAME] [--force] OUT.GED\n"
+    "  rwgedcom import [--db DIR] [--notes PATH] [--dialect auto|2.0|2.1]\n"
+    "                  [--date-format 0-6] [--title before|after|occupation]\n"
+    "                  [--report FILE] IN.GED\n"
+    "  rwgedcom check [--db DIR]\n"
+    "\n"
     "Names are typed DOS-style: a backslash separates directories, and a drive\n"
     "letter X: stands for the directory in the environment variable RWGEDCOM_DRIVE_X\n"
     "(for example RWGEDCOM_DRIVE_C=/home/me/dos/c makes C:\\GEN\\ that directory's GEN).\n"
@@ -25,10 +33,17 @@ constexpr const char* kHelp =
     "130 interrupted (Ctrl-C). An import that does not finish is undone: the\n"
     "database is left as it was before it.\n";
 
+bool IsSubcommand(std::string_view word) {
+  return word == "export" || word == "import" || word == "check";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::strcmp(argv[1], "check") == 0) return rw::cli::RunCheckCommand(argc, argv);
+  if (argc > 1 && IsSubcommand(argv[1])) {
+    rw::InstallSignalHandling();
+    return rw::cli::RunCommand(argc, argv);
+  }
   if (argc > 1) {
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
       std::fputs(kHelp, stdout);
@@ -38,7 +53,13 @@ int main(int argc, char** argv) {
       std::printf("rwgedcom %s\n", RWGEDCOM_VERSION);
       return 0;
     }
-    std::fprintf(stderr, "usage: rwgedcom [--help | --version] (everything else is asked)\n");
+    std::fprintf(stderr,
+                 "rwgedcom: unknown argument '%s' (usage: rwgedcom [--help | --version | "
+                 "export | import | check ...])\n",
+                 argv[argc > 2 && (std::strcmp(argv[1], "--help") == 0 ||
+                                   std::strcmp(argv[1], "--version") == 0)
+                          ? 2
+                          : 1]);
     return 2;
   }
   rw::InstallSignalHandling();
