@@ -9,8 +9,10 @@ keys() { tmux -L "$socket" send-keys -t "$session" "$@"; }
 
 # run_menu KEYS...: starts the program, types the keys at the main menu and
 # waits for it to end; the menu's stop path is the only way to status 0 here.
+runs=0
 run_menu() {
-  tmux -L "$socket" kill-server 2>/dev/null
+  runs=$((runs + 1))
+  session="editing$runs"
   tmux -L "$socket" -f /dev/null new-session -d -s "$session" -x 80 -y 25 \
     "cd '$work' && '$bin'; echo \"EXIT:\$?\"; sleep 600" || die "tmux did not start"
   wait_for "Choose a letter"

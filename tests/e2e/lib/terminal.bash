@@ -84,8 +84,12 @@ expect_rows() {
 # paused: the program waits in a pause (the terminal leaves canonical mode
 # only for a pause, so a key typed now ends it and is not echoed).
 paused() {
+  # A pause reads single keys without waiting (min = 0); an answer being
+  # edited also leaves canonical mode, but waits for each key (min = 1).
   stty -F "$(tmux -L "$socket" display -p -t "$session" '#{pane_tty}')" -a 2>/dev/null |
-    grep -qw -- '-icanon'
+    grep -w -- '-icanon' >/dev/null &&
+    stty -F "$(tmux -L "$socket" display -p -t "$session" '#{pane_tty}')" -a 2>/dev/null |
+    grep -q 'min = 0'
 }
 
 # end_pauses_until TEXT [SECONDS]: presses a key at every pause until the
