@@ -162,6 +162,7 @@ int RunExport(const ExportArgs& args) {
   if (to_standard_output) {
     if (!CreateTemporaryFile(temporary, error)) return Fail(error);
     c.gedcom_name = temporary.path();
+    c.gedcom_file_line = "-";
   } else {
     c.gedcom_name = args.out;
     if (IsDirectoryPath(args.out)) return Fail(args.out + " is a directory");

@@ -42,6 +42,9 @@ struct Conversion {
   Console& console;
   Direction direction = Direction::kNone;
   std::string gedcom_name;  // as typed
+  // The name the export's header gives its file when it is not gedcom_name
+  // (an export to standard output goes through a temporary file).
+  std::string gedcom_file_line;
   Database db;
   std::string db_dir;  // the host directory of db.path
   bool db_path_known = false;  // false: a drive letter with no directory set

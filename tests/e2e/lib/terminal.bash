@@ -82,7 +82,8 @@ expect_rows() {
 }
 
 # paused: the program waits in a pause (the terminal leaves canonical mode
-# only for a pause, so a key typed now ends it and is not echoed).
+# and reads keys without waiting only in a pause, so a key typed now ends it
+# and is not echoed).
 paused() {
   # A pause reads single keys without waiting (min = 0); an answer being
   # edited also leaves canonical mode, but waits for each key (min = 1).
