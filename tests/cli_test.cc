@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "db/text.h"
 #include "support/test_support.h"
 
 namespace rw {
@@ -104,6 +105,26 @@ TEST(CommandLine, Paf21ExportIsTheDialoguesFile) {
   std::string named = expected;
   named.replace(named.find("1 FILE OUT.GED"), 14, "1 FILE -");
   EXPECT_EQ(run.output, named);
+}
+
+// A relative "$$" reference is found in the database directory when the
+// program starts elsewhere, in both modes.
+TEST(CommandLine, NotesAreFoundBesideTheDatabase) {
+  TempDir dir;
+  CopyDatabase(dir / "db");
+  const std::string note = ReadFile(RW_EXAMPLES "/database/F1N1.TXT");
+  ASSERT_FALSE(note.empty());
+  std::string first_line = note.substr(0, note.find('\r'));
+  test::RunResult run =
+      RunBinary({RW_BINARY, "export", "--format", "paf21", "--db", dir / "db", dir / "A.GED"}, "",
+                dir.path());
+  ASSERT_EQ(run.status, 0) << run.output;
+  run = RunBinary({RW_BINARY}, "C\nC\n" + dir / "db" + "/\n" + dir / "B.GED" + "\nY\n", dir.path());
+  ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(run.output.find("Error trying to open textfile"), std::string::npos) << run.output;
+  for (const char* name : {"A.GED", "B.GED"}) {
+    EXPECT_NE(ReadFile(dir / name).find(TrimRight(first_line)), std::string::npos) << name;
+  }
 }
 
 // The summary counts what was added and what was not carried; the report

@@ -78,14 +78,26 @@ bool IsMessageTextFile(const Conversion& c, const std::string& dos_name) {
   return true;
 }
 
+// The name to open for a "$$" reference. A relative one not found from the
+// directory the program started in is looked for in the database directory
+// too, so a database opened from elsewhere keeps its long notes.
+std::string TextFileToOpen(const Conversion& c, const std::string& name) {
+  const bool relative = !name.empty() && name[0] != '\\' && (name.size() < 2 || name[1] != ':');
+  if (!relative || c.db.path.empty()) return name;
+  std::optional<std::string> path = HostPath(name);
+  if (path && FindExisting(*path)) return name;
+  return c.db.path + name;
+}
+
 // The lines of a message text file, each trimmed; the file always begins a
 // new note and ends it, and a blank line in it starts another.
 void CopyMessageTextFile(ExportRun& run, const std::string& name, std::string_view& prefix) {
   TextReader& file = run.c.message_text_in;
   file.Close();
   std::string error;
+  const std::string source = TextFileToOpen(run.c, name);
   // Found but not readable (a directory, a device, no permission) is as good as missing.
-  if (!IsMessageTextFile(run.c, name) || !file.Open(name, error, /*plain_only=*/true)) {
+  if (!IsMessageTextFile(run.c, source) || !file.Open(source, error, /*plain_only=*/true)) {
     ReportMissingTextFile(run.c.console, name);
     return;
   }
