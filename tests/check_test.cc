@@ -149,6 +149,35 @@ struct FaultCase {
   int first_record;
 };
 
+// Every database the importers write is clean: the examples, a family named
+// but never given (kept by a cleared marriage), and each real sample file.
+TEST(Check, WhatTheImportersWriteIsClean) {
+  std::vector<std::string> files = {RW_TEST_DATA "/import21/family.ged",
+                                    RW_TEST_DATA "/import20/family.ged"};
+  const std::string samples = test::SamplesDir();
+  if (std::filesystem::is_directory(samples)) {
+    for (const char* name : {"sample.ged", "TGC55C.ged", "royal92.ged", "Queen.ged"}) {
+      files.push_back(samples + "/" + name);
+    }
+  }
+  test::TempDir dir;
+  test::WriteFile(dir / "named.ged",
+                  test::Gedcom({"0 HEAD", "0 @I1@ INDI", "1 NAME Adam /A/", "1 FAMS @F1@",
+                                "1 FAMS @F2@", "1 FAMC @F3@", "0 @I2@ INDI", "1 FAMS @F1@",
+                                "0 @F1@ FAM", "1 HUSB @I1@", "1 WIFE @I2@", "0 TRLR"}));
+  files.push_back(dir / "named.ged");
+  for (size_t i = 0; i < files.size(); ++i) {
+    SCOPED_TRACE(files[i]);
+    std::string db = dir / ("db" + std::to_string(i));
+    std::filesystem::create_directories(db);
+    test::RunResult run =
+        test::RunBinary({RW_BINARY, "import", "--db", db, files[i]}, "", dir.path());
+    ASSERT_EQ(run.status, 0) << run.output;
+    CheckResult result = CheckDatabase(db);
+    EXPECT_TRUE(result.clean()) << FormatCheckReport(db, result);
+  }
+}
+
 TEST(Check, OneFixturePerFaultKind) {
   const FaultCase cases[] = {
       {"a torn last person", [](Fixture& f) { f.extra_bytes[0] = "6    Half"; },

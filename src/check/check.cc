@@ -123,9 +123,20 @@ bool ListsMarriage(const Table& names, int p, int m) {
   return false;
 }
 
+// A marriage an import wrote for a family that a person named and the file
+// never gave: only its number, every field from husband to the last child
+// blank. It keeps the number from being given out again; links to it are
+// no fault, and the export leaves it out.
+bool IsCleared(const Table& marriages, int m) {
+  return marriages.Has(m) && !marriages.HasNul(m) &&
+         IsBlankText(marriages.Text(m, Field{M::husband.offset,
+                                             M::children.end() - M::husband.offset}));
+}
+
 // The export's rule: in use when the husband field is empty, or the husband
 // named there lists the marriage.
 bool InUse(const Db& db, int m) {
+  if (IsCleared(db.marriages, m)) return false;
   if (IsBlankText(db.marriages.Text(m, M::husband))) return true;
   int h = db.marriages.Ref(m, M::husband);
   return db.names.Has(h) && ListsMarriage(db.names, h, m);
@@ -177,7 +188,7 @@ void FindLiveRecords(Db& db) {
   for (int p = 1; p <= db.names.count(); ++p) {
     if (!db.live_people[static_cast<size_t>(p)]) continue;
     auto refer = [&](int m) {
-      if (db.marriages.Has(m) && !db.marriages.HasNul(m)) {
+      if (db.marriages.Has(m) && !db.marriages.HasNul(m) && !IsCleared(db.marriages, m)) {
         db.live_marriages[static_cast<size_t>(m)] = true;
       }
     };
@@ -203,13 +214,13 @@ void CheckPerson(Checker& out, const Db& db, int p) {
   const Table& names = db.names;
   for (int slot = 1; slot <= N::marriages.count; ++slot) {
     int m = names.Ref(p, N::marriages, slot);
-    if (!Follow(out, names, p, db.marriages, m)) continue;
+    if (!Follow(out, names, p, db.marriages, m) || IsCleared(db.marriages, m)) continue;
     if (db.marriages.Ref(m, M::husband) != p && db.marriages.Ref(m, M::wife) != p) {
       out.Add(FaultKind::kMarriageNotNaming, names.name(), p);
     }
   }
   int parents = names.Ref(p, N::parents_marriage);
-  if (Follow(out, names, p, db.marriages, parents)) {
+  if (Follow(out, names, p, db.marriages, parents) && !IsCleared(db.marriages, parents)) {
     bool listed = false;
     for (int slot = 1; slot <= M::children.count && !listed; ++slot) {
       listed = db.marriages.Ref(parents, M::children, slot) == p;
