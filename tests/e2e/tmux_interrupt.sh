@@ -35,21 +35,21 @@ interrupt() {
   session=$name
   tmux -L "$socket" -f /dev/null new-session -d -s "$session" -x 80 -y 25 -c "$dir" \
     "bash run.sh" || die "tmux did not start"
-  wait_for "Choose a letter"
+  end_pauses_until "Choose a letter"
   type_line A
-  wait_for "Type C to CONTINUE"
+  end_pauses_until "Type C to CONTINUE"
   type_line C
-  wait_for "Write to Rootwell files"
+  end_pauses_until "Write to Rootwell files"
   type_line db
-  wait_for "Name of the GEDCOM file"
+  end_pauses_until "Name of the GEDCOM file"
   type_line IN.GED
-  wait_for "the message text file created on?"
+  end_pauses_until "the message text file created on?"
   type_line 'db\'
-  wait_for "(0 or 1)"
+  end_pauses_until "(0 or 1)"
   type_line 1
-  wait_for "3 = occupation field"
+  end_pauses_until "3 = occupation field"
   type_line 1
-  wait_for "Y or N"
+  end_pauses_until "Y or N"
   if [ "$when" = pause ]; then
     type_line Y
     wait_for "GEDCOM file is a 2.0 format file."
