@@ -4,19 +4,19 @@
 #include <string>
 
 #include "alpha/alpha_file.h"
+#include "charset/line_convert.h"
 #include "dates/dates.h"
+#include "dates/modern_dates.h"
 #include "db/num_codes.h"
 #include "db/text.h"
 #include "export/split_name.h"
+#include "import/note_lines.h"
+#include "import/store_note.h"
+#include "import/store_place.h"
 #include "import20/paf20.h"
 #include "import20/refnum.h"
 #include "import21/convname.h"
 #include "import21/cross_refs.h"
-#include "charset/line_convert.h"
-#include "dates/modern_dates.h"
-#include "import/note_lines.h"
-#include "import/store_note.h"
-#include "import/store_place.h"
 
 namespace {
 
@@ -35,7 +35,8 @@ size_t Blanks(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view value(reinterpret_cast<const char*>(data), size);
   std::string date_line = "2 DATE " + std::string(value);
-  for (int format = 0; format <= 6; ++format) Check(rw::ConvertDate20(date_line, format).size() == 15);
+  for (int format = 0; format <= 6; ++format)
+    Check(rw::ConvertDate20(date_line, format).size() == 15);
   Check(rw::TidyDate21(date_line).size() <= 15);
 
   std::string name = rw::PadTo(value, 40);
@@ -75,8 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   Check(rw::TidyDate21(rw::SimplifiedDateLine(date_line)).size() <= 15);
   std::string in_code_page;
-  for (auto set : {rw::GedcomCharset::kUtf8, rw::GedcomCharset::kAnsel,
-                   rw::GedcomCharset::kWindows1252}) {
+  for (auto set :
+       {rw::GedcomCharset::kUtf8, rw::GedcomCharset::kAnsel, rw::GedcomCharset::kWindows1252}) {
     rw::ConvertLine(value, set, rw::CodePage::k437, in_code_page);
     Check(in_code_page.size() <= 4 * value.size());
   }

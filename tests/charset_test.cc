@@ -55,10 +55,18 @@ TEST(GedcomCharsetTest, MarkWinsOverHeader) {
       {"0 HEAD", "ASCII", kCopied},
       {"0 HEAD", "", kCopied},
       {"0 HEAD", "MACINTOSH", kCopied},
-      {"\xEF\xBB\xBF" "0 HEAD", "", kUtf8},
-      {"\xEF\xBB\xBF" "0 HEAD", "ANSEL", kUtf8},
-      {"\xFF\xFE" "0\0", "ANSEL", kUtf16Le},
-      {"\xFE\xFF\0" "0", "", kUtf16Be},
+      {"\xEF\xBB\xBF"
+       "0 HEAD",
+       "", kUtf8},
+      {"\xEF\xBB\xBF"
+       "0 HEAD",
+       "ANSEL", kUtf8},
+      {"\xFF\xFE"
+       "0\0",
+       "ANSEL", kUtf16Le},
+      {"\xFE\xFF\0"
+       "0",
+       "", kUtf16Be},
       {"0\0 \0H\0", "", kCopied},  // UTF-16 without a mark is not recognised
   };
   for (const CharsetCase& c : cases) {
@@ -66,7 +74,9 @@ TEST(GedcomCharsetTest, MarkWinsOverHeader) {
     EXPECT_EQ(CharsetOfFile(mark, c.header_value), c.expected)
         << c.first_bytes << " / " << c.header_value;
   }
-  EXPECT_EQ(MarkLength(MarkAtStart("\xEF\xBB\xBF" "0")), 3u);
+  EXPECT_EQ(MarkLength(MarkAtStart("\xEF\xBB\xBF"
+                                   "0")),
+            3u);
   EXPECT_EQ(MarkLength(MarkAtStart("\xFF\xFE")), 2u);
   EXPECT_EQ(MarkLength(MarkAtStart("0 HEAD")), 0u);
 }
@@ -90,7 +100,11 @@ TEST(GedcomCharsetTest, HeaderScanStopsAtValueOrHeaderEnd) {
   };
   const Case cases[] = {
       {{"0 HEAD", "1 SOUR X", "2 VERS 1", "1 CHAR UTF-8", "1 GEDC", "0 @I1@ INDI"}, "UTF-8", 4},
-      {{"\xEF\xBB\xBF" "0 HEAD", "1 CHAR  ANSEL ", "0 TRLR"}, "ANSEL", 2},
+      {{"\xEF\xBB\xBF"
+        "0 HEAD",
+        "1 CHAR  ANSEL ", "0 TRLR"},
+       "ANSEL",
+       2},
       {{"0 HEAD", "1 SOUR X", "0 @I1@ INDI", "1 CHAR ANSEL"}, "", 3},
       {{"0 @I1@ INDI", "1 CHAR ANSEL"}, "", 1},
       {{"0 HEAD", "2 CHAR ANSEL", "1 CHARSET ANSEL", "1 CHAR"}, "", 4},
@@ -122,66 +136,143 @@ TEST(LineConvertTest, Utf8Letters) {
   constexpr GedcomCharset kUtf8 = GedcomCharset::kUtf8;
   ExpectConversions({
       {kUtf8, k437, "1 NAME Jos\xC3\xA9 /Lindstr\xC3\xB6m/", "1 NAME Jos\x82 /Lindstr\x94m/"},
-      {kUtf8, k850, "\xC3\x98" "ster\xC3\xB8", "\x9D" "ster\x9B"},  // Øster-ø: 850 has them
-      {kUtf8, k437, "\xC3\x98" "ster\xC3\xB8", "Oster" "o"},        // 437 lacks them
-      {kUtf8, k437, "Erd\xC5\x91s", "Erdos"},                       // ő
-      {kUtf8, k437, "\xC5\x81\xC3\xB3" "d\xC5\xBA", "L\xA2" "dz"},   // Łódź
-      {kUtf8, k437, "Bra\xC8\x99ov \xC5\x9E", "Brasov S"},            // ș, Ş
-      {kUtf8, k437, "\xC4\x90" "uro \xC4\xA7", "Duro h"},             // Đ, ħ
-      {kUtf8, k437, "\xC5\x92" "dipe \xC5\x93", "OEdipe oe"},         // Œ, œ
-      {kUtf8, k437, "\xC3\x9E" "ora \xC3\xB0", "THora d"},            // Þ, ð
-      {kUtf8, k850, "\xC3\x9E" "ora \xC3\xB0", "\xE8" "ora \xD0"},
-      {kUtf8, k437, "Stra\xC3\x9F" "e \xC3\x86", "Stra\xE1" "e \x92"},  // ß, Æ are in 437
-      {kUtf8, k437, "\xC7\xBB", "\x86"},          // ǻ: å with its acute taken off
-      {kUtf8, k437, "\xE1\xBB\x87", "e"},         // ệ
+      {kUtf8, k850,
+       "\xC3\x98"
+       "ster\xC3\xB8",
+       "\x9D"
+       "ster\x9B"},  // Øster-ø: 850 has them
+      {kUtf8, k437,
+       "\xC3\x98"
+       "ster\xC3\xB8",
+       "Oster"
+       "o"},                                   // 437 lacks them
+      {kUtf8, k437, "Erd\xC5\x91s", "Erdos"},  // ő
+      {kUtf8, k437,
+       "\xC5\x81\xC3\xB3"
+       "d\xC5\xBA",
+       "L\xA2"
+       "dz"},                                               // Łódź
+      {kUtf8, k437, "Bra\xC8\x99ov \xC5\x9E", "Brasov S"},  // ș, Ş
+      {kUtf8, k437,
+       "\xC4\x90"
+       "uro \xC4\xA7",
+       "Duro h"},  // Đ, ħ
+      {kUtf8, k437,
+       "\xC5\x92"
+       "dipe \xC5\x93",
+       "OEdipe oe"},  // Œ, œ
+      {kUtf8, k437,
+       "\xC3\x9E"
+       "ora \xC3\xB0",
+       "THora d"},  // Þ, ð
+      {kUtf8, k850,
+       "\xC3\x9E"
+       "ora \xC3\xB0",
+       "\xE8"
+       "ora \xD0"},
+      {kUtf8, k437,
+       "Stra\xC3\x9F"
+       "e \xC3\x86",
+       "Stra\xE1"
+       "e \x92"},                                    // ß, Æ are in 437
+      {kUtf8, k437, "\xC7\xBB", "\x86"},             // ǻ: å with its acute taken off
+      {kUtf8, k437, "\xE1\xBB\x87", "e"},            // ệ
       {kUtf8, k437, "\xC6\x92 \xC3\x97", "\x9F x"},  // ƒ in 437, × not
       {kUtf8, k850, "\xC6\x92 \xC3\x97", "\x9F \x9E"},
       {kUtf8, k437, "\xCE\xB1\xCE\xB2", "\xE0?"},  // α is in 437, β is not
       {kUtf8, k437, "\xE4\xB8\xAD \xF0\x9F\x98\x80", "? ?"},
-      {kUtf8, k437, "\xE2\x82\xAC" "5 \xE2\x80\x9Cq\xE2\x80\x9D \xE2\x80\x93 \xE2\x80\xA6",
+      {kUtf8, k437,
+       "\xE2\x82\xAC"
+       "5 \xE2\x80\x9Cq\xE2\x80\x9D \xE2\x80\x93 \xE2\x80\xA6",
        "EUR5 \"q\" - ..."},
       {kUtf8, k437, "\xE2\x80\xA0 1900", "+ 1900"},  // †
-      {kUtf8, k437, "soft\xC2\xAD" "hyphen", "softhyphen"},
-      {kUtf8, k850, "soft\xC2\xAD" "hyphen", "soft\xF0" "hyphen"},
+      {kUtf8, k437,
+       "soft\xC2\xAD"
+       "hyphen",
+       "softhyphen"},
+      {kUtf8, k850,
+       "soft\xC2\xAD"
+       "hyphen",
+       "soft\xF0"
+       "hyphen"},
   });
 }
 
 TEST(LineConvertTest, Utf8MarksMarkAndInvalidBytes) {
   constexpr GedcomCharset kUtf8 = GedcomCharset::kUtf8;
   ExpectConversions({
-      {kUtf8, k437, "\xEF\xBB\xBF" "0 HEAD", "0 HEAD"},
-      {kUtf8, k437, "Jose\xCC\x81", "Jos\x82"},              // e + combining acute
-      {kUtf8, k437, "a\xCC\x8A\xCC\x81", "\x86"},           // a + ring + acute: ǻ, then å
-      {kUtf8, k437, "e\xCC\xA3\xCC\x82", "e"},              // marks in either order: ệ
-      {kUtf8, k437, "q\xCC\x81", "q"},                      // no q with acute: mark dropped
-      {kUtf8, k437, "\xCC\x81x", "x"},                      // a mark on nothing
+      {kUtf8, k437,
+       "\xEF\xBB\xBF"
+       "0 HEAD",
+       "0 HEAD"},
+      {kUtf8, k437, "Jose\xCC\x81", "Jos\x82"},    // e + combining acute
+      {kUtf8, k437, "a\xCC\x8A\xCC\x81", "\x86"},  // a + ring + acute: ǻ, then å
+      {kUtf8, k437, "e\xCC\xA3\xCC\x82", "e"},     // marks in either order: ệ
+      {kUtf8, k437, "q\xCC\x81", "q"},             // no q with acute: mark dropped
+      {kUtf8, k437, "\xCC\x81x", "x"},             // a mark on nothing
       // Bytes that are not UTF-8 read as code page 1252.
       {kUtf8, k437, "Jos\xE9 M\xFCller", "Jos\x82 M\x81ller"},
-      {kUtf8, k850, "end \xC3", "end \xC7"},                 // truncated: Ã
+      {kUtf8, k850, "end \xC3", "end \xC7"},  // truncated: Ã
       {kUtf8, k437, "end \xC3", "end A"},
-      {kUtf8, k437, "\xE2\x82", "\x83,"},                   // truncated: â ‚
+      {kUtf8, k437, "\xE2\x82", "\x83,"},  // truncated: â ‚
       {kUtf8, k437, "\xC3(", "A("},
-      {kUtf8, k437, "\xC0\xAF", "A-"},                      // overlong: À ¯
-      {kUtf8, k437, "\xED\xA0\x80", "\xA1\xFF" "EUR"},      // a surrogate: í, no-break blank, €
-      {kUtf8, k437, "\xF4\x90\x80\x80", "\x93?EUREUR"},     // past U+10FFFF
+      {kUtf8, k437, "\xC0\xAF", "A-"},  // overlong: À ¯
+      {kUtf8, k437, "\xED\xA0\x80",
+       "\xA1\xFF"
+       "EUR"},                                           // a surrogate: í, no-break blank, €
+      {kUtf8, k437, "\xF4\x90\x80\x80", "\x93?EUREUR"},  // past U+10FFFF
       {kUtf8, k437, "\x80\x81\x8D", "EUR??"},
-      {kUtf8, k437, "\xF0\x9F\x98", "dY~"},                 // truncated: ð Ÿ ˜
+      {kUtf8, k437, "\xF0\x9F\x98", "dY~"},  // truncated: ð Ÿ ˜
   });
 }
 
 TEST(LineConvertTest, AnselMarksStandBeforeTheirLetter) {
   constexpr GedcomCharset kAnsel = GedcomCharset::kAnsel;
   ExpectConversions({
-      {kAnsel, k437, "Jos\xE2" "e M\xE8" "uller", "Jos\x82 M\x81ller"},
-      {kAnsel, k437, "\xF0" "c\xEA" "a\xE1" "e\xE3" "o\xE4" "n", "\x87\x86\x8A\x93\xA4"},
-      {kAnsel, k437, "\xA1\xB1\xA2\xB2\xA5\xB5\xA6\xB6", "Ll" "Oo" "\x92\x91" "OEoe"},
+      {kAnsel, k437,
+       "Jos\xE2"
+       "e M\xE8"
+       "uller",
+       "Jos\x82 M\x81ller"},
+      {kAnsel, k437,
+       "\xF0"
+       "c\xEA"
+       "a\xE1"
+       "e\xE3"
+       "o\xE4"
+       "n",
+       "\x87\x86\x8A\x93\xA4"},
+      {kAnsel, k437, "\xA1\xB1\xA2\xB2\xA5\xB5\xA6\xB6",
+       "Ll"
+       "Oo"
+       "\x92\x91"
+       "OEoe"},
       {kAnsel, k850, "\xA2\xB2\xA4\xB4\xBA", "\x9D\x9B\xE8\xE7\xD0"},
-      {kAnsel, k437, "Stra\xCF" "e \xC7 \xC3 \xB9 \xC8", "Stra\xE1" "e \xE1 (C) \x9C EUR"},
-      {kAnsel, k437, "\xE9" "s\xEE" "o\xF7" "s\xF2" "z", "sosz"},  // š ő ș ẓ
-      {kAnsel, k437, "\xEA\xE2" "a", "\x86"},   // ring then acute: ǻ, then å
-      {kAnsel, k437, "\xE2\xEA" "a", "\xA0"},   // acute first: á, the ring does not go on it
-      {kAnsel, k437, "\xE3\xF2" "e", "e"},      // ệ
-      {kAnsel, k437, "e\xE2", "e"},             // a mark with no letter after it
+      {kAnsel, k437,
+       "Stra\xCF"
+       "e \xC7 \xC3 \xB9 \xC8",
+       "Stra\xE1"
+       "e \xE1 (C) \x9C EUR"},
+      {kAnsel, k437,
+       "\xE9"
+       "s\xEE"
+       "o\xF7"
+       "s\xF2"
+       "z",
+       "sosz"},  // š ő ș ẓ
+      {kAnsel, k437,
+       "\xEA\xE2"
+       "a",
+       "\x86"},  // ring then acute: ǻ, then å
+      {kAnsel, k437,
+       "\xE2\xEA"
+       "a",
+       "\xA0"},  // acute first: á, the ring does not go on it
+      {kAnsel, k437,
+       "\xE3\xF2"
+       "e",
+       "e"},                         // ệ
+      {kAnsel, k437, "e\xE2", "e"},  // a mark with no letter after it
       {kAnsel, k437, "\xE2 x", " x"},
       {kAnsel, k437, "\x80\xA0\xBB\xFC\xFF", "?????"},
   });
@@ -265,8 +356,12 @@ std::string FromUtf16(std::string_view bytes, bool big_endian, size_t chunk) {
 TEST(Utf16Test, ChunksSplitAnywhere) {
   using namespace std::string_view_literals;
   // "0 Jé𝄞\r\n" with a mark in front.
-  const std::string_view little = "\xFF\xFE" "0\0 \0J\0\xE9\0\x34\xD8\x1E\xDD\r\0\n\0"sv;
-  const std::string_view big = "\xFE\xFF\0" "0\0 \0J\0\xE9\xD8\x34\xDD\x1E\0\r\0\n"sv;
+  const std::string_view little =
+      "\xFF\xFE"
+      "0\0 \0J\0\xE9\0\x34\xD8\x1E\xDD\r\0\n\0"sv;
+  const std::string_view big =
+      "\xFE\xFF\0"
+      "0\0 \0J\0\xE9\xD8\x34\xDD\x1E\0\r\0\n"sv;
   const std::string expected = "0 J\xC3\xA9\xF0\x9D\x84\x9E\r\n";
   for (size_t chunk = 1; chunk <= little.size(); ++chunk) {
     EXPECT_EQ(FromUtf16(little, false, chunk), expected) << chunk;
@@ -282,11 +377,15 @@ TEST(Utf16Test, BrokenInputBecomesReplacement) {
     std::string expected;
   };
   const Case cases[] = {
-      {"A\0\x34\xD8"sv, "A" + kBad},                  // a high half at the end
-      {"\x34\xD8" "B\0"sv, kBad + "B"},               // a high half without its low half
-      {"\x1E\xDD" "B\0"sv, kBad + "B"},               // a low half alone
-      {"A\0B"sv, "A" + kBad},                         // an odd byte at the end
-      {"A\0\xFF\xFE"sv, "A\xEF\xBB\xBF"},             // a mark past the start is a character
+      {"A\0\x34\xD8"sv, "A" + kBad},  // a high half at the end
+      {"\x34\xD8"
+       "B\0"sv,
+       kBad + "B"},  // a high half without its low half
+      {"\x1E\xDD"
+       "B\0"sv,
+       kBad + "B"},                        // a low half alone
+      {"A\0B"sv, "A" + kBad},              // an odd byte at the end
+      {"A\0\xFF\xFE"sv, "A\xEF\xBB\xBF"},  // a mark past the start is a character
   };
   for (const Case& c : cases) EXPECT_EQ(FromUtf16(c.bytes, false, 1), c.expected);
 }

@@ -1,3 +1,5 @@
+#include "check/check.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "alpha/alpha_file.h"
-#include "check/check.h"
 #include "db/num_codes.h"
 #include "db/records.h"
 #include "db/text.h"
@@ -23,8 +24,8 @@ using L = LocationRecord;
 using Msg = MessageRecord;
 
 void Set(std::string& record, Field f, std::string_view value, int slot = 1) {
-  record.replace(static_cast<size_t>(f.offset + (slot - 1) * f.width),
-                 static_cast<size_t>(f.width), PadTo(value, static_cast<size_t>(f.width)));
+  record.replace(static_cast<size_t>(f.offset + (slot - 1) * f.width), static_cast<size_t>(f.width),
+                 PadTo(value, static_cast<size_t>(f.width)));
 }
 void SetRef(std::string& record, Field f, int n, int slot = 1) {
   Set(record, f, n == 0 ? "  " : EncodeNum2(n), slot);
@@ -35,7 +36,7 @@ void SetRef(std::string& record, Field f, int n, int slot = 1) {
 struct Fixture {
   std::vector<std::string> names, marriages, messages, locations;
   bool alpha_from_names = true;
-  std::string alpha;  // used when !alpha_from_names
+  std::string alpha;           // used when !alpha_from_names
   std::string extra_bytes[4];  // appended to the four files as they are written
 
   std::string& Name(int n) { return names[static_cast<size_t>(n - 1)]; }
@@ -55,8 +56,7 @@ struct Fixture {
     // 1 John (husband of 1), 2 Mary (wife of 1 and 3), 3 Ann (their child),
     // 4 a person no longer used, 5 the "*Unknown" husband of marriage 3.
     names = {Person(1, "John Smith", "M"), Person(2, "Mary Brown", "F"),
-             Person(3, "Ann Smith", "F"), Person(4, "Not used", " "),
-             Person(5, "*Unknown", "M")};
+             Person(3, "Ann Smith", "F"), Person(4, "Not used", " "), Person(5, "*Unknown", "M")};
     SetRef(Name(1), N::marriages, 1);
     SetRef(Name(1), N::messages, 1);
     SetRef(Name(1), N::messages, 2, 2);
@@ -205,14 +205,13 @@ TEST(Check, OneFixturePerFaultKind) {
        [](Fixture& f) { SetRef(f.Name(2), N::messages, 40); }, FaultKind::kLinkPastEnd,
        "FAMLFILE.DT4", 2},
       {"a location owned by a marriage past the end",
-       [](Fixture& f) { Set(f.Location(2), L::owner, EncodeNum5(30)); },
-       FaultKind::kLinkPastEnd, "LOCATEFL.DT4", 2},
+       [](Fixture& f) { Set(f.Location(2), L::owner, EncodeNum5(30)); }, FaultKind::kLinkPastEnd,
+       "LOCATEFL.DT4", 2},
       {"a child that is no longer used",
        [](Fixture& f) { SetRef(f.Marriage(1), M::children, 4, 2); }, FaultKind::kLinkToNoPerson,
        "MARRFILE.DT4", 1},
-      {"a placeholder as a child",
-       [](Fixture& f) { SetRef(f.Marriage(1), M::children, 5, 2); }, FaultKind::kLinkToNoPerson,
-       "MARRFILE.DT4", 1},
+      {"a placeholder as a child", [](Fixture& f) { SetRef(f.Marriage(1), M::children, 5, 2); },
+       FaultKind::kLinkToNoPerson, "MARRFILE.DT4", 1},
       {"a wife that does not list her marriage",
        [](Fixture& f) { SetRef(f.Name(2), N::marriages, 0, 2); }, FaultKind::kSpouseNotListing,
        "MARRFILE.DT4", 3},

@@ -48,10 +48,9 @@ TEST(CliArgs, DefaultsOfEachCommand) {
 }
 
 TEST(CliArgs, EveryOptionInBothSpellings) {
-  for (const char* line :
-       {"export --db d --format paf21 --submitter Ann --force -",
-        "export --db=d --format=paf21 --submitter=Ann --force -",
-        "export - --force --submitter Ann --format=paf21 --db d"}) {
+  for (const char* line : {"export --db d --format paf21 --submitter Ann --force -",
+                           "export --db=d --format=paf21 --submitter=Ann --force -",
+                           "export - --force --submitter Ann --format=paf21 --db d"}) {
     ParsedArgs p = Parse(line);
     ASSERT_EQ(p.outcome, ParsedArgs::Outcome::kRun) << line << ": " << p.text;
     EXPECT_EQ(p.export_args.db, "d");
@@ -136,14 +135,12 @@ TEST(CliArgs, UsageErrorsNameTheBadArgument) {
       {"import - ", "rwgedcom import: operand '-': the import needs a file"},
       {"import a b", "rwgedcom import: extra operand 'b'"},
       {"import --force x", "rwgedcom import: unknown option '--force'"},
-      {"import --date-format 7 x",
-       "rwgedcom import: option '--date-format': value '7' is not 0-6"},
+      {"import --date-format 7 x", "rwgedcom import: option '--date-format': value '7' is not 0-6"},
       {"import --date-format=-1 x",
        "rwgedcom import: option '--date-format': value '-1' is not 0-6"},
       {"import --date-format 02 x",
        "rwgedcom import: option '--date-format': value '02' is not 0-6"},
-      {"import --date-format= x",
-       "rwgedcom import: option '--date-format': value '' is not 0-6"},
+      {"import --date-format= x", "rwgedcom import: option '--date-format': value '' is not 0-6"},
       {"import x --date-format", "rwgedcom import: option '--date-format' needs a value"},
       {"import --dialect 2.2 x",
        "rwgedcom import: option '--dialect': value '2.2' is not auto, 2.0 or 2.1"},

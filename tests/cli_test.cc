@@ -44,7 +44,7 @@ TEST(CommandLine, ImportLeavesTheSameFilesAsTheDialogue) {
     bool into_examples;
     const char* dialect;  // as typed in the dialogue
     const char* date_format;
-    const char* title;    // the dialogue's 1-3
+    const char* title;  // the dialogue's 1-3
     std::vector<std::string> options;
   };
   const Case cases[] = {
@@ -66,15 +66,16 @@ TEST(CommandLine, ImportLeavesTheSameFilesAsTheDialogue) {
     }
     {
       test::ScopedEnv drive("RWGEDCOM_DRIVE_C", dialogue / "notes");
-      std::string answers = "A\nC\n" + dialogue / "db" + "/\n" RW_EXAMPLES "/" + k.gedcom +
-                            "\nC:\\\n" + k.dialect + "\n" +
-                            (std::string(k.date_format).empty() ? "" : k.date_format + std::string("\n")) +
-                            k.title + "\nY\n";
+      std::string answers =
+          "A\nC\n" + dialogue / "db" + "/\n" RW_EXAMPLES "/" + k.gedcom + "\nC:\\\n" + k.dialect +
+          "\n" + (std::string(k.date_format).empty() ? "" : k.date_format + std::string("\n")) +
+          k.title + "\nY\n";
       ASSERT_EQ(RunBinary({RW_BINARY}, answers, dialogue.path()).status, 0);
     }
     {
       test::ScopedEnv drive("RWGEDCOM_DRIVE_C", command / "notes");
-      std::vector<std::string> args = {RW_BINARY, "import", "--db", command / "db", "--notes", "C:\\"};
+      std::vector<std::string> args = {RW_BINARY,      "import",  "--db",
+                                       command / "db", "--notes", "C:\\"};
       args.insert(args.end(), k.options.begin(), k.options.end());
       args.push_back(RW_EXAMPLES "/" + std::string(k.gedcom));
       test::RunResult run = RunBinary(args, "", command.path());
@@ -134,9 +135,9 @@ TEST(CommandLine, ImportTellsWhatItDidNotCarry) {
   fs::create_directories(dir / "db");
   WriteFile(dir / "IN.GED", test::Gedcom({"0 HEAD", "0 @S1@ SOUR", "0 @I1@ INDI",
                                           "1 NAME Ann /Early/", "1 RESI", "1 RESI", "0 TRLR"}));
-  test::RunResult run = RunBinary({RW_BINARY, "import", "--db", dir / "db", "--report",
-                                   dir / "report.txt", dir / "IN.GED"},
-                                  "", dir.path(), /*with_stderr=*/false);
+  test::RunResult run = RunBinary(
+      {RW_BINARY, "import", "--db", dir / "db", "--report", dir / "report.txt", dir / "IN.GED"}, "",
+      dir.path(), /*with_stderr=*/false);
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("people               1 added (record 1)"), std::string::npos)
       << run.output;
@@ -156,8 +157,9 @@ TEST(CommandLine, AnUnfinishedImportIsUndoneFirst) {
   const auto before = FilesOf(dir / "db");
   {
     test::ScopedEnv crash("RWGEDCOM_TEST_CRASH_AT_WRITE", "3");
-    test::RunResult run = RunBinary(
-        {RW_BINARY, "import", "--db", dir / "db", RW_EXAMPLES "/hartley-paf21.ged"}, "", dir.path());
+    test::RunResult run =
+        RunBinary({RW_BINARY, "import", "--db", dir / "db", RW_EXAMPLES "/hartley-paf21.ged"}, "",
+                  dir.path());
     ASSERT_NE(run.status, 0);
   }
   ASSERT_TRUE(fs::exists(dir / "db/RWGEDCOM.JNL"));
@@ -213,14 +215,14 @@ TEST(CommandLine, StandardOutputClosedEarlyIsAFailure) {
   }
   lines.push_back("0 TRLR");
   WriteFile(dir / "IN.GED", test::Gedcom(lines));
-  ASSERT_EQ(RunBinary({RW_BINARY, "import", "--db", dir / "db", dir / "IN.GED"}, "", dir.path())
-                .status,
-            0);
-  test::RunResult piped = RunBinary(
-      {"/bin/bash", "-c",
-       "\"$0\" export --db \"$1\" - | head -c 10 >/dev/null; echo \"${PIPESTATUS[0]}\"",
-       RW_BINARY, dir / "db"},
-      "", dir.path(), /*with_stderr=*/false);
+  ASSERT_EQ(
+      RunBinary({RW_BINARY, "import", "--db", dir / "db", dir / "IN.GED"}, "", dir.path()).status,
+      0);
+  test::RunResult piped =
+      RunBinary({"/bin/bash", "-c",
+                 "\"$0\" export --db \"$1\" - | head -c 10 >/dev/null; echo \"${PIPESTATUS[0]}\"",
+                 RW_BINARY, dir / "db"},
+                "", dir.path(), /*with_stderr=*/false);
   EXPECT_EQ(piped.output, "1\n");
 }
 

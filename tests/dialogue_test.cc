@@ -552,8 +552,11 @@ TEST_F(DialogueTest, ErrorReportsNameTheFileAndStop) {
                              ">\n\nNo Rootwell database in " + nowhere + "\\\n");
   const std::string in = GedcomIn();
   EXPECT_EQ(Run({"A", "C", nowhere, in, ""}), 1);
-  EXPECT_NE(transcript_.find("\nOPENING " + nowhere + "\\FAMLFILE.DT4\n\nError trying to open "
-                             "file: " + nowhere + "\\FAMLFILE.DT4\nThe database directory cannot "
+  EXPECT_NE(transcript_.find("\nOPENING " + nowhere +
+                             "\\FAMLFILE.DT4\n\nError trying to open "
+                             "file: " +
+                             nowhere +
+                             "\\FAMLFILE.DT4\nThe database directory cannot "
                              "be written: "),
             std::string::npos)
       << transcript_;

@@ -4,12 +4,12 @@
 
 #include <filesystem>
 
+#include "db/database.h"
 #include "db/num_codes.h"
 #include "db/text.h"
+#include "import/store_place.h"
 #include "import20/paf20.h"
 #include "import20/refnum.h"
-#include "db/database.h"
-#include "import/store_place.h"
 #include "support/records.h"
 #include "support/samples.h"
 #include "support/scripted_console.h"
@@ -417,9 +417,9 @@ TEST_F(Import20, OtheFillsTheSpousesFirstFreeSlot) {
   // records and get no placeholder.
   EXPECT_EQ(MarriageRecordAt(1), std::string(Marriage(1, 2, 1)));
   EXPECT_EQ(NameRecords(), 2);
-  EXPECT_EQ(File("MARRFILE.DT4"),
-            std::string(Marriage(1, 2, 1)) + std::string(Marriage(2, 0, 0)) +
-                std::string(Marriage(3, 0, 0)) + std::string(Marriage(4, 0, 0)));
+  EXPECT_EQ(File("MARRFILE.DT4"), std::string(Marriage(1, 2, 1)) + std::string(Marriage(2, 0, 0)) +
+                                      std::string(Marriage(3, 0, 0)) +
+                                      std::string(Marriage(4, 0, 0)));
 }
 
 TEST_F(Import20, OtheWithoutAReferenceAddsNothing) {

@@ -11,10 +11,10 @@
 #include "db/text.h"
 #include "dialogue/dialogue.h"
 #include "import/import_steps.h"
-#include "import21/convname.h"
-#include "import21/cross_refs.h"
 #include "import/store_note.h"
 #include "import/store_place.h"
+#include "import21/convname.h"
+#include "import21/cross_refs.h"
 #include "support/records.h"
 #include "support/samples.h"
 #include "support/scripted_console.h"
@@ -71,7 +71,7 @@ class Paf21Run {
       end = e;
     }
     c_->message_text_out.Close(error);  // the alpha file step closes it in a whole run
-    c_->db.Flush();                   // as the program does at its end
+    c_->db.Flush();                     // as the program does at its end
     return end;
   }
 
@@ -129,8 +129,12 @@ TEST(GetnumKey, TakesTheCharactersAfterTheLetterUpToTheClosingAt) {
 TEST(GetnumTable, EntriesFollowFirstAppearanceAndTheTwoTablesAreApart) {
   ScriptedConsole console;
   paf21::CrossRefs refs(console);
-  auto person = [&](std::string_view line) { return paf21::LookUpIndividual(refs, line, FirstAtSign(line) + 2); };
-  auto family = [&](std::string_view line) { return paf21::LookUpFamily(refs, line, FirstAtSign(line) + 2); };
+  auto person = [&](std::string_view line) {
+    return paf21::LookUpIndividual(refs, line, FirstAtSign(line) + 2);
+  };
+  auto family = [&](std::string_view line) {
+    return paf21::LookUpFamily(refs, line, FirstAtSign(line) + 2);
+  };
   EXPECT_EQ(person("0 @I12@ INDI").entry, 1);
   EXPECT_EQ(person("0 @I7@ INDI").entry, 2);
   EXPECT_EQ(person("1 HUSB @I12@").entry, 1);
@@ -149,7 +153,8 @@ TEST(GetnumTable, AFullTableEndsTheProgramAtTheFirstKeyThatDoesNotFit) {
     int capacity = individuals ? paf21::kMaxIndividualKeys : paf21::kMaxFamilyKeys;
     auto look = [&](int i) {
       std::string line = "1 XXXX @K" + std::to_string(i) + "@";
-      return individuals ? paf21::LookUpIndividual(refs, line, 9) : paf21::LookUpFamily(refs, line, 9);
+      return individuals ? paf21::LookUpIndividual(refs, line, 9)
+                         : paf21::LookUpFamily(refs, line, 9);
     };
     for (int i = 1; i <= capacity; ++i) ASSERT_EQ(look(i).entry, i);
     EXPECT_EQ(look(capacity).entry, capacity);  // a known key still fits
@@ -209,7 +214,7 @@ TEST(Import21Person, TitlePlacementPutsTheTitleBeforeOrAfterTheNameOrIntoTheOccu
       {0, {"1 NAME John /Smith/", "1 TITL Dr."}, "John Smith", ""},
       {99, {"1 NAME John /Smith/", "1 TITL Dr."}, "John Smith", ""},
       {1, {"1 TITL Dr.", "1 NAME John /Smith/"}, "John Smith", ""},  // the name line replaces it
-      {3, {"1 TITL Dr.", "1 OCCU Farmer"}, "-----", "Farmer"},  // whichever came last
+      {3, {"1 TITL Dr.", "1 OCCU Farmer"}, "-----", "Farmer"},       // whichever came last
       {3, {"1 OCCU Farmer", "1 TITL Dr."}, "-----", "Dr."},
       {2,
        {"1 NAME Abcdefghij Klmnopqrst /Uvwxyzabcdefgh/", "1 TITL Professor"},
@@ -747,7 +752,8 @@ TEST(Import21, A13001stIndividualEndsTheImportAndKeepsWhatWasWritten) {
 
 TEST(Import21, A7001stFamilyEndsTheImport) {
   std::string text = "0 @I1@ INDI\r\n";
-  for (int f = 1; f <= paf21::kMaxFamilyKeys + 1; ++f) text += "1 FAMC @F" + std::to_string(f) + "@\r\n";
+  for (int f = 1; f <= paf21::kMaxFamilyKeys + 1; ++f)
+    text += "1 FAMC @F" + std::to_string(f) + "@\r\n";
   text += "0 TRLR\r\n";
   Paf21Run run;
   std::optional<ProgramEnd> end = run.Import(text);
@@ -794,9 +800,9 @@ TEST(Import21, AMarriageNumberWithoutAFamilyRecordIsKeptByAClearedRecord) {
   EXPECT_EQ(run.Names().size(), 1u);  // no placeholders for F1 and F3
   using M = MarriageRecord;
   // 1 and 3 are cleared records: no later import can hand their numbers out again.
-  EXPECT_EQ(run.Marriages(), (Records{Record::Marriage(1),
-                                      Record::Marriage(2).Num2(M::husband, 1).Num2(M::wife, 1),
-                                      Record::Marriage(3)}));
+  EXPECT_EQ(run.Marriages(),
+            (Records{Record::Marriage(1), Record::Marriage(2).Num2(M::husband, 1).Num2(M::wife, 1),
+                     Record::Marriage(3)}));
 }
 
 TEST(Import21, SameRecordsTwiceKeepTheirNumbersAndTheSecondCopyWins) {
@@ -917,7 +923,10 @@ TEST(Import21Lines, TextIsTurnedIntoTheCodePageAndLongNotesAreWrapped) {
     words += (i > 1 ? " word" : "word") + std::string(i < 10 ? "0" : "") + std::to_string(i);
   }
   const Case cases[] = {
-      {"bom_utf8.ged", "Jos\x82 N\xA3\xA4" "ez", {"Born in M\xA0laga."}},
+      {"bom_utf8.ged",
+       "Jos\x82 N\xA3\xA4"
+       "ez",
+       {"Born in M\xA0laga."}},
       {"ansel.ged", "Ren\x82 M\x81ller", {"Lived in K\x94ln."}},
       {"long_line.ged",
        "Tom Long",
@@ -962,8 +971,8 @@ size_t DatedFirstBirths(const std::string& path) {
       counted = false;
     } else if (line.starts_with("1 ") && at != kOther) {
       at = at == kPerson && line.starts_with("1 BIRT") ? kFirstBirth
-           : at == kFirstBirth || at == kPastBirth ? kPastBirth
-                                                   : kPerson;
+           : at == kFirstBirth || at == kPastBirth     ? kPastBirth
+                                                       : kPerson;
     } else if (at == kFirstBirth && line.starts_with("2 DATE ") && !counted) {
       ++dated;
       counted = true;
@@ -1070,8 +1079,9 @@ TEST(Import21Modern, LongIdentifiersStayApart) {
   lines.insert(lines.begin() + 2, "1 FAMS @F1234_567810@");
   lines.insert(lines.begin() + 5, "1 FAMS @F1234_567810@");
   lines.insert(lines.begin() + 8, "1 FAMC @F1234_567811@");
-  for (const char* l : {"0 @F1234_567810@ FAM", "1 HUSB @I102233434510@", "1 WIFE @I102233434511@",
-                        "0 @F1234_567811@ FAM", "1 HUSB @I102233434511@", "1 CHIL @I102233434512@"}) {
+  for (const char* l :
+       {"0 @F1234_567810@ FAM", "1 HUSB @I102233434510@", "1 WIFE @I102233434511@",
+        "0 @F1234_567811@ FAM", "1 HUSB @I102233434511@", "1 CHIL @I102233434512@"}) {
     lines.push_back(l);
   }
   Paf21Run run;
@@ -1090,27 +1100,47 @@ TEST(Import21Modern, LongIdentifiersStayApart) {
 // deeper structures (a source with its own date) are passed over.
 TEST(Import21Modern, EventDetailsBeforeTheDateAreNoEnd) {
   Paf21Run run;
-  ASSERT_FALSE(run.Import(Modern({"0 @I1@ INDI", "1 NAME Ann /Early/", "1 BIRT", "2 TYPE natural",
-                                  "2 _UID 1234", "2 SOUR @S1@", "3 PAGE 12", "3 DATE 1 JAN 2000",
-                                  "2 DATE 4 MAY 1954", "2 RIN 7", "2 PLAC Leeds", "3 MAP",
-                                  "4 LATI N53.8", "1 DEAT Y", "2 PLAC York", "1 SEX F"})));
+  ASSERT_FALSE(run.Import(
+      Modern({"0 @I1@ INDI", "1 NAME Ann /Early/", "1 BIRT", "2 TYPE natural", "2 _UID 1234",
+              "2 SOUR @S1@", "3 PAGE 12", "3 DATE 1 JAN 2000", "2 DATE 4 MAY 1954", "2 RIN 7",
+              "2 PLAC Leeds", "3 MAP", "4 LATI N53.8", "1 DEAT Y", "2 PLAC York", "1 SEX F"})));
   EXPECT_EQ(run.NameField(1, NameRecord::birth_date), Padded(" 4 MAY 1954", 15));
   EXPECT_EQ(run.NameField(1, NameRecord::death_date), Padded("", 15));
   EXPECT_EQ(run.NameField(1, NameRecord::sex), "F");
-  EXPECT_EQ(run.Locations(), (Records{Record::Location(1, 1, "Leeds", 1),
-                                      Record::Location(2, 1, "York", 3)}));
+  EXPECT_EQ(run.Locations(),
+            (Records{Record::Location(1, 1, "Leeds", 1), Record::Location(2, 1, "York", 3)}));
 }
 
 // The first of each value is the preferred one; later ones are passed over,
 // their places too. A later FAMC still numbers its family.
 TEST(Import21Modern, TheFirstValueIsStored) {
   Paf21Run run;
-  ASSERT_FALSE(run.Import(Modern(
-      {"0 @I1@ INDI", "1 NAME Mary /Birth/", "1 NAME Mary /Married/", "2 TYPE married",
-       "1 SEX F", "1 SEX M", "1 OCCU Weaver", "1 OCCU Spinner", "1 REFN 17", "1 REFN 18",
-       "1 BIRT", "2 DATE 1 MAY 1900", "2 PLAC Leeds", "1 BIRT", "2 DATE 2 MAY 1900",
-       "2 PLAC Hull", "1 FAMC @F1@", "1 FAMC @F2@", "0 @F1@ FAM", "1 MARR", "2 DATE 1880",
-       "1 MARR", "2 DATE 1881", "2 PLAC Ripon", "0 @F2@ FAM", "1 CHIL @I1@"})));
+  ASSERT_FALSE(run.Import(Modern({"0 @I1@ INDI",
+                                  "1 NAME Mary /Birth/",
+                                  "1 NAME Mary /Married/",
+                                  "2 TYPE married",
+                                  "1 SEX F",
+                                  "1 SEX M",
+                                  "1 OCCU Weaver",
+                                  "1 OCCU Spinner",
+                                  "1 REFN 17",
+                                  "1 REFN 18",
+                                  "1 BIRT",
+                                  "2 DATE 1 MAY 1900",
+                                  "2 PLAC Leeds",
+                                  "1 BIRT",
+                                  "2 DATE 2 MAY 1900",
+                                  "2 PLAC Hull",
+                                  "1 FAMC @F1@",
+                                  "1 FAMC @F2@",
+                                  "0 @F1@ FAM",
+                                  "1 MARR",
+                                  "2 DATE 1880",
+                                  "1 MARR",
+                                  "2 DATE 1881",
+                                  "2 PLAC Ripon",
+                                  "0 @F2@ FAM",
+                                  "1 CHIL @I1@"})));
   EXPECT_EQ(run.NameField(1, NameRecord::name), Padded("Mary Birth", 40));
   EXPECT_EQ(run.NameField(1, NameRecord::sex), "F");
   EXPECT_EQ(run.NameField(1, NameRecord::occupation), Padded("Weaver", 25));
@@ -1164,9 +1194,8 @@ TEST(Import21Modern, NotesAsWritten) {
         "2 CONT not a note"},
        {"One"}},
       {"a shared note, before and after",
-       {"0 @N1@ NOTE Shared", "1 CONC  text", "1 CONT second line", "1 SOUR @S1@",
-        "0 @I1@ INDI", "1 NOTE @N1@", "1 NOTE Own", "0 @I2@ INDI", "1 NOTE @N2@",
-        "0 @N2@ NOTE", "1 CONT Later"},
+       {"0 @N1@ NOTE Shared", "1 CONC  text", "1 CONT second line", "1 SOUR @S1@", "0 @I1@ INDI",
+        "1 NOTE @N1@", "1 NOTE Own", "0 @I2@ INDI", "1 NOTE @N2@", "0 @N2@ NOTE", "1 CONT Later"},
        {"Shared text", "second line", "Own", "", "Later"}},
       {"a missing or self-naming note record stores nothing",
        {"0 @I1@ INDI", "1 NOTE @N9@", "1 NOTE @N3@", "0 @N3@ NOTE @N3@"},
@@ -1215,9 +1244,14 @@ TEST(Import21Modern, CharacterSetsIntoTheCodePage) {
       {"ANSI", "1 CHAR ANSI", "Ren\xE9 /X/", "437", "Ren\x82 X"},
       {"IBMPC copied", "1 CHAR IBMPC", "Ren\x82 /X/", "437", "Ren\x82 X"},
       {"unknown copied", "1 CHAR KLINGON", "Ren\xE9 /X/", "437", "Ren\xE9 X"},
-      {"a mark wins over ANSEL", "\xEF\xBB\xBF" "1 CHAR ANSEL", "Jos\xC3\xA9 /X/", "437",
-       "Jos\x82 X"},
-      {"ANSEL", "1 CHAR ANSEL", "Ren\xE2" "e /M\xE8uller/", "437", "Ren\x82 M\x81ller"},
+      {"a mark wins over ANSEL",
+       "\xEF\xBB\xBF"
+       "1 CHAR ANSEL",
+       "Jos\xC3\xA9 /X/", "437", "Jos\x82 X"},
+      {"ANSEL", "1 CHAR ANSEL",
+       "Ren\xE2"
+       "e /M\xE8uller/",
+       "437", "Ren\x82 M\x81ller"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -1229,8 +1263,8 @@ TEST(Import21Modern, CharacterSetsIntoTheCodePage) {
     }
     Paf21Run run;
     run.set_code_page(std::string(k.code_page) == "850" ? CodePage::k850 : CodePage::k437);
-    ASSERT_FALSE(run.Import(mark + test::Gedcom({"0 HEAD", head, "0 @I1@ INDI",
-                                                 "1 NAME " + k.name, "0 TRLR"})));
+    ASSERT_FALSE(run.Import(
+        mark + test::Gedcom({"0 HEAD", head, "0 @I1@ INDI", "1 NAME " + k.name, "0 TRLR"})));
     EXPECT_EQ(run.NameField(1, NameRecord::name), Padded(k.stored, 40));
   }
 }
@@ -1289,16 +1323,23 @@ TEST(Import21Modern, DatesOfTodaysProgramsFitTheirField) {
 // line of the file it stands on.
 TEST(Import21Modern, TheReportTellsWhatWasNotCarried) {
   std::vector<std::string> lines = {
-      "0 HEAD", "1 CHAR UTF-8", "0 @S1@ SOUR", "1 TITL Parish book",  // 3: record
-      "0 @N1@ NOTE Nobody's",                                        // 5: note not referred to
-      "0 @I1@ INDI", "1 NAME " + std::string(45, 'n'),               // 7: name cut
-      "1 NAME Other /Name/",                                         // 8: later NAME
-      "1 RESI", "2 PLAC Leeds",                                      // 9: INDI RESI
-      "1 BIRT", "2 DATE 4 MAY 1900 or thereabouts",                  // 12: date cut
-      "2 PLAC " + std::string(60, 'p'),                              // 13: place cut
-      "1 OCCU " + std::string(30, 'o'),                              // 14: occupation cut
-      "1 REFN " + std::string(20, 'r'),                              // 15: reference number cut
-      "1 BIRT", "2 DATE 1901",                                       // 16: later BIRT
+      "0 HEAD",
+      "1 CHAR UTF-8",
+      "0 @S1@ SOUR",
+      "1 TITL Parish book",    // 3: record
+      "0 @N1@ NOTE Nobody's",  // 5: note not referred to
+      "0 @I1@ INDI",
+      "1 NAME " + std::string(45, 'n'),  // 7: name cut
+      "1 NAME Other /Name/",             // 8: later NAME
+      "1 RESI",
+      "2 PLAC Leeds",  // 9: INDI RESI
+      "1 BIRT",
+      "2 DATE 4 MAY 1900 or thereabouts",  // 12: date cut
+      "2 PLAC " + std::string(60, 'p'),    // 13: place cut
+      "1 OCCU " + std::string(30, 'o'),    // 14: occupation cut
+      "1 REFN " + std::string(20, 'r'),    // 15: reference number cut
+      "1 BIRT",
+      "2 DATE 1901",  // 16: later BIRT
   };
   for (int i = 1; i <= 9; ++i) lines.push_back("1 FAMS @F" + std::to_string(i) + "@");  // 26: ninth
   lines.push_back("0 @F1@ FAM");
@@ -1306,10 +1347,10 @@ TEST(Import21Modern, TheReportTellsWhatWasNotCarried) {
   for (int i = 2; i <= 26; ++i) {
     lines.push_back("1 CHIL @I" + std::to_string(i) + "@");  // the 25th child on line 53
   }
-  lines.push_back("1 DIV");                            // 54: FAM DIV
-  lines.push_back("1 MARR");                           // 55
-  lines.push_back("1 MARR");                           // 56: later MARR
-  lines.push_back("0 @F99@ FAM");                      // 57: no one names it
+  lines.push_back("1 DIV");        // 54: FAM DIV
+  lines.push_back("1 MARR");       // 55
+  lines.push_back("1 MARR");       // 56: later MARR
+  lines.push_back("0 @F99@ FAM");  // 57: no one names it
   lines.push_back("0 TRLR");
   Paf21Run run;
   ASSERT_FALSE(run.Import(test::Gedcom(lines)));
@@ -1347,10 +1388,10 @@ TEST(ImportReports, CountsByKindInTheOrderFirstSeen) {
   report.Add(K::kLaterValue, "INDI RESI", 14);  // another kind, counted apart
   std::vector<std::tuple<K, std::string, int>> counts;
   for (const ImportReport::Count& c : report.Counts()) counts.emplace_back(c.kind, c.what, c.count);
-  EXPECT_EQ(counts, (std::vector<std::tuple<K, std::string, int>>{
-                        {K::kTagPassedOver, "INDI RESI", 2},
-                        {K::kRecordPassedOver, "SOUR", 1},
-                        {K::kLaterValue, "INDI RESI", 1}}));
+  EXPECT_EQ(counts,
+            (std::vector<std::tuple<K, std::string, int>>{{K::kTagPassedOver, "INDI RESI", 2},
+                                                          {K::kRecordPassedOver, "SOUR", 1},
+                                                          {K::kLaterValue, "INDI RESI", 1}}));
 }
 
 }  // namespace

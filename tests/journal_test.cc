@@ -82,8 +82,9 @@ void ImportInto(const std::string& root, bool commit) {
     WriteRecord(db + "/MARRFILE.DT4", 0, Record(MarriageRecord::kLength, fill));
   }
   // A new record rewritten again needs nothing kept.
-  Check(journal.SaveRecord(DatabaseFile::kNames, 2 * NameRecord::kLength, NameRecord::kLength,
-                           error), error);
+  Check(
+      journal.SaveRecord(DatabaseFile::kNames, 2 * NameRecord::kLength, NameRecord::kLength, error),
+      error);
   WriteRecord(db + "/FAMLFILE.DT4", 2 * NameRecord::kLength, Record(NameRecord::kLength, 'd'));
   WriteText(root + "/notes/F1N1.TXT", journal, "emptied and written again");
   WriteText(root + "/notes/F1N3.TXT", journal, "a new note");
@@ -156,8 +157,8 @@ TEST_F(Journals, NewRecordsAreNeverCopied) {
   auto size = [this] { return std::filesystem::file_size(journal_path()); };
   uintmax_t header = size();
   // Past the end the file had at the start, or in a file that was not there.
-  ASSERT_TRUE(journal.SaveRecord(DatabaseFile::kNames, 2 * NameRecord::kLength,
-                                 NameRecord::kLength, error));
+  ASSERT_TRUE(journal.SaveRecord(DatabaseFile::kNames, 2 * NameRecord::kLength, NameRecord::kLength,
+                                 error));
   EXPECT_EQ(size(), header);
   ASSERT_TRUE(journal.SaveRecord(DatabaseFile::kNames, 0, NameRecord::kLength, error));
   uintmax_t one = size();
@@ -174,8 +175,8 @@ TEST_F(Journals, FilesThatWereAbsentAreRemoved) {
   std::string error;
   ASSERT_TRUE(journal.Begin(empty / "db", error)) << error;
   EXPECT_EQ(journal.OriginalSize(DatabaseFile::kNames), -1);
-  for (const char* name : {"FAMLFILE.DT4", "MARRFILE.DT4", "MESSFILE.DT4", "LOCATEFL.DT4",
-                           "alphfile.DT4"}) {
+  for (const char* name :
+       {"FAMLFILE.DT4", "MARRFILE.DT4", "MESSFILE.DT4", "LOCATEFL.DT4", "alphfile.DT4"}) {
     WriteRecord(empty / "db/" + name, 0, "new");
   }
   ASSERT_TRUE(journal.Undo(error)) << error;
@@ -184,7 +185,12 @@ TEST_F(Journals, FilesThatWereAbsentAreRemoved) {
 
 TEST_F(Journals, ATornLastEntryIsLeftOut) {
   // The change of the last entry was never made: the run ended while writing it.
-  struct Damage { const char* what; int cut; int keep; int flip; };
+  struct Damage {
+    const char* what;
+    int cut;
+    int keep;
+    int flip;
+  };
   const Damage damages[] = {{"cut by one byte", 1, 0, 0},
                             {"cut to its first byte", 0, 1, 0},
                             {"cut inside its head", 0, 3, 0},
@@ -223,8 +229,8 @@ TEST_F(Journals, ATornHeaderMeansNothingChanged) {
   std::string whole = test::ReadFile(journal_path());
   ASSERT_TRUE(journal.Commit(error));
   ASSERT_GT(whole.size(), 60u);
-  std::vector<std::string> torn = {"", whole.substr(0, 3), whole.substr(0, 8),
-                                   whole.substr(0, 12), whole.substr(0, whole.size() - 1)};
+  std::vector<std::string> torn = {"", whole.substr(0, 3), whole.substr(0, 8), whole.substr(0, 12),
+                                   whole.substr(0, whole.size() - 1)};
   std::string changed = whole;
   changed[whole.size() - 10] ^= 0x01;  // inside the alpha bytes
   torn.push_back(changed);
@@ -273,9 +279,8 @@ TEST(JournalCrashes, EveryWriteStopsAtBeforeOrAfter) {
   MakeDatabase(work / "original");
   const Files before = test::Snapshot(work / "original");
   test::CopyTree(work / "original", work / "complete");
-  ASSERT_EQ(test::RunChildTest("JournalChild.DISABLED_Import",
-                               {{"RW_CHILD_DIR", work / "complete"}}),
-            0);
+  ASSERT_EQ(
+      test::RunChildTest("JournalChild.DISABLED_Import", {{"RW_CHILD_DIR", work / "complete"}}), 0);
   const Files after = test::Snapshot(work / "complete");
   ASSERT_NE(before, after);
 
@@ -285,9 +290,9 @@ TEST(JournalCrashes, EveryWriteStopsAtBeforeOrAfter) {
     ASSERT_LT(stop, 200) << "the import never completed";
     std::string root = work / ("run" + std::to_string(stop));
     test::CopyTree(work / "original", root);
-    int status = test::RunChildTest("JournalChild.DISABLED_Import",
-                                    {{"RW_CHILD_DIR", root},
-                                     {"RWGEDCOM_TEST_CRASH_AT_WRITE", std::to_string(stop)}});
+    int status = test::RunChildTest(
+        "JournalChild.DISABLED_Import",
+        {{"RW_CHILD_DIR", root}, {"RWGEDCOM_TEST_CRASH_AT_WRITE", std::to_string(stop)}});
     ASSERT_TRUE(status == kCrashExitStatus || status == 0) << "write " << stop << ": " << status;
     std::string error;
     RecoveryResult result = RecoverJournal(root + "/db", error);

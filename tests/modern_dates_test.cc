@@ -1,9 +1,10 @@
+#include "dates/modern_dates.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "dates/dates.h"
-#include "dates/modern_dates.h"
 
 namespace rw {
 namespace {

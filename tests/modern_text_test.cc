@@ -1,3 +1,5 @@
+#include "export/modern_text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +7,6 @@
 
 #include "dates/dates.h"
 #include "db/text.h"
-#include "export/modern_text.h"
 #include "export/split_name.h"
 
 namespace rw {
@@ -19,19 +20,19 @@ TEST(ModernDate, EveryFormatThePaf20ImportWrites) {
     const char* modern;
   };
   const Case cases[] = {
-      {"2 DATE 19540504", "4 MAY 1954"},     {"2 DATE 19540504A", "ABT 4 MAY 1954"},
-      {"2 DATE 19540504B", "BEF 4 MAY 1954"}, {"2 DATE 19540504F", "AFT 4 MAY 1954"},
-      {"2 DATE 19501203", "3 DEC 1950"},     {"2 DATE 19500000", "1950"},
-      {"2 DATE 19500300", "MAR 1950"},       {"2 DATE 19500000A", "ABT 1950"},
-      {"2 DATE abt 050454", "ABT 4 MAY 1954"}, {"2 DATE CIR 050454", "ABT 4 MAY 1954"},
+      {"2 DATE 19540504", "4 MAY 1954"},        {"2 DATE 19540504A", "ABT 4 MAY 1954"},
+      {"2 DATE 19540504B", "BEF 4 MAY 1954"},   {"2 DATE 19540504F", "AFT 4 MAY 1954"},
+      {"2 DATE 19501203", "3 DEC 1950"},        {"2 DATE 19500000", "1950"},
+      {"2 DATE 19500300", "MAR 1950"},          {"2 DATE 19500000A", "ABT 1950"},
+      {"2 DATE abt 050454", "ABT 4 MAY 1954"},  {"2 DATE CIR 050454", "ABT 4 MAY 1954"},
       {"2 DATE AFT05041954", "AFT 4 MAY 1954"}, {"2 DATE 1954", "1954"},
       {"2 DATE 17101231", "31 DEC 1710"},
   };
   for (const Case& c : cases) {
     for (int format = 0; format <= 6; ++format) {
       std::string stored = ConvertDate20(c.line, format);
-      EXPECT_EQ(ModernDate(stored), c.modern) << c.line << " format " << format << ": '"
-                                              << stored << "'";
+      EXPECT_EQ(ModernDate(stored), c.modern)
+          << c.line << " format " << format << ": '" << stored << "'";
     }
   }
 }
@@ -178,8 +179,8 @@ TEST(SplitForConc, ALongNoteLineWithinTheGedcomLimit) {
   for (int i = 0; i < 200; ++i) note += "word\xC3\xA9 ";  // 7 bytes, blank after each
   const std::string first_prefix = "1 NOTE ";
   const std::string conc_prefix = "2 CONC ";
-  std::vector<std::string_view> pieces = SplitForConc(
-      note, kMaxGedcomLine - first_prefix.size(), kMaxGedcomLine - conc_prefix.size());
+  std::vector<std::string_view> pieces =
+      SplitForConc(note, kMaxGedcomLine - first_prefix.size(), kMaxGedcomLine - conc_prefix.size());
   ASSERT_GT(pieces.size(), 5u);
   EXPECT_EQ(Joined(pieces), note);
   for (size_t i = 0; i < pieces.size(); ++i) {

@@ -1,10 +1,11 @@
+#include "import/note_lines.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 #include <vector>
 
-#include "import/note_lines.h"
 #include "import/store_note.h"
 
 namespace rw {
@@ -28,12 +29,12 @@ TEST(NoteLinesTest, WrapsBeforeBlanks) {
       {"", {""}},
       {"Short note.", {"Short note."}},
       {k78, {k78}},
-      {k70 + " 12345678", {k70, " 12345678"}},            // the blank opens the next line
-      {k70 + " 1234567", {k70 + " 1234567"}},             // 78: fits as it is
-      {k70 + "   12345678", {k70, "   12345678"}},        // a run of blanks moves whole
+      {k70 + " 12345678", {k70, " 12345678"}},      // the blank opens the next line
+      {k70 + " 1234567", {k70 + " 1234567"}},       // 78: fits as it is
+      {k70 + "   12345678", {k70, "   12345678"}},  // a run of blanks moves whole
       {k70 + " 1 " + k70, {k70 + " 1", " " + k70}},
       {"  " + k70 + " tail of it", {"  " + k70 + " tail", " of it"}},  // 77, then the rest
-      {k78 + "9", {k78, "9"}},                            // a long word is cut at 78
+      {k78 + "9", {k78, "9"}},                                         // a long word is cut at 78
       {k78 + k78 + "xy", {k78, k78, "xy"}},
       {"a " + k78 + "9", {"a", " " + k70 + "1234567", "89"}},
       {Repeat(" ", 80), {Repeat(" ", 78), "  "}},
@@ -44,10 +45,9 @@ TEST(NoteLinesTest, WrapsBeforeBlanks) {
 
 TEST(NoteLinesTest, ConcJoinsWithoutBreakAndContStartsAgain) {
   std::vector<std::pair<std::string, bool>> stored;
-  NoteLineWrapper wrapper([&](std::string_view line, bool first) {
-    stored.emplace_back(std::string(line), first);
-  });
-  wrapper.Begin("The family emi");  // 1 NOTE
+  NoteLineWrapper wrapper(
+      [&](std::string_view line, bool first) { stored.emplace_back(std::string(line), first); });
+  wrapper.Begin("The family emi");      // 1 NOTE
   wrapper.Join("grated from Bergen ");  // 2 CONC
   wrapper.Join("in 1850.");             // 2 CONC
   wrapper.Begin("");                    // 2 CONT, empty

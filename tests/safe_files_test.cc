@@ -46,8 +46,8 @@ TEST(DatabaseLocks, AKilledHolderLeavesTheDatabaseFree) {
   if (child == 0) {
     DatabaseLock lock;
     std::string error;
-    char held = lock.Acquire(dir.path(), LockMode::kExclusive, error) == LockResult::kAcquired
-                    ? 'y' : 'n';
+    char held =
+        lock.Acquire(dir.path(), LockMode::kExclusive, error) == LockResult::kAcquired ? 'y' : 'n';
     if (write(ready[1], &held, 1) != 1) _exit(1);
     pause();
     _exit(0);
@@ -62,8 +62,7 @@ TEST(DatabaseLocks, AKilledHolderLeavesTheDatabaseFree) {
   EXPECT_EQ(lock.Acquire(dir.path(), LockMode::kShared, error), LockResult::kBusy);
   kill(child, SIGKILL);
   waitpid(child, nullptr, 0);
-  EXPECT_EQ(lock.Acquire(dir.path(), LockMode::kExclusive, error), LockResult::kAcquired)
-      << error;
+  EXPECT_EQ(lock.Acquire(dir.path(), LockMode::kExclusive, error), LockResult::kAcquired) << error;
 }
 
 TEST(DatabaseLocks, NoLockFileCanBeMade) {
@@ -115,7 +114,10 @@ TEST(NoFollowCreate, SymlinksAreRefusedAndTheirTargetsKept) {
 TEST(NoFollowCreate, TellsWhetherAFileWasThereBeforeEmptyingIt) {
   test::TempDir dir;
   test::WriteFile(dir / "OLD.TXT", "old lines\r\n");
-  struct Case { const char* name; bool existed; };
+  struct Case {
+    const char* name;
+    bool existed;
+  };
   for (Case c : {Case{"OLD.TXT", true}, Case{"NEW.TXT", false}}) {
     std::string seen_path;
     bool seen_existed = !c.existed;
@@ -268,7 +270,11 @@ TEST(CrashHookChild, DISABLED_WritesThreeTimes) {
 
 TEST(CrashHook, TheNthWriteIsTornAndTheProcessEnds) {
   test::TempDir dir;
-  struct Case { const char* at; int status; const char* bytes; };
+  struct Case {
+    const char* at;
+    int status;
+    const char* bytes;
+  };
   const Case cases[] = {
       {"1", kCrashExitStatus, "aa"},
       {"2", kCrashExitStatus, "aaaabb"},
@@ -279,9 +285,9 @@ TEST(CrashHook, TheNthWriteIsTornAndTheProcessEnds) {
   };
   for (const Case& c : cases) {
     std::string path = dir / (std::string("out") + c.at);
-    int status = test::RunChildTest("CrashHookChild.DISABLED_WritesThreeTimes",
-                                    {{"RWGEDCOM_TEST_CRASH_AT_WRITE", c.at},
-                                     {"RW_CHILD_FILE", path}});
+    int status =
+        test::RunChildTest("CrashHookChild.DISABLED_WritesThreeTimes",
+                           {{"RWGEDCOM_TEST_CRASH_AT_WRITE", c.at}, {"RW_CHILD_FILE", path}});
     EXPECT_EQ(status, c.status) << c.at;
     EXPECT_EQ(test::ReadFile(path), c.bytes) << c.at;
   }

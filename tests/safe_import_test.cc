@@ -141,12 +141,13 @@ Ended RunToEnd(const std::string& dir, const std::string& answers, const Limits&
 // A person with 30 note lines (five message records, then F1N and F2N text
 // files), her husband, their family, and a family named that never comes.
 std::string NotesGedcom() {
-  std::vector<std::string> lines = {"0 HEAD", "1 SOUR TEST", "0 @I1@ INDI", "1 NAME Nora /Notes/",
-                                    "1 SEX F", "1 NOTE The first line of her notes."};
+  std::vector<std::string> lines = {"0 HEAD",      "1 SOUR TEST",
+                                    "0 @I1@ INDI", "1 NAME Nora /Notes/",
+                                    "1 SEX F",     "1 NOTE The first line of her notes."};
   for (int i = 2; i <= 30; ++i) lines.push_back("2 CONT Note line " + std::to_string(i) + ".");
-  for (const char* line : {"1 FAMS @F1@", "0 @I2@ INDI", "1 NAME Ned /Notes/", "1 SEX M",
-                           "1 BIRT", "2 DATE 1 MAY 1901", "2 PLAC Leeds", "1 FAMS @F1@",
-                           "1 FAMS @F9@", "0 @F1@ FAM", "1 HUSB @I2@", "1 WIFE @I1@", "0 TRLR"}) {
+  for (const char* line : {"1 FAMS @F1@", "0 @I2@ INDI", "1 NAME Ned /Notes/", "1 SEX M", "1 BIRT",
+                           "2 DATE 1 MAY 1901", "2 PLAC Leeds", "1 FAMS @F1@", "1 FAMS @F9@",
+                           "0 @F1@ FAM", "1 HUSB @I2@", "1 WIFE @I1@", "0 TRLR"}) {
     lines.push_back(line);
   }
   return test::Gedcom(lines);
@@ -207,8 +208,8 @@ TEST_F(SafeImport, StoppedAtAnyWriteIsUndoneByTheNextRun) {
   for (int n = 1;; ++n) {
     SCOPED_TRACE("stopped at write " + std::to_string(n));
     std::string dir = MakeRun("crash" + std::to_string(n), NotesGedcom());
-    Ended crashed = RunToEnd(dir, kImportAnswers, {{{"RWGEDCOM_TEST_CRASH_AT_WRITE",
-                                                      std::to_string(n)}}});
+    Ended crashed =
+        RunToEnd(dir, kImportAnswers, {{{"RWGEDCOM_TEST_CRASH_AT_WRITE", std::to_string(n)}}});
     if (crashed.status == 0) {
       EXPECT_EQ(Db(dir), after);
       writes = n - 1;
@@ -385,9 +386,9 @@ TEST_F(SafeImport, AnsweringNoLeavesTheDirectoryAsItWas) {
 TEST_F(SafeImport, OneRunAtATime) {
   struct Case {
     const char* name;
-    const char* first;   // up to where the first run waits for its next answer
-    const char* rest;    // what it is then given
-    const char* waits;   // the question it waits at
+    const char* first;  // up to where the first run waits for its next answer
+    const char* rest;   // what it is then given
+    const char* waits;  // the question it waits at
     const char* second;
     bool refused;
   };
@@ -419,7 +420,6 @@ TEST_F(SafeImport, OneRunAtATime) {
     EXPECT_EQ(Db(dir).count("RWGEDCOM.LCK"), 0u);
   }
 }
-
 
 // --- The export: what a stored "$$" line or field can make it write ---
 
@@ -479,9 +479,8 @@ TEST_F(SafeExport, OnlyMessageTextFilesAreCopied) {
   WriteFile(root_ / "host.secret", "not for the GEDCOM\r\n");
   std::filesystem::create_symlink(root_ / "host.secret", db_dir_ + "/LINK.TXT");
   std::filesystem::create_hard_link(db_dir_ + "/FAMLFILE.DT4", db_dir_ + "/NAMES.TXT");
-  const std::vector<std::string> refused = {"\\etc\\passwd", "\\proc\\self\\status",
-                                            "host.secret", "db\\LINK.TXT", "db\\NAMES.TXT",
-                                            "OUT.GED"};
+  const std::vector<std::string> refused = {"\\etc\\passwd", "\\proc\\self\\status", "host.secret",
+                                            "db\\LINK.TXT",  "db\\NAMES.TXT",        "OUT.GED"};
   std::vector<std::string> messages = {"$$db\\f1n1.txt"};
   for (const std::string& name : refused) messages.push_back("$$" + name);
   Person("", messages);
@@ -492,7 +491,8 @@ TEST_F(SafeExport, OnlyMessageTextFilesAreCopied) {
   for (const std::string& name : refused) {
     EXPECT_NE(run.output.find("\a\nError trying to open textfile called: " + name + "\n"),
               std::string::npos)
-        << name << "\n" << run.output;
+        << name << "\n"
+        << run.output;
   }
   for (const std::string& line : lines) {
     EXPECT_EQ(line.find("root:"), std::string::npos) << line;
@@ -532,10 +532,9 @@ TEST_F(SafeExport, LineBreaksAndNulsInFieldsAreWrittenAsBlanks) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "0 TRLR"), 1);
   EXPECT_EQ(lines.back(), "0 TRLR");
   EXPECT_NE(std::find(lines.begin(), lines.end(), "1 OCCU Occ  0 TRLR"), lines.end());
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                          [](const std::string& line) {
-                            return line.starts_with("1 NOTE x 0 @I9@ INDI y");
-                          }),
+  EXPECT_EQ(std::count_if(
+                lines.begin(), lines.end(),
+                [](const std::string& line) { return line.starts_with("1 NOTE x 0 @I9@ INDI y"); }),
             1);
   for (const std::string& line : lines) EXPECT_FALSE(line.starts_with("0 @I9@")) << line;
 }
@@ -543,8 +542,8 @@ TEST_F(SafeExport, LineBreaksAndNulsInFieldsAreWrittenAsBlanks) {
 TEST_F(SafeExport, ADatabaseFileIsRefusedAsTheGedcomName) {
   Person("", {});
   const Files before = Snapshot(db_dir_);
-  Ended run = Export("C\nC\ndb\ndb\\famlfile.dt4\n" + (root_ / "db/MARRFILE.DT4") +
-                     "\nOUT.GED\nY\n");
+  Ended run =
+      Export("C\nC\ndb\ndb\\famlfile.dt4\n" + (root_ / "db/MARRFILE.DT4") + "\nOUT.GED\nY\n");
   ASSERT_EQ(run.status, 0) << run.output;
   const std::string refused = "\aThat is a database file - type another name.\n";
   size_t first = run.output.find(refused);

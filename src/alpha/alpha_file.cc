@@ -13,7 +13,7 @@ constexpr int kSearchEnd = 30;  // the surname is looked for in positions 1-30 o
 
 bool IsSuffix(std::string_view three) {
   static constexpr std::array<std::string_view, 7> kSuffixes = {"Jr ", "JR ", "Sr ", "SR ",
-                                                                 "II ", "III", "IV "};
+                                                                "II ", "III", "IV "};
   for (std::string_view suffix : kSuffixes) {
     if (three == suffix) return true;
   }
@@ -74,8 +74,8 @@ std::string AlphaKey(std::string_view name_field) {
   const std::string name = PadTo(name_field, kNameWidth);
   std::string key(AlphaRecord::kLength, ' ');
   key.replace(AlphaRecord::given_key.offset, 5, name, 0, 5);
-  key.replace(AlphaRecord::surname_key.offset, 5, name,
-              static_cast<size_t>(SurnameStart(name) - 1), 5);
+  key.replace(AlphaRecord::surname_key.offset, 5, name, static_cast<size_t>(SurnameStart(name) - 1),
+              5);
   for (char& ch : key) ch = KeyCase(ch);
   return key;
 }

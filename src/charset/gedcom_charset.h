@@ -9,9 +9,9 @@
 namespace rw {
 
 enum class GedcomCharset {
-  kCopied,       // the bytes are the database's code page already, or plain ASCII
+  kCopied,  // the bytes are the database's code page already, or plain ASCII
   kUtf8,
-  kUtf16Le,      // read through Utf16ToUtf8, then as UTF-8
+  kUtf16Le,  // read through Utf16ToUtf8, then as UTF-8
   kUtf16Be,
   kAnsel,
   kWindows1252,

@@ -161,9 +161,9 @@ char32_t AnselChar(unsigned char byte) {
 
 void ConvertLine(std::string_view line, GedcomCharset set, CodePage page, std::string& out) {
   out.clear();
-  if (set == GedcomCharset::kCopied ||
-      std::all_of(line.begin(), line.end(),
-                  [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
+  if (set == GedcomCharset::kCopied || std::all_of(line.begin(), line.end(), [](char ch) {
+        return static_cast<unsigned char>(ch) < 0x80;
+      })) {
     out.assign(line);
     return;
   }

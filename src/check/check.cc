@@ -110,9 +110,9 @@ bool IsPlaceholder(const Table& names, int p) {
 // import read without a NAME line still has its sex or links.
 bool IsPersonRecord(const Table& names, int p) {
   if (names.HasNul(p) || IsNamed(names.Text(p, N::name), "NOT USED ")) return false;
-  return !IsBlankText(names.Record(p).substr(static_cast<size_t>(N::name.offset),
-                                             static_cast<size_t>(N::reserved.offset -
-                                                                 N::name.offset)));
+  return !IsBlankText(
+      names.Record(p).substr(static_cast<size_t>(N::name.offset),
+                             static_cast<size_t>(N::reserved.offset - N::name.offset)));
 }
 
 // The marriage lists of a person hold m.
@@ -129,8 +129,8 @@ bool ListsMarriage(const Table& names, int p, int m) {
 // no fault, and the export leaves it out.
 bool IsCleared(const Table& marriages, int m) {
   return marriages.Has(m) && !marriages.HasNul(m) &&
-         IsBlankText(marriages.Text(m, Field{M::husband.offset,
-                                             M::children.end() - M::husband.offset}));
+         IsBlankText(
+             marriages.Text(m, Field{M::husband.offset, M::children.end() - M::husband.offset}));
 }
 
 // The export's rule: in use when the husband field is empty, or the husband
@@ -229,8 +229,7 @@ void CheckPerson(Checker& out, const Db& db, int p) {
   }
   for (int slot = 1; slot <= N::messages.count; ++slot) {
     int k = names.Ref(p, N::messages, slot);
-    if (Follow(out, names, p, db.messages, k) &&
-        DecodeNum5(db.messages.Text(k, Msg::owner)) != p) {
+    if (Follow(out, names, p, db.messages, k) && DecodeNum5(db.messages.Text(k, Msg::owner)) != p) {
       out.Add(FaultKind::kOwnedByAnother, names.name(), p);
     }
   }
@@ -309,8 +308,9 @@ void CheckOwners(Checker& out, const Db& db) {
     }
     const std::vector<bool>& live = of_person ? db.live_people : db.live_marriages;
     if (!live[static_cast<size_t>(owner)]) continue;
-    Field field = of_person ? N::places[slot - '1'] : slot == '6' ? M::marriage_place
-                                                                  : M::after_marriage_place;
+    Field field = of_person     ? N::places[slot - '1']
+                  : slot == '6' ? M::marriage_place
+                                : M::after_marriage_place;
     if (table.Ref(owner, field) != k) out.Add(FaultKind::kLocationOwner, db.locations.name(), k);
   }
 }
@@ -361,7 +361,8 @@ CheckResult CheckDatabase(const std::string& dir) {
   for (std::string_view name : missing) out.Add(FaultKind::kMissingFile, name, 0);
   std::string journal;
   std::string ignored;
-  if (ReadExistingFile(dir + "/" + std::string(kJournal), journal, ignored) != ReadStatus::kMissing) {
+  if (ReadExistingFile(dir + "/" + std::string(kJournal), journal, ignored) !=
+      ReadStatus::kMissing) {
     out.Add(FaultKind::kUnfinishedImport, kJournal, 0);
   }
 

@@ -18,22 +18,22 @@
 namespace rw {
 
 enum class FaultKind {
-  kMissingFile,         // one of the four record files is not there
-  kPartialRecord,       // the file ends in part of a record
-  kNulRecord,           // a record holding NUL bytes (a hole left by a torn write)
-  kBadRecordEnd,        // a record not ending "*" CR LF
-  kNumberMismatch,      // a record whose number field is not its position
-  kTooManyRecords,      // more than 32767 records
-  kLinkPastEnd,         // a link to a record past the end of its file
-  kLinkToNoPerson,      // a marriage naming a record that holds no person
-  kSpouseNotListing,    // a marriage whose husband or wife does not list it
-  kMarriageNotNaming,   // a person listing a marriage that names neither spouse as them
-  kChildNotListed,      // a person whose parents' marriage does not list them
-  kMessageOwner,        // a message line whose owner does not link it
-  kLocationOwner,       // a location whose owner does not link it from its slot
-  kOwnedByAnother,      // a link to a message line or location owned by another record
-  kAlphaOutOfStep,      // an alpha entry missing, extra, or not the key of its name
-  kUnfinishedImport,    // an import journal left in the directory
+  kMissingFile,        // one of the four record files is not there
+  kPartialRecord,      // the file ends in part of a record
+  kNulRecord,          // a record holding NUL bytes (a hole left by a torn write)
+  kBadRecordEnd,       // a record not ending "*" CR LF
+  kNumberMismatch,     // a record whose number field is not its position
+  kTooManyRecords,     // more than 32767 records
+  kLinkPastEnd,        // a link to a record past the end of its file
+  kLinkToNoPerson,     // a marriage naming a record that holds no person
+  kSpouseNotListing,   // a marriage whose husband or wife does not list it
+  kMarriageNotNaming,  // a person listing a marriage that names neither spouse as them
+  kChildNotListed,     // a person whose parents' marriage does not list them
+  kMessageOwner,       // a message line whose owner does not link it
+  kLocationOwner,      // a location whose owner does not link it from its slot
+  kOwnedByAnother,     // a link to a message line or location owned by another record
+  kAlphaOutOfStep,     // an alpha entry missing, extra, or not the key of its name
+  kUnfinishedImport,   // an import journal left in the directory
 };
 
 // The faults of one kind in one file: how many, and the first few record

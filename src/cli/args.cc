@@ -94,7 +94,8 @@ std::vector<Option> ExportOptions(ExportArgs& a) {
        OneOf(a.format, {{"modern", ExportFormat::kModern}, {"paf21", ExportFormat::kPaf21}},
              "modern or paf21")},
       {"--submitter", false, Path(a.submitter)},
-      {"--force", true, [&a](std::string_view) -> std::optional<std::string> {
+      {"--force", true,
+       [&a](std::string_view) -> std::optional<std::string> {
          a.force = true;
          return std::nullopt;
        }},
@@ -104,7 +105,8 @@ std::vector<Option> ExportOptions(ExportArgs& a) {
 std::vector<Option> ImportOptions(ImportArgs& a) {
   return {
       {"--db", false, Path(a.db)},
-      {"--notes", false, [&a](std::string_view value) -> std::optional<std::string> {
+      {"--notes", false,
+       [&a](std::string_view value) -> std::optional<std::string> {
          a.notes = std::string(value);  // empty is the default: no path
          return std::nullopt;
        }},
@@ -114,7 +116,8 @@ std::vector<Option> ImportOptions(ImportArgs& a) {
               {"2.0", DialectChoice::kPaf20},
               {"2.1", DialectChoice::kPaf21}},
              "auto, 2.0 or 2.1")},
-      {"--date-format", false, [&a](std::string_view value) -> std::optional<std::string> {
+      {"--date-format", false,
+       [&a](std::string_view value) -> std::optional<std::string> {
          if (value.size() != 1 || value[0] < '0' || value[0] > '6') {
            return "value " + Quoted(value) + " is not 0-6";
          }
@@ -258,8 +261,7 @@ ParsedArgs ParseArgs(const std::vector<std::string_view>& args) {
   } else if (name == "check") {
     out.command = Command::kCheck;
   } else {
-    out.text = "rwgedcom: unknown subcommand '" + std::string(name) +
-               "' (export, import or check)";
+    out.text = "rwgedcom: unknown subcommand '" + std::string(name) + "' (export, import or check)";
     return out;
   }
   std::vector<std::string_view> rest(args.begin() + 1, args.end());

@@ -36,7 +36,8 @@ class QuietConsole : public Console {
         row_.push_back(ch);
         continue;
       }
-      if (row_.starts_with("An unfinished import was undone")) std::fprintf(stderr, "%s\n", row_.c_str());
+      if (row_.starts_with("An unfinished import was undone"))
+        std::fprintf(stderr, "%s\n", row_.c_str());
       if (!row_.empty()) rows_.push_back(row_);
       if (rows_.size() > kKept) rows_.pop_front();
       row_.clear();
@@ -209,8 +210,8 @@ int RunImport(const ImportArgs& args) {
   TerminalProgress progress;
   c.progress = &progress;
   RecordsBefore before;
-  int status = RunAnswered(c, StandardConverters(),
-                           [&before](Conversion& run) { before = RecordsOf(run); });
+  int status =
+      RunAnswered(c, StandardConverters(), [&before](Conversion& run) { before = RecordsOf(run); });
   progress.End();
   if (status != 0) {
     std::fputs(console.Tail(4).c_str(), stderr);

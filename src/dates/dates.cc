@@ -111,8 +111,7 @@ bool IsDaySeparator(char ch) { return ch == ' ' || ch == '-'; }
 bool HasOneDigitDay(std::string_view text) {
   if (text.size() < 2) return false;
   char sixth = text.size() >= 6 ? text[5] : text.back();
-  return IsDaySeparator(text[1]) && IsDaySeparator(sixth) &&
-         IsMonthAbbreviation(text.substr(2, 3));
+  return IsDaySeparator(text[1]) && IsDaySeparator(sixth) && IsMonthAbbreviation(text.substr(2, 3));
 }
 
 // "DD MON YYYY/1YYY": a four-digit alternate year, its slash in position 12,

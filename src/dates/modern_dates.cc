@@ -104,8 +104,7 @@ std::string SimplifiedDateValue(std::string_view value) {
 
 std::string SimplifiedDateLine(std::string_view line) {
   if (line.size() <= kValueColumn) return std::string(line);
-  return std::string(line.substr(0, kValueColumn)) +
-         SimplifiedDateValue(line.substr(kValueColumn));
+  return std::string(line.substr(0, kValueColumn)) + SimplifiedDateValue(line.substr(kValueColumn));
 }
 
 }  // namespace rw

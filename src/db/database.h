@@ -16,9 +16,9 @@ struct Database {
   // so that the further marriages a PAF 2.0 family pass adds to the people
   // of the import are rewritten in memory.
   RecordFile names{NameRecord::kLength, 4 << 20};  // FAMLFILE.DT4
-  RecordFile marriages{MarriageRecord::kLength};  // MARRFILE.DT4
-  RecordFile messages{MessageRecord::kLength};    // MESSFILE.DT4
-  RecordFile locations{LocationRecord::kLength};  // LOCATEFL.DT4
+  RecordFile marriages{MarriageRecord::kLength};   // MARRFILE.DT4
+  RecordFile messages{MessageRecord::kLength};     // MESSFILE.DT4
+  RecordFile locations{LocationRecord::kLength};   // LOCATEFL.DT4
 
   // Stores every record written so far, in all four files; a failure ends
   // the program with a report (after the other files are stored too).

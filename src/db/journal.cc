@@ -117,16 +117,11 @@ bool ReadFrame(const HostFile& file, int64_t offset, int64_t file_size, FrameAt&
 
 bool WellFormed(const FrameAt& frame, std::string_view payload) {
   switch (frame.kind) {
-    case 'R':
-      return payload.size() >= 9 && static_cast<uint8_t>(payload[0]) < 4;
-    case 'E':
-      return payload.size() >= 4 && GetNumber(payload, 0, 4) <= payload.size() - 4;
-    case 'C':
-      return !payload.empty();
-    case 'P':
-      return payload.size() >= 8 && GetNumber(payload, 4, 4) <= payload.size() - 8;
-    default:
-      return false;
+    case 'R': return payload.size() >= 9 && static_cast<uint8_t>(payload[0]) < 4;
+    case 'E': return payload.size() >= 4 && GetNumber(payload, 0, 4) <= payload.size() - 4;
+    case 'C': return !payload.empty();
+    case 'P': return payload.size() >= 8 && GetNumber(payload, 4, 4) <= payload.size() - 8;
+    default: return false;
   }
 }
 
@@ -247,8 +242,8 @@ bool UndoChange(const std::string& dir, const FrameAt& frame, std::string_view p
                      error) &&
            file.WriteAt(offset, original.data(), original.size(), error);
   }
-  size_t path_length = frame.kind == 'E' ? static_cast<size_t>(GetNumber(payload, 0, 4))
-                                         : payload.size();
+  size_t path_length =
+      frame.kind == 'E' ? static_cast<size_t>(GetNumber(payload, 0, 4)) : payload.size();
   std::string path(frame.kind == 'E' ? payload.substr(4, path_length) : payload);
   dirs.insert(DirectoryOf(path));
   if (frame.kind == 'C') return RemoveFile(path, error);
@@ -272,8 +267,8 @@ bool CanUndo(const std::string& dir, const HostFile& journal, const JournalConte
       if (KindOfPath(range_dir) != PathKind::kAbsent) needed.push_back(range_dir);
       continue;
     }
-    size_t path_length = frame.kind == 'E' ? static_cast<size_t>(GetNumber(payload, 0, 4))
-                                           : payload.size();
+    size_t path_length =
+        frame.kind == 'E' ? static_cast<size_t>(GetNumber(payload, 0, 4)) : payload.size();
     std::string path = frame.kind == 'E' ? payload.substr(4, path_length) : payload;
     // A created file that is gone already needs nothing.
     if (frame.kind == 'E' || KindOfPath(path) != PathKind::kAbsent) {

@@ -82,7 +82,7 @@ class Journal {
   int64_t end_ = 0;  // bytes of the journal written
   int64_t sizes_[4] = {-1, -1, -1, -1};
   std::set<std::pair<int, int64_t>> saved_;  // (file, offset) of records kept
-  std::map<std::string, int> ranges_;         // text file ranges: directory to first person
+  std::map<std::string, int> ranges_;        // text file ranges: directory to first person
 };
 
 enum class RecoveryResult {

@@ -89,9 +89,9 @@ void RecordFile::Flush() {
   int64_t end = SpanEnd();
   span_size_ = 0;  // reported once: the program ends on a failure
   if (!stored) {
-    std::string which = first == last ? "record " + std::to_string(first)
-                                      : "records " + std::to_string(first) + "-" +
-                                            std::to_string(last);
+    std::string which = first == last
+                            ? "record " + std::to_string(first)
+                            : "records " + std::to_string(first) + "-" + std::to_string(last);
     block_.clear();
     throw ProgramEnd{1, "Error writing " + which + " of " + name_ + ": " + error};
   }
@@ -150,8 +150,8 @@ bool RecordFile::Read(int n) {
   std::string error;
   if (!file_.ReadAt(offset, block_.data(), want, got, error)) {
     block_.clear();
-    throw ProgramEnd{1, "Error reading record " + std::to_string(n) + " of " + name_ + ": " +
-                            error};
+    throw ProgramEnd{1,
+                     "Error reading record " + std::to_string(n) + " of " + name_ + ": " + error};
   }
   block_.resize(std::min(static_cast<int64_t>(got), stored_size_ - offset));
   block_offset_ = offset;
@@ -177,8 +177,8 @@ void RecordFile::Write(int n) {
     }
     std::string error;
     if (!file_.WriteAt(offset, record_.data(), record_.size(), error)) {
-      throw ProgramEnd{1, "Error writing record " + std::to_string(n) + " of " + name_ + ": " +
-                              error};
+      throw ProgramEnd{1,
+                       "Error writing record " + std::to_string(n) + " of " + name_ + ": " + error};
     }
     if (end > stored_size_) stored_size_ = end;  // a partial last record made whole
     return;

@@ -116,7 +116,6 @@ class RecordFile {
   int64_t block_offset_ = 0;
 };
 
-
 // The record mark and record end of the four main records: "*" CR LF.
 void SetRecordEnd(RecordFile& file, Field mark, Field end);
 

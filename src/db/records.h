@@ -48,8 +48,8 @@ struct NameRecord {
   // Date slots 1-5 and their place links, in slot order.
   static constexpr Field dates[5] = {birth_date, after_birth_date, death_date, after_death_date,
                                      fifth_date};
-  static constexpr Field places[5] = {birth_place, after_birth_place, death_place, after_death_place,
-                                      fifth_place};
+  static constexpr Field places[5] = {birth_place, after_birth_place, death_place,
+                                      after_death_place, fifth_place};
 };
 
 // One marriage (a couple and its children) of MARRFILE.DT4.
@@ -117,23 +117,48 @@ constexpr bool Tiles(const Field (&fields)[N], int length) {
   return at == length;
 }
 using N = NameRecord;
-constexpr Field kName[] = {N::number, N::name, N::birth_date, N::birth_place, N::after_birth_date,
-                           N::after_birth_place, N::death_date, N::death_place, N::after_death_date,
-                           N::after_death_place, N::fifth_date, N::fifth_place, N::ref,
-                           N::occupation, N::sex, N::parents_marriage, N::marriages, N::messages,
-                           N::reserved, N::reserved_pairs, N::record_mark, N::record_end};
+constexpr Field kName[] = {N::number,
+                           N::name,
+                           N::birth_date,
+                           N::birth_place,
+                           N::after_birth_date,
+                           N::after_birth_place,
+                           N::death_date,
+                           N::death_place,
+                           N::after_death_date,
+                           N::after_death_place,
+                           N::fifth_date,
+                           N::fifth_place,
+                           N::ref,
+                           N::occupation,
+                           N::sex,
+                           N::parents_marriage,
+                           N::marriages,
+                           N::messages,
+                           N::reserved,
+                           N::reserved_pairs,
+                           N::record_mark,
+                           N::record_end};
 static_assert(Tiles(kName, N::kLength));
 using M = MarriageRecord;
-constexpr Field kMarriage[] = {M::number, M::husband, M::wife, M::marriage_date,
-                               M::marriage_place, M::after_marriage_date, M::after_marriage_place,
-                               M::reserved_pairs, M::children, M::record_mark, M::record_end};
+constexpr Field kMarriage[] = {M::number,
+                               M::husband,
+                               M::wife,
+                               M::marriage_date,
+                               M::marriage_place,
+                               M::after_marriage_date,
+                               M::after_marriage_place,
+                               M::reserved_pairs,
+                               M::children,
+                               M::record_mark,
+                               M::record_end};
 static_assert(Tiles(kMarriage, M::kLength));
 constexpr Field kMessage[] = {MessageRecord::number, MessageRecord::owner, MessageRecord::text,
                               MessageRecord::record_mark, MessageRecord::record_end};
 static_assert(Tiles(kMessage, MessageRecord::kLength));
 using L = LocationRecord;
-constexpr Field kLocation[] = {L::number, L::owner, L::place, L::reserved, L::slot,
-                               L::reserved2, L::record_mark, L::record_end};
+constexpr Field kLocation[] = {L::number, L::owner,     L::place,       L::reserved,
+                               L::slot,   L::reserved2, L::record_mark, L::record_end};
 static_assert(Tiles(kLocation, L::kLength));
 constexpr Field kAlpha[] = {AlphaRecord::surname_key, AlphaRecord::given_key};
 static_assert(Tiles(kAlpha, AlphaRecord::kLength));

@@ -19,7 +19,8 @@ int CensusOf(const RecordFile& file) {
 
 std::string AskMessageTextPath(Console& console) {
   console.WriteLine();
-  console.WriteLine("If a person has over 5 message or note lines, which drive or path do you want");
+  console.WriteLine(
+      "If a person has over 5 message or note lines, which drive or path do you want");
   for (;;) {
     std::string path = NormaliseMessageTextPath(
         AskText(console, "the message text file created on?  A: B: C: C:\\PATH\\   "));
@@ -56,11 +57,12 @@ void ShowDialect(Console& console, Dialect dialect) {
 
 int AskDateFormat(Console& console) {
   console.WriteLine();
-  console.WriteLine("You may choose to have all dates converted into one of the following formats:");
+  console.WriteLine(
+      "You may choose to have all dates converted into one of the following formats:");
   console.WriteLine("That is the way the dates will display and print");
-  for (const char* line : {"0 -   05041954   ", "1 -   04-MAY-1954", "2 -   04 MAY 1954",
-                           "3 -   05/04/1954", "4 -   05-04-1954", "5 -   MAY-04-1954",
-                           "6 -   MAY 04 1954"}) {
+  for (const char* line :
+       {"0 -   05041954   ", "1 -   04-MAY-1954", "2 -   04 MAY 1954", "3 -   05/04/1954",
+        "4 -   05-04-1954", "5 -   MAY-04-1954", "6 -   MAY 04 1954"}) {
     console.WriteLine(line);
   }
   for (;;) {
@@ -101,11 +103,12 @@ void AskImportOptions(Conversion& c) {
   if (c.dialect != Dialect::kPaf21) c.date_format = AskDateFormat(console);
   if (c.dialect != Dialect::kMyRoots) c.title_placement = AskTitlePlacement(console);
   console.WriteLine();
-  console.WriteLine(c.dialect == Dialect::kPaf20     ? "Will read GEDCOM file in PAF version 2.0 format."
-                    : c.dialect == Dialect::kMyRoots ? "Will read GEDCOM file in My Roots program format."
-                                                     : "Will read GEDCOM file in PAF version 2.1 format.");
+  console.WriteLine(
+      c.dialect == Dialect::kPaf20     ? "Will read GEDCOM file in PAF version 2.0 format."
+      : c.dialect == Dialect::kMyRoots ? "Will read GEDCOM file in My Roots program format."
+                                       : "Will read GEDCOM file in PAF version 2.1 format.");
   Confirm(console, c.people_census > 1 ? "Ready to add to Rootwell file?  Y or N "
-                                      : "Ready to write to Rootwell file?  Y or N ");
+                                       : "Ready to write to Rootwell file?  Y or N ");
 }
 
 }  // namespace

@@ -19,9 +19,9 @@ constexpr int64_t kSmallestImport = 20;
 constexpr const char* kRecordFiles[] = {"FAMLFILE.DT4", "MARRFILE.DT4", "MESSFILE.DT4",
                                         "LOCATEFL.DT4"};
 // Every file of a database directory that a GEDCOM file must never replace.
-constexpr const char* kDatabaseFiles[] = {"FAMLFILE.DT4", "MARRFILE.DT4", "MESSFILE.DT4",
-                                          "LOCATEFL.DT4", "alphfile.DT4", Journal::kFileName,
-                                          DatabaseLock::kFileName};
+constexpr const char* kDatabaseFiles[] = {
+    "FAMLFILE.DT4", "MARRFILE.DT4",     "MESSFILE.DT4",         "LOCATEFL.DT4",
+    "alphfile.DT4", Journal::kFileName, DatabaseLock::kFileName};
 
 [[noreturn]] void CannotOpen(Console& console, const std::string& name) {
   console.WriteLine();
@@ -74,7 +74,8 @@ void ConfirmOverwrite(Console& console, const std::string& name) {
     console.WriteLine();
     console.WriteLine(name + " already exists.");
     console.WriteLine();
-    std::string answer = Capitals(AskText(console, "Do you want to Write over it or Quit? (W or Q) "));
+    std::string answer =
+        Capitals(AskText(console, "Do you want to Write over it or Quit? (W or Q) "));
     if (answer == "Q") StopPath(console, 0);
     if (answer == "W") return;
   }
@@ -203,8 +204,8 @@ void RecoverDatabase(Conversion& c) {
       return;
     case RecoveryResult::kCannotUndo:
       c.console.WriteLine();
-      throw ProgramEnd{1, "An unfinished import cannot be undone here (" + error +
-                              ") - nothing was changed."};
+      throw ProgramEnd{
+          1, "An unfinished import cannot be undone here (" + error + ") - nothing was changed."};
     case RecoveryResult::kFailed:
       c.console.WriteLine();
       throw ProgramEnd{1, "Undoing an unfinished import failed: " + error};
@@ -234,12 +235,9 @@ std::string SecureDatabase(Conversion& c) {
     return "";
   }
   switch (c.lock.Acquire(c.db_dir, LockMode::kExclusive, error)) {
-    case LockResult::kBusy:
-      InUse(c.console);
-    case LockResult::kCannotCreate:
-      return error;
-    case LockResult::kAcquired:
-      break;
+    case LockResult::kBusy: InUse(c.console);
+    case LockResult::kCannotCreate: return error;
+    case LockResult::kAcquired: break;
   }
   RecoverDatabase(c);
   return "";

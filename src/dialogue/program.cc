@@ -28,8 +28,8 @@ void BeginImport(Conversion& c) {
   std::string error;
   if (!c.db.BeginImport(c.db_dir, error)) {
     throw ProgramEnd{1, "Error - cannot begin the import in " +
-                            (c.db.path.empty() ? std::string("this directory") : c.db.path) +
-                            ": " + error};
+                            (c.db.path.empty() ? std::string("this directory") : c.db.path) + ": " +
+                            error};
   }
 }
 

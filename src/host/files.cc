@@ -1,9 +1,5 @@
 #include "host/files.h"
 
-#include "host/host_file.h"
-#include "host/interrupt.h"
-#include "host/write_hook.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,6 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+
+#include "host/host_file.h"
+#include "host/interrupt.h"
+#include "host/write_hook.h"
 
 namespace rw {
 namespace {

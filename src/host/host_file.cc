@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -246,8 +246,7 @@ bool HostFile::Size(int64_t& size, std::string& error) const {
   return true;
 }
 
-bool HostFile::ReadAt(int64_t offset, char* data, size_t n, size_t& got,
-                      std::string& error) const {
+bool HostFile::ReadAt(int64_t offset, char* data, size_t n, size_t& got, std::string& error) const {
   got = 0;
   while (got < n) {
     ssize_t r = pread(fd_, data + got, n - got, offset + static_cast<int64_t>(got));

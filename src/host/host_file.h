@@ -48,11 +48,11 @@ bool ReadWholeFile(const std::string& path, size_t max_bytes, std::string& bytes
 class HostFile {
  public:
   enum class Mode {
-    kRead,        // an existing file
-    kReadWrite,   // an existing file
-    kCreateNew,   // a new file; one already there is a failure
-    kCreate,      // opened for writing, created empty when missing, contents kept
-    kReplace,     // opened for writing, created or emptied
+    kRead,       // an existing file
+    kReadWrite,  // an existing file
+    kCreateNew,  // a new file; one already there is a failure
+    kCreate,     // opened for writing, created empty when missing, contents kept
+    kReplace,    // opened for writing, created or emptied
   };
 
   HostFile() = default;

@@ -1,14 +1,14 @@
 #include "host/terminal_console.h"
 
-#include "host/interrupt.h"
-#include "host/program_end.h"
-
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "host/interrupt.h"
+#include "host/program_end.h"
 
 namespace rw {
 namespace {

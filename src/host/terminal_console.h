@@ -33,8 +33,8 @@ class TerminalConsole : public Console {
 
   int in_;
   int out_;
-  bool screen_;         // standard output is a terminal
-  bool keyboard_;       // standard input is a terminal
+  bool screen_;    // standard output is a terminal
+  bool keyboard_;  // standard input is a terminal
   bool input_ended_ = false;
   std::string pending_;  // output not yet written
   std::string input_;    // input read but not yet taken

@@ -75,7 +75,8 @@ GedcomCharset DetectCharset(Conversion& c) {
 int GedcomLines::Level() const {
   int level = 0;
   size_t at = 0;
-  for (; at < line_.size() && at < 3 && IsDigit(line_[at]); ++at) level = level * 10 + (line_[at] - '0');
+  for (; at < line_.size() && at < 3 && IsDigit(line_[at]); ++at)
+    level = level * 10 + (line_[at] - '0');
   if (at == 0 || (at < line_.size() && line_[at] != ' ')) return -1;
   return level;
 }

@@ -15,8 +15,7 @@ namespace rw {
 
 class GedcomLines {
  public:
-  GedcomLines(Conversion& c, std::string_view closing_line)
-      : c_(c), closing_line_(closing_line) {}
+  GedcomLines(Conversion& c, std::string_view closing_line) : c_(c), closing_line_(closing_line) {}
 
   const std::string& line() const { return line_; }
   bool Is(std::string_view tag) const { return line_.starts_with(tag); }

@@ -23,8 +23,8 @@ void ShowPassHeading(Console& console, std::string_view heading) {
 
 void ShowProgressKey(Console& console, ProgressRow row, std::string_view key) {
   console.MoveToColumn(1);
-  console.Write(std::string(key) + (row == ProgressRow::kPerson ? "  " + std::string(60, ' ')
-                                                                : std::string(30, ' ')));
+  console.Write(std::string(key) +
+                (row == ProgressRow::kPerson ? "  " + std::string(60, ' ') : std::string(30, ' ')));
 }
 
 void ShowProgressNumber(Console& console, ProgressRow row, int number) {
@@ -60,8 +60,7 @@ void PlaceTitle(Conversion& c, std::string_view line) {
     case 3:  // into the occupation field
       names.SetText(NameRecord::occupation, title);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -60,7 +60,8 @@ void StartMessageText(Conversion& c, int which) {
 void WriteMessageTextLine(Conversion& c, std::string_view text) {
   std::string error;
   if (!c.message_text_out.WriteLine(text, error)) {
-    throw ProgramEnd{1, "Error writing message text file " + c.message_text_out_name + ": " + error};
+    throw ProgramEnd{1,
+                     "Error writing message text file " + c.message_text_out_name + ": " + error};
   }
 }
 

@@ -30,8 +30,8 @@ void StorePlace(Conversion& c, std::string_view line, int slot, PlaceForm form) 
   const RecordFile& owner = slot <= 5 ? c.db.names : c.db.marriages;
   int number = c.TakeLocationNumber();
   locations.SetNum5(LocationRecord::number, number);
-  locations.SetText(LocationRecord::owner, owner.Text(slot <= 5 ? NameRecord::number
-                                                                 : MarriageRecord::number));
+  locations.SetText(LocationRecord::owner,
+                    owner.Text(slot <= 5 ? NameRecord::number : MarriageRecord::number));
   locations.SetText(LocationRecord::place, CleanPlace(line, form));
   locations.Blank(LocationRecord::reserved);
   locations.SetText(LocationRecord::slot, std::string(1, static_cast<char>('0' + slot)));

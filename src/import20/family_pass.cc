@@ -3,10 +3,10 @@
 #include <array>
 #include <vector>
 
-#include "import20/paf20.h"
-#include "import20/refnum.h"
 #include "db/text.h"
 #include "import/import_steps.h"
+#include "import20/paf20.h"
+#include "import20/refnum.h"
 
 namespace rw::paf20 {
 namespace {
@@ -35,8 +35,10 @@ int PersonOf(Conversion& c, const std::string& ref) {
 // first free marriages slot.
 void FurtherMarriage(Conversion& c, const std::string& line, int spouse, bool husband) {
   if (spouse == 0) {
-    Stop("A \"2 OTHE\" line follows a spouse who has no record in the GEDCOM file - "
-            "the import stops at \"" + line.substr(0, 60) + "\"");
+    Stop(
+        "A \"2 OTHE\" line follows a spouse who has no record in the GEDCOM file - "
+        "the import stops at \"" +
+        line.substr(0, 60) + "\"");
   }
   int at = FirstAtSign(line);
   if (at == 0) return;  // names no family
@@ -48,9 +50,9 @@ void FurtherMarriage(Conversion& c, const std::string& line, int spouse, bool hu
     if (names.IsBlank(NameRecord::marriages, slot)) free_slot = slot;
   }
   if (free_slot == 0) {
-    c.console.WriteLine("PERSON NUMBER" + NumberText(spouse) +
-                        (husband ? "HAS OVER THE RW LIMIT OF 8 SPOUSES"
-                                 : "HAS OVER THE RW LIMIT OF 8 HUSBANDS"));
+    c.console.WriteLine(
+        "PERSON NUMBER" + NumberText(spouse) +
+        (husband ? "HAS OVER THE RW LIMIT OF 8 SPOUSES" : "HAS OVER THE RW LIMIT OF 8 HUSBANDS"));
     c.console.Pause(4);
     return;
   }
@@ -101,7 +103,8 @@ class ChildSlots {
 class SiblingChains {
  public:
   explicit SiblingChains(Conversion& c)
-      : c_(c), chains_(static_cast<size_t>(kMaxSiblingPerson) + 1),
+      : c_(c),
+        chains_(static_cast<size_t>(kMaxSiblingPerson) + 1),
         reached_(static_cast<size_t>(kMaxSiblingPerson) + 1, 0) {}
 
   const std::vector<int>& From(int child, std::string_view line) {
@@ -119,7 +122,8 @@ class SiblingChains {
         break;
       }
       at = c_.new_person_numbers[static_cast<size_t>(sibling)];
-      if (at <= kMaxSiblingPerson && reached_[static_cast<size_t>(at)] == walk_) return Looping(child, line);
+      if (at <= kMaxSiblingPerson && reached_[static_cast<size_t>(at)] == walk_)
+        return Looping(child, line);
       path_.push_back(at);
     }
     // Back from the end: each person's pushes are its sibling, then the sibling's.

@@ -20,8 +20,8 @@ void Stop(std::string message) { throw ProgramEnd{1, std::move(message)}; }
 int IndividualIndex(int64_t number, std::string_view line) {
   if (number < 0 || number > kMaxIndividual) {
     Stop("Individual number " + std::to_string(number) +
-                            " is outside 0-17000, which a PAF 2.0 import can take - the import stops at " +
-                            Quoted(line));
+         " is outside 0-17000, which a PAF 2.0 import can take - the import stops at " +
+         Quoted(line));
   }
   return static_cast<int>(number);
 }
@@ -29,8 +29,8 @@ int IndividualIndex(int64_t number, std::string_view line) {
 int FamilyIndex(int64_t number, std::string_view line) {
   if (number < 0 || number > kMaxFamily) {
     Stop("Family number " + std::to_string(number) +
-                            " is outside 0-15500, which a PAF 2.0 import can take - the import stops at " +
-                            Quoted(line));
+         " is outside 0-15500, which a PAF 2.0 import can take - the import stops at " +
+         Quoted(line));
   }
   return static_cast<int>(number);
 }
@@ -38,8 +38,7 @@ int FamilyIndex(int64_t number, std::string_view line) {
 void CheckSiblingPerson(int n, std::string_view line) {
   if (n > kMaxSiblingPerson) {
     Stop("Person number " + std::to_string(n) +
-                            " is above 15500, the limit for sibling links - the import stops at " +
-                            Quoted(line));
+         " is above 15500, the limit for sibling links - the import stops at " + Quoted(line));
   }
 }
 

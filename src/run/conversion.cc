@@ -43,8 +43,8 @@ void Conversion::CommitImport() {
     throw ProgramEnd{1, "Error writing message text directory " + message_text_dir + ": " + error};
   }
   if (!SyncDirectory(db_dir.empty() ? "." : db_dir, error) || !db.journal.Commit(error)) {
-    throw ProgramEnd{1, "Error ending the import journal " + std::string(Journal::kFileName) +
-                            ": " + error};
+    throw ProgramEnd{
+        1, "Error ending the import journal " + std::string(Journal::kFileName) + ": " + error};
   }
 }
 

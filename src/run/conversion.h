@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "charset/code_page.h"
-#include "db/num_codes.h"
 #include "db/database.h"
+#include "db/num_codes.h"
 #include "host/console.h"
 #include "host/database_lock.h"
 #include "host/files.h"
 #include "host/program_end.h"
-#include "run/import_report.h"
 #include "host/replacing_writer.h"
+#include "run/import_report.h"
 
 namespace rw {
 
@@ -46,7 +46,7 @@ struct Conversion {
   // (an export to standard output goes through a temporary file).
   std::string gedcom_file_line;
   Database db;
-  std::string db_dir;  // the host directory of db.path
+  std::string db_dir;          // the host directory of db.path
   bool db_path_known = false;  // false: a drive letter with no directory set
   // Held from the opening of the database files to the end of the run:
   // exclusive for an import, shared for an export.

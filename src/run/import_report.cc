@@ -11,7 +11,8 @@ void ImportReport::Add(Kind kind, std::string_view what, int line) {
 
 std::vector<ImportReport::Count> ImportReport::Counts() const {
   std::vector<std::pair<size_t, Count>> counts;
-  for (const auto& [key, first] : first_) counts.push_back({first, Count{key.first, key.second, 0}});
+  for (const auto& [key, first] : first_)
+    counts.push_back({first, Count{key.first, key.second, 0}});
   std::sort(counts.begin(), counts.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
   std::map<std::pair<Kind, std::string>, size_t> at;
