@@ -8,12 +8,13 @@ FUZZ_BUILD ?= build-fuzz
 WERROR ?= OFF
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test test-sanitize fuzz-smoke clean
+.PHONY: all build run test test-sanitize fuzz-smoke lint clean
 
 all: build
 
 build:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRWGEDCOM_WERROR=$(WERROR) >/dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRWGEDCOM_WERROR=$(WERROR) \
+	  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
@@ -35,6 +36,14 @@ test-sanitize:
 # Each fuzz target for a short run (FUZZ_SECONDS, default 30).
 fuzz-smoke:
 	FUZZ_BUILD=$(abspath $(FUZZ_BUILD)) bash fuzz/run.sh $(or $(FUZZ_SECONDS),30)
+
+# The habits of the tree: clang-format's layout and clang-tidy's checks
+# (.clang-format, .clang-tidy), over every source and test file.
+LINT_FILES = $(shell git ls-files 'src/*.cc' 'src/*.h' 'tests/*.cc' 'tests/*.h' 'fuzz/*.cc' 'fuzz/*.h')
+lint: build
+	clang-format --dry-run --Werror $(LINT_FILES)
+	printf '%s\n' $(filter %.cc,$(filter src/% tests/%,$(LINT_FILES))) | \
+	  xargs -P $(JOBS) -n 4 clang-tidy -p $(BUILD) --quiet --warnings-as-errors='*' 2>/dev/null
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

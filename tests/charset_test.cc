@@ -331,6 +331,7 @@ TEST(CodePageTest, TablesAgreeWithIconv) {
   };
   for (const Set& set : sets) {
     iconv_t cd = iconv_open("UTF-8", set.name);
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv's own failure value
     if (cd == reinterpret_cast<iconv_t>(-1)) GTEST_SKIP() << "iconv has no " << set.name;
     for (int byte = 0x80; byte <= 0xFF; ++byte) {
       std::string in(1, static_cast<char>(byte));
@@ -371,20 +372,20 @@ TEST(Utf16Test, ChunksSplitAnywhere) {
 
 TEST(Utf16Test, BrokenInputBecomesReplacement) {
   using namespace std::string_view_literals;
-  const std::string kBad = "\xEF\xBF\xBD";
+  const std::string bad = "\xEF\xBF\xBD";
   struct Case {
     std::string_view bytes;
     std::string expected;
   };
   const Case cases[] = {
-      {"A\0\x34\xD8"sv, "A" + kBad},  // a high half at the end
+      {"A\0\x34\xD8"sv, "A" + bad},  // a high half at the end
       {"\x34\xD8"
        "B\0"sv,
-       kBad + "B"},  // a high half without its low half
+       bad + "B"},  // a high half without its low half
       {"\x1E\xDD"
        "B\0"sv,
-       kBad + "B"},                        // a low half alone
-      {"A\0B"sv, "A" + kBad},              // an odd byte at the end
+       bad + "B"},                         // a low half alone
+      {"A\0B"sv, "A" + bad},               // an odd byte at the end
       {"A\0\xFF\xFE"sv, "A\xEF\xBB\xBF"},  // a mark past the start is a character
   };
   for (const Case& c : cases) EXPECT_EQ(FromUtf16(c.bytes, false, 1), c.expected);

@@ -153,11 +153,11 @@ const char* const kDatabaseFiles[] = {"FAMLFILE.DT4", "MARRFILE.DT4", "MESSFILE.
 // What a converter was handed.
 struct Seen {
   Direction direction;
-  std::string dbPath, gedcom_name, message_text_path;
+  std::string db_path, gedcom_name, message_text_path;
   int dialect, date_format, title_placement;
-  int people_census, marriage_census, nextPerson, nextMarriage, nextMessage, nextLocation;
-  std::string nameBuffer, marriageBuffer, messageBuffer, locationBuffer;
-  bool gedcomInOpen, gedcomOutOpen, namesOpen, locationsOpen;
+  int people_census, marriage_census, next_person, next_marriage, next_message, next_location;
+  std::string name_buffer, marriage_buffer, message_buffer, location_buffer;
+  bool gedcom_in_open, gedcom_out_open, names_open, locations_open;
 };
 
 // The number a user types for a dialect.
@@ -204,7 +204,7 @@ class DialogueTest : public ::testing::Test {
     return status;
   }
 
-  std::function<void(Conversion&)> Note(std::string name) {
+  std::function<void(Conversion&)> Note(const std::string& name) {
     return [this, name](Conversion& c) {
       calls_.push_back(name);
       if (!seen_) seen_ = SeenBy(c);
@@ -591,12 +591,12 @@ TEST_F(DialogueTest, CensusCountsEachFileAndHandsOnTheNextNumbers) {
   ASSERT_TRUE(seen_);
   EXPECT_EQ(seen_->direction, Direction::kExport);
   EXPECT_EQ(seen_->dialect, 1);
-  EXPECT_EQ(seen_->dbPath, DbShown());
+  EXPECT_EQ(seen_->db_path, DbShown());
   EXPECT_EQ(seen_->gedcom_name, work_ / "OUT.GED");
-  EXPECT_TRUE(seen_->gedcomOutOpen);
-  EXPECT_TRUE(seen_->namesOpen && seen_->locationsOpen);
-  EXPECT_EQ((std::vector<int>{seen_->people_census, seen_->nextPerson, seen_->marriage_census,
-                              seen_->nextMarriage, seen_->nextMessage, seen_->nextLocation}),
+  EXPECT_TRUE(seen_->gedcom_out_open);
+  EXPECT_TRUE(seen_->names_open && seen_->locations_open);
+  EXPECT_EQ((std::vector<int>{seen_->people_census, seen_->next_person, seen_->marriage_census,
+                              seen_->next_marriage, seen_->next_message, seen_->next_location}),
             (std::vector<int>{3, 3, 2, 2, 4, 1}));
 }
 
@@ -712,7 +712,7 @@ TEST_F(DialogueTest, DialectAnswersChooseTheImport) {
       EXPECT_EQ(seen_->dialect, c.dialect) << c.typed;
       EXPECT_EQ(seen_->date_format, c.dialect == 0 ? 6 : 0) << c.typed;
       EXPECT_EQ(seen_->title_placement, 3) << c.typed;
-      EXPECT_TRUE(seen_->gedcomInOpen);
+      EXPECT_TRUE(seen_->gedcom_in_open);
     }
   }
 }

@@ -392,11 +392,11 @@ TEST_F(SafeImport, OneRunAtATime) {
     const char* second;
     bool refused;
   };
-  const char* kImportRest = "db\\\n1\n1\nY\n";
-  const char* kTextQuestion = "the message text file created on?";
+  const char* import_rest = "db\\\n1\n1\nY\n";
+  const char* text_question = "the message text file created on?";
   const Case cases[] = {
-      {"import_import", "A\nC\ndb\nIN.GED\n", kImportRest, kTextQuestion, kImportAnswers, true},
-      {"import_export", "A\nC\ndb\nIN.GED\n", kImportRest, kTextQuestion, kExportAnswers, true},
+      {"import_import", "A\nC\ndb\nIN.GED\n", import_rest, text_question, kImportAnswers, true},
+      {"import_export", "A\nC\ndb\nIN.GED\n", import_rest, text_question, kExportAnswers, true},
       {"export_import", "C\nC\ndb\nOUT.GED\n", "Y\n", "Ready to create GEDCOM file?",
        kImportAnswers, true},
       {"export_export", "C\nC\ndb\nOUT.GED\n", "Y\n", "Ready to create GEDCOM file?",
@@ -525,7 +525,7 @@ TEST_F(SafeExport, ATextFileIsReadAtMostOneMegabyteAndLinesAt255Characters) {
 }
 
 TEST_F(SafeExport, LineBreaksAndNulsInFieldsAreWrittenAsBlanks) {
-  Person(std::string("Occ\r\n0 TRLR", 11), {std::string("x\n0 @I9@ INDI\0y", 16)});
+  Person(std::string("Occ\r\n0 TRLR", 11), {std::string("x\n0 @I9@ INDI\0y", 15)});
   Ended run = Export(kExportAnswers);
   ASSERT_EQ(run.status, 0) << run.output;
   std::vector<std::string> lines = Lines();
