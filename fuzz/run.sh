@@ -47,7 +47,7 @@ seed() {  # seed TARGET: fills $work/TARGET/seeds
         local db; db=$(mktemp -d)
         cp "$f" "$db/IN.GED"
         printf 'A\nC\n%s\nIN.GED\n\n1\n1\nY\n' "$db" | (cd "$db" && "$build/rwgedcom" >/dev/null 2>&1) || true
-        { for n in FAMLFILE MARRFILE MESSFILE LOCATEFL; do cat "$db/$n.DT4" 2>/dev/null; printf '=====\n'; done
+        { for n in FAMLFILE MARRFILE MESSFILE LOCATEFL; do cat "$db/$n.DT4" 2>/dev/null || true; printf '=====\n'; done
           printf 'a text line\n\nanother\n'; } > "$dir/db$i"
         rm -rf "$db"
       done
