@@ -2,11 +2,16 @@
 
 #include "db/text.h"
 #include "export/export_run.h"
+#include "export/format_lines.h"
 
 namespace rw {
 namespace {
 
 void WriteHeader(ExportRun& run) {
+  if (IsModern(run)) {
+    WriteModernHeader(run);
+    return;
+  }
   run.out.Line({"0 HEAD"});
   run.out.Line({"1 SOUR Rootwell 4.5"});
   run.out.Line({"1 DEST PAF"});

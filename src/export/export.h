@@ -1,4 +1,5 @@
-// The export: the whole database as one GEDCOM file in the PAF 2.1 dialect.
+// The export: the whole database as one GEDCOM file, in the PAF 2.1 dialect
+// or as GEDCOM 5.5.1 in UTF-8 (Conversion::export_format).
 #pragma once
 
 #include "run/conversion.h"

@@ -2,6 +2,7 @@
 
 #include "db/text.h"
 #include "export/export_run.h"
+#include "export/format_lines.h"
 
 namespace rw {
 namespace {
@@ -45,8 +46,8 @@ void WriteFamily(ExportRun& run, int m) {
   bool dated = !marriage.IsBlank(M::marriage_date);
   bool placed = !IsBlankText(place);
   if (dated || placed) run.out.Line({"1 MARR"});
-  if (dated) run.out.Line({"2 DATE ", marriage.Trimmed(M::marriage_date)});
-  if (placed) run.out.Line({"2 PLAC ", place});
+  if (dated) WriteValue(run, "2 DATE", DateValue(run, marriage.Text(M::marriage_date)));
+  if (placed) WriteValue(run, "2 PLAC", place);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "db/journal.h"
 #include "db/text.h"
 #include "export/export_run.h"
-#include "export/split_name.h"
+#include "export/format_lines.h"
 #include "host/host_file.h"
 
 namespace rw {
@@ -12,8 +12,8 @@ namespace {
 
 using N = NameRecord;
 
-constexpr std::string_view kNewNote = "1 NOTE ";
-constexpr std::string_view kContinued = "2 CONT ";
+constexpr std::string_view kNewNote = "1 NOTE";
+constexpr std::string_view kContinued = "2 CONT";
 // What is copied of one message text file at most: memory stays bounded
 // whatever a "$$" line names.
 constexpr int64_t kMaxTextFileBytes = 1 << 20;
@@ -27,12 +27,6 @@ std::string WithoutBlanks(std::string_view text) {
   return out;
 }
 
-void WriteName(ExportRun& run, const RecordView& person) {
-  GedcomName name = PrepareNameForExport(SplitStoredName(person.Text(N::name)));
-  run.out.Line({"1 NAME ", name.given, "/", name.surname, "/"});
-  if (!name.title.empty()) run.out.Line({"1 TITL ", name.title});
-}
-
 // Birth, christening, death and burial: dates trimmed, places all 40 characters.
 void WriteEvents(ExportRun& run, const RecordView& person) {
   static constexpr const char* kTags[4] = {"1 BIRT", "1 CHR", "1 DEAT", "1 BURI"};
@@ -41,8 +35,8 @@ void WriteEvents(ExportRun& run, const RecordView& person) {
     bool dated = !person.IsBlank(N::dates[slot]);
     bool placed = !IsBlankText(place);
     if (dated || placed) run.out.Line({kTags[slot]});
-    if (dated) run.out.Line({"2 DATE ", person.Trimmed(N::dates[slot])});
-    if (placed) run.out.Line({"2 PLAC ", place});
+    if (dated) WriteValue(run, "2 DATE", DateValue(run, person.Text(N::dates[slot])));
+    if (placed) WriteValue(run, "2 PLAC", place);
   }
 }
 
@@ -110,7 +104,7 @@ void CopyMessageTextFile(ExportRun& run, const std::string& name, std::string_vi
       prefix = kNewNote;
       continue;
     }
-    run.out.Line({prefix, text});
+    WriteValue(run, prefix, text);
     prefix = kContinued;
   }
   if (!file.error().empty()) throw ProgramEnd{1, "Error reading " + name + ": " + file.error()};
@@ -132,7 +126,7 @@ void WriteNotes(ExportRun& run, const RecordView& person) {
     } else if (text.substr(0, 2) == "$$") {
       CopyMessageTextFile(run, std::string(TrimRight(text.substr(2))), prefix);
     } else {
-      run.out.Line({prefix, text});
+      WriteValue(run, prefix, text);
       prefix = kContinued;
     }
   }
@@ -151,11 +145,11 @@ void WriteFamilyLinks(ExportRun& run, const RecordView& person) {
 
 void WriteIndividual(ExportRun& run, const RecordView& person) {
   run.out.Line({"0 @I", WithoutBlanks(person.Text(N::number)), "@ INDI"});
-  WriteName(run, person);
-  run.out.Line({"1 SEX ", person.Text(N::sex)});
-  if (!person.IsBlank(N::occupation)) run.out.Line({"1 OCCU ", person.Trimmed(N::occupation)});
+  WriteNameLines(run, person.Text(N::name));
+  run.out.Line({"1 SEX ", SexValue(run, person.Text(N::sex))});
+  if (!person.IsBlank(N::occupation)) WriteValue(run, "1 OCCU", person.Trimmed(N::occupation));
   WriteEvents(run, person);
-  if (!person.IsBlank(N::ref)) run.out.Line({"1 REFN ", person.Text(N::ref)});
+  if (!person.IsBlank(N::ref)) WriteValue(run, "1 REFN", person.Text(N::ref));
   WriteNotes(run, person);
   WriteFamilyLinks(run, person);
 }

@@ -1,0 +1,181 @@
+#include "export/format_lines.h"
+
+#include "db/text.h"
+#include "export/modern_text.h"
+#include "export/split_name.h"
+
+namespace rw {
+namespace {
+
+constexpr std::string_view kSubmitterRecord = "@U1@";
+
+bool IsControl(unsigned char ch) { return ch < 0x20 || ch == 0x7F; }
+
+// Length of the UTF-8 sequence starting at text[at], 0 when it is none.
+size_t Utf8Length(std::string_view text, size_t at) {
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char lead = byte(at);
+  size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2
+                                  : lead >= 0xE0 && lead <= 0xEF ? 3
+                                  : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+  if (length == 0 || at + length > text.size()) return 0;
+  for (size_t i = 1; i < length; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) return 0;
+  }
+  if (length == 3) {
+    unsigned char second = byte(at + 1);
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0)) return 0;
+  }
+  if (length == 4) {
+    unsigned char second = byte(at + 1);
+    if ((lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90)) return 0;
+  }
+  return length;
+}
+
+// The submitter as typed on the command line: host text, meant to be UTF-8;
+// a byte that is not is written as "?", so the file stays valid.
+std::string SubmitterName(std::string_view typed) {
+  std::string out;
+  for (size_t at = 0; at < typed.size();) {
+    size_t length = Utf8Length(typed, at);
+    if (length == 0) {
+      out += '?';
+      ++at;
+      continue;
+    }
+    if (length == 1 && IsControl(static_cast<unsigned char>(typed[at]))) {
+      out += ' ';
+    } else {
+      out.append(typed.substr(at, length));
+      if (typed[at] == '@') out += '@';
+    }
+    at += length;
+  }
+  std::string name(Trim(out));
+  return name.empty() ? "Unknown" : name;
+}
+
+// What follows the level of a line: "2 CONT" continues at level 2, any
+// other tag at the next level.
+std::string ConcHead(std::string_view head) {
+  size_t blank = head.find(' ');
+  std::string_view level = head.substr(0, blank);
+  std::string_view tag = blank == std::string_view::npos ? "" : head.substr(blank + 1);
+  int value = 0;
+  for (char ch : level) value = value * 10 + (ch - '0');
+  if (tag != "CONT") ++value;
+  return std::to_string(value) + " CONC";
+}
+
+void WriteCut(ExportRun& run, std::string_view head, std::string_view value) {
+  if (value.empty()) {
+    run.out.Line({head});
+    return;
+  }
+  std::string conc = ConcHead(head);
+  std::vector<std::string_view> pieces =
+      ConcPieces(value, kMaxGedcomLine - head.size() - 1, kMaxGedcomLine - conc.size() - 1);
+  run.out.Line({head, " ", pieces.front()});
+  for (size_t i = 1; i < pieces.size(); ++i) run.out.Line({conc, " ", pieces[i]});
+}
+
+}  // namespace
+
+std::string ModernValue(std::string_view stored, CodePage page, bool keep_leading_blanks) {
+  std::string clean(stored);
+  for (char& ch : clean) {
+    if (IsControl(static_cast<unsigned char>(ch))) ch = ' ';
+  }
+  std::string_view text = keep_leading_blanks ? TrimRight(clean) : Trim(clean);
+  std::string utf8 = CodePageToUtf8(text, page);
+  std::string out;
+  out.reserve(utf8.size());
+  for (char ch : utf8) {
+    out += ch;
+    if (ch == '@') out += '@';
+  }
+  return out;
+}
+
+std::vector<std::string_view> ConcPieces(std::string_view value, size_t first_width,
+                                         size_t conc_width) {
+  std::vector<std::string_view> pieces;
+  size_t width = first_width;
+  for (;;) {
+    std::string_view piece = SplitForConc(value, width, width).front();
+    if (piece.size() < value.size()) {
+      size_t ats = 0;
+      while (ats < piece.size() && piece[piece.size() - 1 - ats] == '@') ++ats;
+      if (ats % 2 == 1) piece.remove_suffix(1);  // "@@" stays on one line
+    }
+    pieces.push_back(piece);
+    value.remove_prefix(piece.size());
+    if (value.empty()) return pieces;
+    width = conc_width;
+  }
+}
+
+std::string GedcomDateText(const Date& date) {
+  std::string month(MonthAbbreviation(date.month));
+  return std::to_string(date.day) + " " + month + " " + std::to_string(date.year);
+}
+
+void WriteModernHeader(ExportRun& run) {
+  GedcomWriter& out = run.out;
+  out.Line({"0 HEAD"});
+  out.Line({"1 SOUR RWGEDCOM"});
+  out.Line({"2 VERS ", RWGEDCOM_VERSION});
+  out.Line({"2 NAME rwgedcom"});
+  out.Line({"1 DATE ", GedcomDateText(Today())});
+  out.Line({"1 GEDC"});
+  out.Line({"2 VERS 5.5.1"});
+  out.Line({"2 FORM LINEAGE-LINKED"});
+  out.Line({"1 CHAR UTF-8"});
+  out.Line({"1 SUBM ", kSubmitterRecord});
+  out.Line({"0 ", kSubmitterRecord, " SUBM"});
+  // One line: a submitter's name takes no CONC.
+  WriteCut(run, "1 NAME", ConcPieces(SubmitterName(run.c.submitter), 200, 200).front());
+}
+
+void WriteValue(ExportRun& run, std::string_view head, std::string_view stored) {
+  if (!IsModern(run)) {
+    run.out.Line({head, " ", stored});
+    return;
+  }
+  bool note_text = head.ends_with(" NOTE") || head.ends_with(" CONT");
+  WriteCut(run, head, ModernValue(stored, run.c.code_page, note_text));
+}
+
+void WriteNameLines(ExportRun& run, std::string_view stored_name) {
+  SplitName split = SplitStoredName(stored_name);
+  if (!IsModern(run)) {
+    GedcomName name = PrepareNameForExport(split);
+    run.out.Line({"1 NAME ", name.given, "/", name.surname, "/"});
+    if (!name.title.empty()) run.out.Line({"1 TITL ", name.title});
+    return;
+  }
+  ModernName name = ModernNameOf(split);
+  // The slashes are the value's own: only the parts are made modern text.
+  std::string value;
+  std::string given = ModernValue(name.given, run.c.code_page, false);
+  std::string surname = ModernValue(name.surname, run.c.code_page, false);
+  std::string suffix = ModernValue(name.suffix, run.c.code_page, false);
+  if (!given.empty()) value = given + " ";
+  value += "/" + surname + "/";
+  if (!suffix.empty()) value += " " + suffix;
+  WriteCut(run, "1 NAME", value);
+  if (!suffix.empty()) WriteCut(run, "2 NSFX", suffix);
+}
+
+std::string SexValue(const ExportRun& run, std::string_view stored) {
+  if (!IsModern(run)) return std::string(stored);
+  return std::string(1, ModernSex(stored));
+}
+
+std::string DateValue(const ExportRun& run, std::string_view stored) {
+  if (!IsModern(run)) return std::string(TrimRight(stored));
+  return ModernDate(stored);
+}
+
+}  // namespace rw

@@ -1,0 +1,52 @@
+// The few lines the two export formats write differently: the header, the
+// name, the sex, the dates and the text of every value line. The PAF 2.1
+// file keeps the stored text as it is (padding and DOS code page included);
+// the modern file (GEDCOM 5.5.1) writes it trimmed, in UTF-8, with "@"
+// doubled and long values cut into CONC lines within 255 bytes.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "charset/code_page.h"
+#include "export/export_run.h"
+
+namespace rw {
+
+inline bool IsModern(const ExportRun& run) {
+  return run.c.export_format == ExportFormat::kModern;
+}
+
+// The header of a modern file and its submitter record.
+void WriteModernHeader(ExportRun& run);
+
+// "head value" as one line, head being level and tag ("2 PLAC", "2 CONT").
+// Modern: control characters as blanks, trimmed (a NOTE or CONT value on
+// the right only, its leading blanks being the writer's), UTF-8, "@"
+// doubled, "head" alone when nothing is left, CONC lines past 255 bytes.
+void WriteValue(ExportRun& run, std::string_view head, std::string_view stored);
+
+// The NAME line (and TITL or NSFX) of a stored 40-character name.
+void WriteNameLines(ExportRun& run, std::string_view stored_name);
+
+// The SEX value: as stored for PAF 2.1, M, F or U in a modern file.
+std::string SexValue(const ExportRun& run, std::string_view stored);
+
+// The DATE value of a stored date that is not blank: trimmed for PAF 2.1,
+// a GEDCOM date (or date phrase) in a modern file.
+std::string DateValue(const ExportRun& run, std::string_view stored);
+
+// Stored text as a modern value, before any cut: see WriteValue.
+std::string ModernValue(std::string_view stored, CodePage page, bool keep_leading_blanks);
+
+// A modern value cut into the pieces of one line and its CONC lines: the
+// first at most first_width bytes, the others at most conc_width; no cut
+// inside a UTF-8 sequence or an "@@" pair.
+std::vector<std::string_view> ConcPieces(std::string_view value, size_t first_width,
+                                         size_t conc_width);
+
+// Today's date as a GEDCOM date: "4 MAY 1994".
+std::string GedcomDateText(const Date& date);
+
+}  // namespace rw
