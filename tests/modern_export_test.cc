@@ -42,9 +42,11 @@ bool IsValidUtf8(std::string_view text) {
   for (size_t at = 0; at < text.size();) {
     auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
     unsigned char lead = byte(at);
-    size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2
-                                    : lead >= 0xE0 && lead <= 0xEF ? 3
-                                    : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    size_t length = lead < 0x80                    ? 1
+                    : lead >= 0xC2 && lead <= 0xDF ? 2
+                    : lead >= 0xE0 && lead <= 0xEF ? 3
+                    : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                   : 0;
     if (length == 0 || at + length > text.size()) return false;
     for (size_t i = 1; i < length; ++i) {
       if ((byte(at + i) & 0xC0) != 0x80) return false;
@@ -74,8 +76,8 @@ std::vector<std::string> StructuralFaults(const std::string& file) {
     };
     if (line.size() > 255) fault("longer than 255 bytes");
     if (!IsValidUtf8(line)) fault("not UTF-8");
-    for (unsigned char ch : line) {
-      if (ch < 0x20 || ch == 0x7F) {
+    for (char ch : line) {
+      if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) {
         fault("control character");
         break;
       }
@@ -83,8 +85,7 @@ std::vector<std::string> StructuralFaults(const std::string& file) {
     if (!line.empty() && line.back() == ' ') fault("trailing blank");
     size_t at = 0;
     while (at < line.size() && IsDigit(line[at])) ++at;
-    if (at == 0 || at > 2 || (at == 2 && line[0] == '0') || at == line.size() ||
-        line[at] != ' ') {
+    if (at == 0 || at > 2 || (at == 2 && line[0] == '0') || at == line.size() || line[at] != ' ') {
       fault("no level");
       continue;
     }
@@ -104,8 +105,8 @@ std::vector<std::string> StructuralFaults(const std::string& file) {
     }
     size_t tag_end = rest.find(' ');
     std::string_view tag = rest.substr(0, tag_end);
-    if (tag.empty() || tag.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ_0123456789") !=
-                           std::string_view::npos) {
+    if (tag.empty() ||
+        tag.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ_0123456789") != std::string_view::npos) {
       fault("bad tag");
     }
     if (tag_end == std::string_view::npos) continue;
@@ -246,7 +247,10 @@ TEST(GedcomDate, HeaderDateHasNoLeadingZero) {
 // different letter under 850.
 TEST_F(ModernExportTest, CodePageTextAsUtf8) {
   Store(db_->db.locations, 1, Record::Location(1, 1, "Z\x81rich, Schweiz", 1));
-  Store(db_->db.messages, 1, Record::Message(1, 1, "Gr\x81\xe1" "e aus K\x94ln \x9b"));
+  Store(db_->db.messages, 1,
+        Record::Message(1, 1,
+                        "Gr\x81\xe1"
+                        "e aus K\x94ln \x9b"));
   Person(1, "Ell\x82n B\x84rker", [](Record& r) {
     r.Text(N::sex, "F");
     r.Text(N::occupation, "N\x84herin");
@@ -261,13 +265,11 @@ TEST_F(ModernExportTest, CodePageTextAsUtf8) {
     std::vector<std::string> lines;
   } cases[] = {
       {CodePage::k437,
-       {"1 NAME Ellén /Bärker/", "1 SEX F", "1 OCCU Näherin", "1 BIRT",
-        "2 DATE (Frühling 1900)",
+       {"1 NAME Ellén /Bärker/", "1 SEX F", "1 OCCU Näherin", "1 BIRT", "2 DATE (Frühling 1900)",
         "2 PLAC Zürich, Schweiz", "1 NOTE Grüße aus Köln ¢", "0 @I2@ INDI",
         "1 NAME J¢rgen /Müller/", "1 SEX M", "0 TRLR"}},
       {CodePage::k850,
-       {"1 NAME Ellén /Bärker/", "1 SEX F", "1 OCCU Näherin", "1 BIRT",
-        "2 DATE (Frühling 1900)",
+       {"1 NAME Ellén /Bärker/", "1 SEX F", "1 OCCU Näherin", "1 BIRT", "2 DATE (Frühling 1900)",
         "2 PLAC Zürich, Schweiz", "1 NOTE Grüße aus Köln ø", "0 @I2@ INDI",
         "1 NAME Jørgen /Müller/", "1 SEX M", "0 TRLR"}},
   };
@@ -309,12 +311,12 @@ TEST_F(ModernExportTest, NamesAndSex) {
 // event slot and the marriage, becomes a GEDCOM date; anything else a phrase.
 TEST_F(ModernExportTest, EveryStoredDateLayout) {
   std::vector<std::pair<std::string, std::string>> cases = {
-      {"03/12/1950", "12 MAR 1950"},      {"12 MAR 1950", "12 MAR 1950"},
-      {"MAR 12 1950", "12 MAR 1950"},     {"00 ___ 1950", "1950"},
-      {"00 MAR 1950", "MAR 1950"},        {"ABT 00 ___ 1950", "ABT 1950"},
-      {"05041954", "4 MAY 1954"},         {"BEF 04 MAY 1954", "BEF 4 MAY 1954"},
-      {" 4 JAN 1941", "4 JAN 1941"},      {"Spring 1950", "(Spring 1950)"},
-      {"(in the war)", "(in the war)"},   {"31 FEB 1950", "(31 FEB 1950)"},
+      {"03/12/1950", "12 MAR 1950"},    {"12 MAR 1950", "12 MAR 1950"},
+      {"MAR 12 1950", "12 MAR 1950"},   {"00 ___ 1950", "1950"},
+      {"00 MAR 1950", "MAR 1950"},      {"ABT 00 ___ 1950", "ABT 1950"},
+      {"05041954", "4 MAY 1954"},       {"BEF 04 MAY 1954", "BEF 4 MAY 1954"},
+      {" 4 JAN 1941", "4 JAN 1941"},    {"Spring 1950", "(Spring 1950)"},
+      {"(in the war)", "(in the war)"}, {"31 FEB 1950", "(31 FEB 1950)"},
   };
   // What the PAF 2.0 import stores in each of its seven formats.
   for (int format = 0; format <= 6; ++format) {
@@ -423,8 +425,9 @@ TEST(ModernExportSamples, ImportedQueenGivesAValidFile) {
 
 // The structural check itself finds what it is there to find.
 TEST(StructuralCheck, FindsEachFault) {
-  const std::string good = "0 HEAD\r\n1 CHAR UTF-8\r\n0 @I1@ INDI\r\n1 FAMS @F1@\r\n"
-                           "0 @F1@ FAM\r\n1 NOTE a@@b\r\n0 TRLR\r\n";
+  const std::string good =
+      "0 HEAD\r\n1 CHAR UTF-8\r\n0 @I1@ INDI\r\n1 FAMS @F1@\r\n"
+      "0 @F1@ FAM\r\n1 NOTE a@@b\r\n0 TRLR\r\n";
   EXPECT_EQ(Joined(StructuralFaults(good)), "");
   struct Case {
     const char* from;
