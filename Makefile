@@ -41,8 +41,8 @@ fuzz-smoke:
 # (.clang-format, .clang-tidy), over every source and test file.
 LINT_FILES = $(shell git ls-files 'src/*.cc' 'src/*.h' 'tests/*.cc' 'tests/*.h' 'fuzz/*.cc' 'fuzz/*.h')
 lint: build
-	clang-format --dry-run --Werror $(LINT_FILES)
-	printf '%s\n' $(filter %.cc,$(filter src/% tests/%,$(LINT_FILES))) | \
+	@clang-format --dry-run --Werror $(LINT_FILES)
+	@printf '%s\n' $(filter %.cc,$(filter src/% tests/%,$(LINT_FILES))) | \
 	  xargs -P $(JOBS) -n 4 clang-tidy -p $(BUILD) --quiet --warnings-as-errors='*' 2>/dev/null
 
 clean:

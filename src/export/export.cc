@@ -16,8 +16,8 @@ void WriteHeader(ExportRun& run) {
   run.out.Line({"1 SOUR Rootwell 4.5"});
   run.out.Line({"1 DEST PAF"});
   run.out.Line({"1 DATE ", HeaderDateText(Today())});
-  const std::string& name = run.c.gedcom_file_line.empty() ? run.c.gedcom_name
-                                                           : run.c.gedcom_file_line;
+  const std::string& name =
+      run.c.gedcom_file_line.empty() ? run.c.gedcom_name : run.c.gedcom_file_line;
   run.out.Line({"1 FILE ", Capitals(Trim(name))});
 }
 

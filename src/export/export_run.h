@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "run/conversion.h"
 #include "export/gedcom_writer.h"
 #include "export/record_table.h"
+#include "run/conversion.h"
 
 namespace rw {
 

@@ -11,8 +11,8 @@ using M = MarriageRecord;
 
 // Husband, wife, dates, places and children all blank.
 bool IsClearedMarriage(const RecordView& marriage) {
-  for (Field f : {M::husband, M::wife, M::marriage_date, M::marriage_place,
-                  M::after_marriage_date, M::after_marriage_place}) {
+  for (Field f : {M::husband, M::wife, M::marriage_date, M::marriage_place, M::after_marriage_date,
+                  M::after_marriage_place}) {
     if (!marriage.IsBlank(f)) return false;
   }
   for (int slot = 1; slot <= M::children.count; ++slot) {

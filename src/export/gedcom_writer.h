@@ -16,8 +16,7 @@ namespace rw {
 class GedcomWriter {
  public:
   // file is already created; name is the GEDCOM file name as typed.
-  GedcomWriter(ReplacingWriter& file, std::string name)
-      : file_(file), name_(std::move(name)) {}
+  GedcomWriter(ReplacingWriter& file, std::string name) : file_(file), name_(std::move(name)) {}
 
   // Writes the parts, joined, as one line.
   void Line(std::initializer_list<std::string_view> parts);

@@ -142,8 +142,7 @@ std::optional<std::string> PlainDate(std::string_view text) {
       if (IsMonthWord(parts[1])) return Compose(parts[0], parts[1], parts[2]);
       if (IsMonthWord(parts[0])) return Compose(parts[1], parts[0], parts[2]);
       return Compose(parts[1], parts[0], parts[2]);  // 05/04/1954, 05-04-1954
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
 }
 
