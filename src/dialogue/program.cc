@@ -101,18 +101,15 @@ void Convert(Conversion& c, const Converters& converters) {
 
 }  // namespace
 
-int RunDialogue(Console& console, const Converters& converters) {
-  Conversion c(console);
-  c.code_page = DatabaseCodePage(std::getenv("RWGEDCOM_CODEPAGE"));
-  bool converting = false;  // a converter's report starts on a row of its own
+namespace {
+
+// Runs the steps of one run; whatever ends it early is reported as the
+// dialogue reports it, and an import begun is undone. The steps say when
+// the converting begins, after which a report starts a row of its own.
+int Guarded(Conversion& c, const std::function<void(bool& converting)>& steps) {
+  bool converting = false;
   try {
-    c.direction = MainMenu(console);
-    ExplanatoryScreen(console, c.direction);
-    OpenFiles(c);
-    TakeCensus(c);
-    AskOptions(c);
-    converting = true;
-    Convert(c, converters);
+    steps(converting);
   } catch (const ProgramEnd& end) {
     return EndOnReport(c, end, converting);
   } catch (const std::bad_alloc&) {
@@ -121,21 +118,31 @@ int RunDialogue(Console& console, const Converters& converters) {
   return 0;
 }
 
+}  // namespace
+
+int RunDialogue(Console& console, const Converters& converters) {
+  Conversion c(console);
+  c.code_page = DatabaseCodePage(std::getenv("RWGEDCOM_CODEPAGE"));
+  return Guarded(c, [&](bool& converting) {
+    c.direction = MainMenu(console);
+    ExplanatoryScreen(console, c.direction);
+    OpenFiles(c);
+    TakeCensus(c);
+    AskOptions(c);
+    converting = true;
+    Convert(c, converters);
+  });
+}
+
 int RunAnswered(Conversion& c, const Converters& converters,
                 const std::function<void(Conversion&)>& after_census) {
-  bool converting = false;
-  try {
+  return Guarded(c, [&](bool& converting) {
     OpenNamedFiles(c);
     TakeCensus(c);
     if (after_census) after_census(c);
     converting = true;
     Convert(c, converters);
-  } catch (const ProgramEnd& end) {
-    return EndOnReport(c, end, converting);
-  } catch (const std::bad_alloc&) {
-    return EndOutOfMemory(c);
-  }
-  return 0;
+  });
 }
 
 int RunProgram(Console& console) { return RunDialogue(console, StandardConverters()); }

@@ -95,6 +95,21 @@ bool DosFileExists(std::string_view dos_name) {
   return path && FindExisting(*path).has_value();
 }
 
+namespace {
+
+// The size of an open file.
+bool SizeOf(int fd, int64_t& size, std::string& error) {
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    error = Reason();
+    return false;
+  }
+  size = st.st_size;
+  return true;
+}
+
+}  // namespace
+
 // --- RandomFile ---
 
 RandomFile::~RandomFile() { Close(); }
@@ -153,15 +168,7 @@ bool RandomFile::OpenExisting(std::string_view dos_name, bool writable, bool& ab
   return true;
 }
 
-bool RandomFile::Size(int64_t& size, std::string& error) const {
-  struct stat st;
-  if (fstat(fd_, &st) != 0) {
-    error = Reason();
-    return false;
-  }
-  size = st.st_size;
-  return true;
-}
+bool RandomFile::Size(int64_t& size, std::string& error) const { return SizeOf(fd_, size, error); }
 
 bool RandomFile::ReadAt(int64_t offset, char* data, size_t n, size_t& got,
                         std::string& error) const {
@@ -242,15 +249,7 @@ bool TextReader::Open(std::string_view dos_name, std::string& error, bool plain_
   return true;
 }
 
-bool TextReader::Size(int64_t& size, std::string& error) const {
-  struct stat st;
-  if (fstat(fd_, &st) != 0) {
-    error = Reason();
-    return false;
-  }
-  size = st.st_size;
-  return true;
-}
+bool TextReader::Size(int64_t& size, std::string& error) const { return SizeOf(fd_, size, error); }
 
 bool TextReader::Rewind(std::string& error) {
   if (lseek(fd_, 0, SEEK_SET) < 0) {
