@@ -101,6 +101,13 @@ std::string DatabasePathOf(const std::string& dir) {
   return dir.empty() || dir.back() == '/' ? dir : dir + "/";
 }
 
+// What every command's run starts with, as the dialogue's does.
+void SetUp(Conversion& c, Direction direction, const std::string& db) {
+  c.code_page = DatabaseCodePage(std::getenv("RWGEDCOM_CODEPAGE"));
+  c.direction = direction;
+  c.db.path = DatabasePathOf(db);
+}
+
 int Fail(const std::string& message) {
   std::fprintf(stderr, "rwgedcom: %s\n", message.c_str());
   return 1;
@@ -151,9 +158,7 @@ int RunExport(const ExportArgs& args) {
   if (!IsDirectoryPath(args.db)) return Fail(args.db + " is not a directory");
   QuietConsole console;
   Conversion c(console);
-  c.code_page = DatabaseCodePage(std::getenv("RWGEDCOM_CODEPAGE"));
-  c.direction = Direction::kExport;
-  c.db.path = DatabasePathOf(args.db);
+  SetUp(c, Direction::kExport, args.db);
   c.export_format = args.format;
   c.submitter = args.submitter;
   c.ask_before_overwrite = false;
@@ -197,9 +202,7 @@ int RunImport(const ImportArgs& args) {
   }
   QuietConsole console;
   Conversion c(console);
-  c.code_page = DatabaseCodePage(std::getenv("RWGEDCOM_CODEPAGE"));
-  c.direction = Direction::kImport;
-  c.db.path = DatabasePathOf(args.db);
+  SetUp(c, Direction::kImport, args.db);
   c.gedcom_name = args.in;
   c.message_text_path = notes;
   c.dialect = args.dialect == DialectChoice::kPaf20   ? Dialect::kPaf20
