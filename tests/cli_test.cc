@@ -87,6 +87,68 @@ TEST(CommandLine, ImportLeavesTheSameFilesAsTheDialogue) {
   }
 }
 
+// A generated file of the design's own dialect, bigger than the examples:
+// people with dated events and places, long notes into text files, and
+// families of many children.
+std::string GeneratedGedcom(int people) {
+  std::vector<std::string> lines = {"0 HEAD", "1 SOUR PAF"};
+  for (int i = 1; i <= people; ++i) {
+    std::string n = std::to_string(i);
+    lines.push_back("0 @I" + n + "@ INDI");
+    lines.push_back("1 NAME Given" + n + " Second /Family" + std::to_string(i % 17) + "/");
+    lines.push_back(std::string("1 SEX ") + (i % 2 == 0 ? "F" : "M"));
+    lines.push_back("1 BIRT");
+    lines.push_back("2 DATE " + std::to_string(1 + i % 28) + " MAR " +
+                    std::to_string(1800 + i % 150));
+    lines.push_back("2 PLAC Town" + std::to_string(i % 31) + ",, County, Land");
+    if (i % 7 == 0) {
+      for (int k = 0; k < 30; ++k) lines.push_back((k == 0 ? "1 NOTE line " : "2 CONT line ") + n);
+    }
+    lines.push_back("1 FAMS @F" + std::to_string((i + 1) / 2) + "@");
+    if (i > 2) lines.push_back("1 FAMC @F" + std::to_string(i / 4 + 1) + "@");
+  }
+  for (int f = 1; f <= people / 2; ++f) {
+    lines.push_back("0 @F" + std::to_string(f) + "@ FAM");
+    lines.push_back("1 HUSB @I" + std::to_string(2 * f - 1) + "@");
+    lines.push_back("1 WIFE @I" + std::to_string(2 * f) + "@");
+    lines.push_back("1 MARR");
+    lines.push_back("2 DATE ABT 1850");
+    for (int child = 4 * (f - 1); child < 4 * f; ++child) {
+      if (child > 2 && child <= people) lines.push_back("1 CHIL @I" + std::to_string(child) + "@");
+    }
+  }
+  lines.push_back("0 TRLR");
+  return test::Gedcom(lines);
+}
+
+TEST(CommandLine, AGeneratedImportLeavesTheSameFilesAsTheDialogue) {
+  TempDir dialogue, command;
+  WriteFile(dialogue / "IN.GED", GeneratedGedcom(600));
+  for (const TempDir* dir : {&dialogue, &command}) {
+    fs::create_directories(*dir / "db");
+    fs::create_directories(*dir / "notes");
+  }
+  {
+    test::ScopedEnv drive("RWGEDCOM_DRIVE_C", dialogue / "notes");
+    ASSERT_EQ(
+        RunBinary({RW_BINARY},
+                  "A\nC\n" + dialogue / "db" + "/\n" + dialogue / "IN.GED" + "\nC:\\\n1\n3\nY\n",
+                  dialogue.path())
+            .status,
+        0);
+  }
+  {
+    test::ScopedEnv drive("RWGEDCOM_DRIVE_C", command / "notes");
+    test::RunResult run = RunBinary(
+        {RW_BINARY, "import", "--db", command / "db", "--notes", "C:\\", dialogue / "IN.GED"}, "",
+        command.path());
+    ASSERT_EQ(run.status, 0) << run.output;
+  }
+  EXPECT_EQ(FilesOf(dialogue / "db"), FilesOf(command / "db"));
+  EXPECT_EQ(FilesOf(dialogue / "notes"), FilesOf(command / "notes"));
+  EXPECT_GT(FilesOf(command / "notes").size(), 100u);
+}
+
 // "export --format paf21" writes the dialogue's file byte for byte.
 TEST(CommandLine, Paf21ExportIsTheDialoguesFile) {
   TempDir dialogue, command;
