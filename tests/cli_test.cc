@@ -264,6 +264,11 @@ TEST(CommandLine, UsageErrorsAndBadInput) {
     EXPECT_NE(run.output.find(k.named), std::string::npos) << run.output;
   }
   EXPECT_EQ(ReadFile(dir / "OLD.GED"), "an earlier export");
+  // A database reached through a symlink is a database all the same.
+  fs::create_directory_symlink(dir / "db", dir / "link");
+  test::RunResult linked =
+      RunBinary({RW_BINARY, "export", "--db", dir / "link", dir / "linked.ged"}, "", dir.path());
+  EXPECT_EQ(linked.status, 0) << linked.output;
 }
 
 // Standard output closed early (a pipe into head): a failure, not a success.

@@ -10,7 +10,7 @@
 #include "db/record_file.h"
 #include "db/records.h"
 #include "db/text.h"
-#include "host/read_only.h"
+#include "host/host_file.h"
 
 namespace rw {
 namespace {

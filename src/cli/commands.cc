@@ -113,8 +113,6 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-bool IsDirectoryPath(const std::string& path) { return KindOfPath(path) == PathKind::kDirectory; }
-
 // The dialect of a file, by the test the import makes of it: a PAF 2.0 file
 // ends "0 EOF", a PAF 2.1 file "0 TRLR"; whichever comes first decides.
 Dialect DialectOfFile(const std::string& path) {
@@ -155,7 +153,7 @@ bool CopyToStandardOutput(const std::string& path, std::string& error) {
 }
 
 int RunExport(const ExportArgs& args) {
-  if (!IsDirectoryPath(args.db)) return Fail(args.db + " is not a directory");
+  if (!IsDirectory(args.db)) return Fail(args.db + " is not a directory");
   QuietConsole console;
   Conversion c(console);
   SetUp(c, Direction::kExport, args.db);
@@ -171,7 +169,7 @@ int RunExport(const ExportArgs& args) {
     c.gedcom_file_line = "-";
   } else {
     c.gedcom_name = args.out;
-    if (IsDirectoryPath(args.out)) return Fail(args.out + " is a directory");
+    if (IsDirectory(args.out)) return Fail(args.out + " is a directory");
     if (IsDatabaseFileName(c, args.out)) return Fail(args.out + " is a database file");
     if (KindOfPath(args.out) != PathKind::kAbsent && !args.force) {
       return Fail(args.out + " exists - add --force to write over it");
@@ -191,8 +189,8 @@ int RunExport(const ExportArgs& args) {
 }
 
 int RunImport(const ImportArgs& args) {
-  if (!IsDirectoryPath(args.db)) return Fail(args.db + " is not a directory");
-  if (IsDirectoryPath(args.in)) return Fail(args.in + " is a directory");
+  if (!IsDirectory(args.db)) return Fail(args.db + " is not a directory");
+  if (IsDirectory(args.in)) return Fail(args.in + " is a directory");
   if (KindOfPath(args.in) == PathKind::kAbsent) return Fail(args.in + " does not exist");
   std::string notes = NormaliseMessageTextPath(args.notes);
   if (notes.size() > kLongestMessageTextPath) {

@@ -9,8 +9,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
+#include "host/files.h"
 #include "host/write_hook.h"
 
 namespace rw {
@@ -38,6 +40,11 @@ PathKind KindOfPath(const std::string& path) {
   if (S_ISREG(st.st_mode)) return PathKind::kRegular;
   if (S_ISDIR(st.st_mode)) return PathKind::kDirectory;
   return PathKind::kOther;
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::string AbsolutePath(const std::string& path) {
@@ -186,6 +193,15 @@ bool ReadWholeFile(const std::string& path, size_t max_bytes, std::string& bytes
   }
   close(fd);
   return true;
+}
+
+ReadStatus ReadExistingFile(const std::string& host_path, std::string& bytes, std::string& error) {
+  bytes.clear();
+  std::optional<std::string> path = FindExisting(host_path);
+  if (!path) return ReadStatus::kMissing;
+  bool more = false;
+  return ReadWholeFile(*path, size_t{1} << 30, bytes, more, error) ? ReadStatus::kRead
+                                                                   : ReadStatus::kFailed;
 }
 
 // --- HostFile ---

@@ -14,6 +14,9 @@ namespace rw {
 enum class PathKind { kAbsent, kRegular, kSymlink, kDirectory, kOther };
 PathKind KindOfPath(const std::string& path);
 
+// Whether the path is a directory, a symlink to one followed.
+bool IsDirectory(const std::string& path);
+
 // The path made absolute against the working directory (not resolved further).
 std::string AbsolutePath(const std::string& path);
 // The directory part of a path ("." when it has none); "/" stays "/".
@@ -42,6 +45,14 @@ bool TruncateFile(const std::string& path, int64_t size, std::string& error);
 // bytes; more tells whether the file held more than that.
 bool ReadWholeFile(const std::string& path, size_t max_bytes, std::string& bytes, bool& more,
                    std::string& error);
+
+// What a whole-file read of a file that may be missing found.
+enum class ReadStatus { kRead, kMissing, kFailed };
+// The whole of the regular file at host_path, or at a name in the same
+// directory that differs only in letter case, for a run that only looks
+// (up to 1 GiB). kMissing when there is none; kFailed, with the reason in
+// error, when it is not a regular file or cannot be read.
+ReadStatus ReadExistingFile(const std::string& host_path, std::string& bytes, std::string& error);
 
 // An open file descriptor by host path. A symlink at the name is never
 // followed: opening one fails with an error that names it.

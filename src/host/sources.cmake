@@ -4,7 +4,6 @@ list(APPEND RW_SOURCES
   src/host/files.cc
   src/host/host_file.cc
   src/host/interrupt.cc
-  src/host/read_only.cc
   src/host/replacing_writer.cc
   src/host/terminal_console.cc
   src/host/write_hook.cc)
