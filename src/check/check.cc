@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "alpha/alpha_file.h"
+#include "db/marriage_rules.h"
 #include "db/num_codes.h"
 #include "db/record_file.h"
 #include "db/records.h"
@@ -117,29 +118,24 @@ bool IsPersonRecord(const Table& names, int p) {
 
 // The marriage lists of a person hold m.
 bool ListsMarriage(const Table& names, int p, int m) {
-  for (int slot = 1; slot <= N::marriages.count; ++slot) {
-    if (names.Ref(p, N::marriages, slot) == m) return true;
-  }
-  return false;
+  return ListsMarriage(RecordView(names.Record(p)), m);
 }
 
 // A marriage an import wrote for a family that a person named and the file
-// never gave: only its number, every field from husband to the last child
-// blank. It keeps the number from being given out again; links to it are
-// no fault, and the export leaves it out.
+// never gave keeps its number; links to it are no fault, and the export
+// leaves it out.
 bool IsCleared(const Table& marriages, int m) {
   return marriages.Has(m) && !marriages.HasNul(m) &&
-         IsBlankText(
-             marriages.Text(m, Field{M::husband.offset, M::children.end() - M::husband.offset}));
+         IsClearedMarriage(RecordView(marriages.Record(m)));
 }
 
-// The export's rule: in use when the husband field is empty, or the husband
-// named there lists the marriage.
+// The export's rule for the marriages that get a family record.
 bool InUse(const Db& db, int m) {
-  if (IsCleared(db.marriages, m)) return false;
-  if (IsBlankText(db.marriages.Text(m, M::husband))) return true;
-  int h = db.marriages.Ref(m, M::husband);
-  return db.names.Has(h) && ListsMarriage(db.names, h, m);
+  return MarriageInUse(RecordView(db.marriages.Record(m)), m,
+                       [&db](int n) -> std::optional<RecordView> {
+                         if (!db.names.Has(n)) return std::nullopt;
+                         return RecordView(db.names.Record(n));
+                       });
 }
 
 enum class Load { kOk, kMissing, kFailed };

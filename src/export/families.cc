@@ -1,5 +1,6 @@
 #include <string>
 
+#include "db/marriage_rules.h"
 #include "db/text.h"
 #include "export/export_run.h"
 #include "export/format_lines.h"
@@ -8,25 +9,6 @@ namespace rw {
 namespace {
 
 using M = MarriageRecord;
-
-// Husband, wife, dates, places and children all blank.
-bool IsClearedMarriage(const RecordView& marriage) {
-  for (Field f : {M::husband, M::wife, M::marriage_date, M::marriage_place, M::after_marriage_date,
-                  M::after_marriage_place}) {
-    if (!marriage.IsBlank(f)) return false;
-  }
-  for (int slot = 1; slot <= M::children.count; ++slot) {
-    if (!marriage.IsBlank(M::children, slot)) return false;
-  }
-  return true;
-}
-
-bool ListsMarriage(const RecordView& person, int m) {
-  for (int slot = 1; slot <= NameRecord::marriages.count; ++slot) {
-    if (person.Reference(NameRecord::marriages, slot) == m) return true;
-  }
-  return false;
-}
 
 // "1 HUSB @I12@" and the like, for a reference to a record holding a person.
 void WritePersonLink(ExportRun& run, const char* tag, int k) {
@@ -54,16 +36,9 @@ void WriteFamily(ExportRun& run, int m) {
 
 std::vector<bool> MarriagesInUse(RecordTable& marriages, RecordTable& names) {
   std::vector<bool> in_use(static_cast<size_t>(marriages.count()) + 1, false);
+  auto person_of = [&names](int n) -> std::optional<RecordView> { return names.Get(n); };
   for (int m = 1; m <= marriages.count(); ++m) {
-    RecordView marriage = marriages.Get(m);
-    // A cleared record only keeps the number of a family that never came.
-    if (IsClearedMarriage(marriage)) continue;
-    if (marriage.IsBlank(M::husband)) {
-      in_use[static_cast<size_t>(m)] = true;
-      continue;
-    }
-    int husband = marriage.Reference(M::husband);
-    in_use[static_cast<size_t>(m)] = husband != 0 && ListsMarriage(names.Get(husband), m);
+    in_use[static_cast<size_t>(m)] = MarriageInUse(marriages.Get(m), m, person_of);
   }
   return in_use;
 }
