@@ -113,6 +113,18 @@ bool TerminalConsole::NextKey(char& key) {
 // A line typed at the terminal, edited here rather than by the terminal
 // driver, so that arrow keys and other escape sequences move the cursor
 // (left, right, home, end, delete) instead of becoming part of the answer.
+namespace {
+
+bool IsContinuation(char ch) { return (static_cast<unsigned char>(ch) & 0xC0) == 0x80; }
+
+// The bytes a UTF-8 character takes from its lead byte (1 for any other byte).
+size_t CharLength(char lead) {
+  unsigned char byte = static_cast<unsigned char>(lead);
+  return byte >= 0xF0 && byte < 0xF8 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+}
+
+}  // namespace
+
 bool TerminalConsole::ReadEditedLine(std::string& line) {
   struct termios editing = saved_termios;
   editing.c_lflag &= ~(ICANON | ECHO);
@@ -121,18 +133,36 @@ bool TerminalConsole::ReadEditedLine(std::string& line) {
   termios_fd = in_;
   termios_changed = 1;
   tcsetattr(in_, TCSANOW, &editing);
+  // The cursor is a byte position at the start of a character; the screen
+  // shows one column per character (a UTF-8 character takes several bytes).
   size_t cursor = 0;
+  auto columns = [&line](size_t from, size_t to) {
+    size_t n = 0;
+    for (size_t i = from; i < to; ++i) n += !IsContinuation(line[i]);
+    return n;
+  };
+  auto char_before = [&line](size_t at) {
+    while (at > 0 && IsContinuation(line[--at])) {
+    }
+    return at;
+  };
+  auto char_after = [&line](size_t at) {
+    if (at < line.size()) ++at;
+    while (at < line.size() && IsContinuation(line[at])) ++at;
+    return at;
+  };
   auto back = [this](size_t n) { Write(std::string(n, '\b')); };
   auto redraw_tail = [&](size_t erased) {  // from the cursor to the end, then back
-    std::string tail = line.substr(cursor);
-    Write(tail + std::string(erased, ' '));
-    back(tail.size() + erased);
+    Write(line.substr(cursor) + std::string(erased, ' '));
+    back(columns(cursor, line.size()) + erased);
   };
   bool typed = false;
+  bool held = false;  // a key read ahead, still to be handled
   char key = 0;
   for (;;) {
     Flush();
-    if (!NextKey(key)) break;
+    if (!held && !NextKey(key)) break;
+    held = false;
     typed = true;
     if (key == '\n' || key == '\r') {
       Write("\r\n");
@@ -140,16 +170,18 @@ bool TerminalConsole::ReadEditedLine(std::string& line) {
     }
     if (key == 0x7F || key == '\b') {
       if (cursor == 0) continue;
+      size_t start = char_before(cursor);
       back(1);
-      line.erase(--cursor, 1);
+      line.erase(start, cursor - start);
+      cursor = start;
       redraw_tail(1);
     } else if (key == 0x04 && line.empty()) {  // Ctrl-D on an empty line: input ends
       typed = false;
       break;
     } else if (key == 0x15) {  // Ctrl-U: the whole line goes
-      back(cursor);
+      back(columns(0, cursor));
+      size_t had = columns(0, line.size());
       cursor = 0;
-      size_t had = line.size();
       line.clear();
       redraw_tail(had);
     } else if (key == 0x1B) {
@@ -161,24 +193,37 @@ bool TerminalConsole::ReadEditedLine(std::string& line) {
       }
       if (next == 'D' && cursor > 0) {
         back(1);
-        --cursor;
+        cursor = char_before(cursor);
       } else if (next == 'C' && cursor < line.size()) {
-        Write(line.substr(cursor++, 1));
+        size_t end = char_after(cursor);
+        Write(line.substr(cursor, end - cursor));
+        cursor = end;
       } else if (next == 'H' || (next == '~' && (sequence == "1" || sequence == "7"))) {
-        back(cursor);
+        back(columns(0, cursor));
         cursor = 0;
       } else if (next == 'F' || (next == '~' && (sequence == "4" || sequence == "8"))) {
         Write(line.substr(cursor));
         cursor = line.size();
       } else if (next == '~' && sequence == "3" && cursor < line.size()) {
-        line.erase(cursor, 1);
+        line.erase(cursor, char_after(cursor) - cursor);
         redraw_tail(1);
       }
     } else if (static_cast<unsigned char>(key) >= 0x20 || key == '\t') {
-      line.insert(cursor, 1, key);
+      // A whole UTF-8 character goes in at once; a byte that cannot go on
+      // one (another code page's letter) is a character of its own.
+      std::string typed_char(1, key);
+      for (size_t more = CharLength(key) - 1; more > 0; --more) {
+        if (!NextKey(key)) break;
+        if (!IsContinuation(key)) {
+          held = true;
+          break;
+        }
+        typed_char += key;
+      }
+      line.insert(cursor, typed_char);
       Write(line.substr(cursor));
-      ++cursor;
-      back(line.size() - cursor);
+      cursor += typed_char.size();
+      back(columns(cursor, line.size()));
     }
   }
   Flush();
