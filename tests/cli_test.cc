@@ -211,6 +211,23 @@ TEST(CommandLine, ImportTellsWhatItDidNotCarry) {
             "line 6: tag passed over: INDI RESI\n");
 }
 
+// A PAF 2.0 file tells what it did not carry as well, by its own lines.
+TEST(CommandLine, APaf20ImportReportsTooIntoTheReportFile) {
+  TempDir dir;
+  fs::create_directories(dir / "db");
+  WriteFile(dir / "IN.GED",
+            test::Gedcom({"0 HEAD", "0 @1@INDI", "1 NAME Ann /Early/", "1 OCCU Weaver", "0 @5@SOUR",
+                          "1 TITL Book", "0 @1@FAMI", "1 HUSB", "2 @1@", "1 DIV", "0 EOF"}));
+  test::RunResult run = RunBinary(
+      {RW_BINARY, "import", "--db", dir / "db", "--report", dir / "report.txt", dir / "IN.GED"}, "",
+      dir.path(), /*with_stderr=*/false);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(ReadFile(dir / "report.txt"),
+            "line 4: tag passed over: INDI OCCU\n"
+            "line 5: record passed over: SOUR\n"
+            "line 10: tag passed over: FAM DIV\n");
+}
+
 // A run killed in the middle leaves its journal; the next command undoes it
 // first and says so.
 TEST(CommandLine, AnUnfinishedImportIsUndoneFirst) {

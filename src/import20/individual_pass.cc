@@ -73,6 +73,9 @@ bool PersonLine(Conversion& c, GedcomLines& in, ImportPerson& person) {
       names.SetText(NameRecord::ref, Columns(line, 7, 21));
     } else if (in.Is("1 CHEC")) {
       return true;
+    } else if (in.Level() == 1) {
+      c.report.Add(ImportReport::Kind::kTagPassedOver, "INDI " + std::string(TagOf(line)),
+                   in.line_number());
     }
     return false;
   }
@@ -104,6 +107,15 @@ bool StartsIndividual(const GedcomLines& in) {
   return in.IsLevelZero() && in.line().find("@INDI") != std::string::npos;
 }
 
+// A level-0 line that starts neither an individual nor a family: its record
+// is passed over.
+void ReportOtherRecord(Conversion& c, const GedcomLines& in) {
+  if (IsEnd(in) || !in.IsLevelZero() || StartsIndividual(in)) return;
+  std::string_view type = RecordTypeOf(in.line());
+  if (type == "HEAD" || type == "FAMI" || type == "TRLR") return;
+  c.report.Add(ImportReport::Kind::kRecordPassedOver, type, in.line_number());
+}
+
 }  // namespace
 
 void ReadIndividuals(Conversion& c, GedcomLines& in) {
@@ -117,6 +129,7 @@ void ReadIndividuals(Conversion& c, GedcomLines& in) {
       ReadIndividual(c, in);
       if (!in.IsLevelZero()) break;
     }
+    ReportOtherRecord(c, in);
   }
 }
 
