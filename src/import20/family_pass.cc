@@ -33,7 +33,8 @@ int PersonOf(Conversion& c, const std::string& ref) {
 
 // "2 OTHE" names a further family of the spouse: it goes into the spouse's
 // first free marriages slot.
-void FurtherMarriage(Conversion& c, const std::string& line, int spouse, bool husband) {
+void FurtherMarriage(Conversion& c, const std::string& line, int line_number, int spouse,
+                     bool husband) {
   if (spouse == 0) {
     Stop(
         "A \"2 OTHE\" line follows a spouse who has no record in the GEDCOM file - "
@@ -50,6 +51,7 @@ void FurtherMarriage(Conversion& c, const std::string& line, int spouse, bool hu
     if (names.IsBlank(NameRecord::marriages, slot)) free_slot = slot;
   }
   if (free_slot == 0) {
+    c.report.Add(ImportReport::Kind::kOverLimit, "ninth or later marriage", line_number);
     c.console.WriteLine(
         "PERSON NUMBER" + NumberText(spouse) +
         (husband ? "HAS OVER THE RW LIMIT OF 8 SPOUSES" : "HAS OVER THE RW LIMIT OF 8 HUSBANDS"));
@@ -70,7 +72,8 @@ bool SpouseReference(Conversion& c, GedcomLines& in, Field spouse) {
   c.db.marriages.SetNum2(spouse, person);
   in.Next();
   if (!in.Is("2 OTHE")) return true;
-  FurtherMarriage(c, in.line(), person, spouse.offset == MarriageRecord::husband.offset);
+  FurtherMarriage(c, in.line(), in.line_number(), person,
+                  spouse.offset == MarriageRecord::husband.offset);
   return false;
 }
 
