@@ -87,7 +87,7 @@ TEST(CommandLine, ImportLeavesTheSameFilesAsTheDialogue) {
   }
 }
 
-// A generated file of the design's own dialect, bigger than the examples:
+// A generated file of plain PAF 2.1, bigger than the examples:
 // people with dated events and places, long notes into text files, and
 // families of many children.
 std::string GeneratedGedcom(int people) {

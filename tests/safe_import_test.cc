@@ -292,7 +292,7 @@ TEST_F(SafeImport, AJournalThatCannotBeUndoneChangesNothing) {
   EXPECT_EQ(Db(dir), left);
 }
 
-// Each way the import stops itself: the report as designed, the undo line,
+// Each way the import stops itself: the report as it always was, the undo line,
 // status 1, and the database as it was.
 TEST_F(SafeImport, StopReportsUndoTheImport) {
   std::string many = "0 HEAD\r\n";
