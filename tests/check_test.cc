@@ -23,13 +23,10 @@ using M = MarriageRecord;
 using L = LocationRecord;
 using Msg = MessageRecord;
 
-void Set(std::string& record, Field f, std::string_view value, int slot = 1) {
-  record.replace(static_cast<size_t>(f.offset + (slot - 1) * f.width), static_cast<size_t>(f.width),
-                 PadTo(value, static_cast<size_t>(f.width)));
-}
-void SetRef(std::string& record, Field f, int n, int slot = 1) {
-  Set(record, f, n == 0 ? "  " : EncodeNum2(n), slot);
-}
+using test::Record;
+using test::SetNum2;
+using test::SetNum5;
+using test::SetText;
 
 // A small sound database, as the program writes and keeps one, held as
 // records that a case may change before it is written out.
@@ -45,11 +42,7 @@ struct Fixture {
   std::string& Location(int n) { return locations[static_cast<size_t>(n - 1)]; }
 
   static std::string Person(int n, std::string_view name, std::string_view sex) {
-    std::string r = test::BlankRecord(N::kLength);
-    Set(r, N::number, EncodeNum5(n));
-    Set(r, N::name, name);
-    Set(r, N::sex, sex);
-    return r;
+    return Record::Name(n).Text(N::name, name).Text(N::sex, sex);
   }
 
   Fixture() {
@@ -57,43 +50,26 @@ struct Fixture {
     // 4 a person no longer used, 5 the "*Unknown" husband of marriage 3.
     names = {Person(1, "John Smith", "M"), Person(2, "Mary Brown", "F"),
              Person(3, "Ann Smith", "F"), Person(4, "Not used", " "), Person(5, "*Unknown", "M")};
-    SetRef(Name(1), N::marriages, 1);
-    SetRef(Name(1), N::messages, 1);
-    SetRef(Name(1), N::messages, 2, 2);
-    SetRef(Name(1), N::birth_place, 1);
-    SetRef(Name(2), N::marriages, 1);
-    SetRef(Name(2), N::marriages, 3, 2);
-    SetRef(Name(3), N::parents_marriage, 1);
-    SetRef(Name(5), N::marriages, 3);
+    SetNum2(Name(1), N::marriages, 1);
+    SetNum2(Name(1), N::messages, 1);
+    SetNum2(Name(1), N::messages, 2, 2);
+    SetNum2(Name(1), N::birth_place, 1);
+    SetNum2(Name(2), N::marriages, 1);
+    SetNum2(Name(2), N::marriages, 3, 2);
+    SetNum2(Name(3), N::parents_marriage, 1);
+    SetNum2(Name(5), N::marriages, 3);
     // Marriage 2 is out of use: its husband does not list it and nobody refers to it.
-    for (int m = 1; m <= 3; ++m) {
-      std::string r = test::BlankRecord(M::kLength);
-      Set(r, M::number, EncodeNum5(m));
-      marriages.push_back(r);
-    }
-    SetRef(Marriage(1), M::husband, 1);
-    SetRef(Marriage(1), M::wife, 2);
-    SetRef(Marriage(1), M::children, 3);
-    SetRef(Marriage(1), M::marriage_place, 2);
-    SetRef(Marriage(2), M::husband, 1);
-    SetRef(Marriage(2), M::wife, 4);
-    SetRef(Marriage(3), M::husband, 5);
-    SetRef(Marriage(3), M::wife, 2);
-    for (int k = 1; k <= 2; ++k) {
-      std::string r = test::BlankRecord(Msg::kLength);
-      Set(r, Msg::number, EncodeNum5(k));
-      Set(r, Msg::owner, EncodeNum5(1));
-      Set(r, Msg::text, k == 1 ? "A note" : "$$F1N1.TXT");
-      messages.push_back(r);
-    }
-    for (int k = 1; k <= 2; ++k) {
-      std::string r = test::BlankRecord(L::kLength);
-      Set(r, L::number, EncodeNum5(k));
-      Set(r, L::owner, EncodeNum5(1));
-      Set(r, L::place, k == 1 ? "Leeds" : "York");
-      Set(r, L::slot, k == 1 ? "1" : "6");
-      locations.push_back(r);
-    }
+    for (int m = 1; m <= 3; ++m) marriages.push_back(Record::Marriage(m));
+    SetNum2(Marriage(1), M::husband, 1);
+    SetNum2(Marriage(1), M::wife, 2);
+    SetNum2(Marriage(1), M::children, 3);
+    SetNum2(Marriage(1), M::marriage_place, 2);
+    SetNum2(Marriage(2), M::husband, 1);
+    SetNum2(Marriage(2), M::wife, 4);
+    SetNum2(Marriage(3), M::husband, 5);
+    SetNum2(Marriage(3), M::wife, 2);
+    messages = {Record::Message(1, 1, "A note"), Record::Message(2, 1, "$$F1N1.TXT")};
+    locations = {Record::Location(1, 1, "Leeds", 1), Record::Location(2, 1, "York", 6)};
   }
 
   void WriteTo(const std::string& dir) const {
@@ -195,51 +171,50 @@ TEST(Check, OneFixturePerFaultKind) {
       {"a record end lost",
        [](Fixture& f) { f.Location(2).replace(L::record_mark.offset, 1, " "); },
        FaultKind::kBadRecordEnd, "LOCATEFL.DT4", 2},
-      {"a number that is not the position",
-       [](Fixture& f) { Set(f.Name(3), N::number, EncodeNum5(7)); }, FaultKind::kNumberMismatch,
-       "FAMLFILE.DT4", 3},
+      {"a number that is not the position", [](Fixture& f) { SetNum5(f.Name(3), N::number, 7); },
+       FaultKind::kNumberMismatch, "FAMLFILE.DT4", 3},
       {"a child past the end of the name file",
-       [](Fixture& f) { SetRef(f.Marriage(1), M::children, 9, 2); }, FaultKind::kLinkPastEnd,
+       [](Fixture& f) { SetNum2(f.Marriage(1), M::children, 9, 2); }, FaultKind::kLinkPastEnd,
        "MARRFILE.DT4", 1},
       {"a message slot past the end of the message file",
-       [](Fixture& f) { SetRef(f.Name(2), N::messages, 40); }, FaultKind::kLinkPastEnd,
+       [](Fixture& f) { SetNum2(f.Name(2), N::messages, 40); }, FaultKind::kLinkPastEnd,
        "FAMLFILE.DT4", 2},
       {"a location owned by a marriage past the end",
-       [](Fixture& f) { Set(f.Location(2), L::owner, EncodeNum5(30)); }, FaultKind::kLinkPastEnd,
+       [](Fixture& f) { SetNum5(f.Location(2), L::owner, 30); }, FaultKind::kLinkPastEnd,
        "LOCATEFL.DT4", 2},
       {"a child that is no longer used",
-       [](Fixture& f) { SetRef(f.Marriage(1), M::children, 4, 2); }, FaultKind::kLinkToNoPerson,
+       [](Fixture& f) { SetNum2(f.Marriage(1), M::children, 4, 2); }, FaultKind::kLinkToNoPerson,
        "MARRFILE.DT4", 1},
-      {"a placeholder as a child", [](Fixture& f) { SetRef(f.Marriage(1), M::children, 5, 2); },
+      {"a placeholder as a child", [](Fixture& f) { SetNum2(f.Marriage(1), M::children, 5, 2); },
        FaultKind::kLinkToNoPerson, "MARRFILE.DT4", 1},
       {"a wife that does not list her marriage",
-       [](Fixture& f) { SetRef(f.Name(2), N::marriages, 0, 2); }, FaultKind::kSpouseNotListing,
+       [](Fixture& f) { SetNum2(f.Name(2), N::marriages, 0, 2); }, FaultKind::kSpouseNotListing,
        "MARRFILE.DT4", 3},
       {"a husband that no longer lists a marriage his wife still lists",
-       [](Fixture& f) { SetRef(f.Name(1), N::marriages, 0); }, FaultKind::kSpouseNotListing,
+       [](Fixture& f) { SetNum2(f.Name(1), N::marriages, 0); }, FaultKind::kSpouseNotListing,
        "MARRFILE.DT4", 1},
       {"a person listing a marriage that names others",
-       [](Fixture& f) { SetRef(f.Name(3), N::marriages, 3); }, FaultKind::kMarriageNotNaming,
+       [](Fixture& f) { SetNum2(f.Name(3), N::marriages, 3); }, FaultKind::kMarriageNotNaming,
        "FAMLFILE.DT4", 3},
       {"a child the parents' marriage does not list",
-       [](Fixture& f) { SetRef(f.Marriage(1), M::children, 0); }, FaultKind::kChildNotListed,
+       [](Fixture& f) { SetNum2(f.Marriage(1), M::children, 0); }, FaultKind::kChildNotListed,
        "FAMLFILE.DT4", 3},
       {"a note line its owner does not link",
-       [](Fixture& f) { Set(f.Message(2), Msg::owner, EncodeNum5(2)); }, FaultKind::kMessageOwner,
+       [](Fixture& f) { SetNum5(f.Message(2), Msg::owner, 2); }, FaultKind::kMessageOwner,
        "MESSFILE.DT4", 2},
       {"a place in a slot its owner does not link",
-       [](Fixture& f) { Set(f.Location(1), L::slot, "3"); }, FaultKind::kLocationOwner,
+       [](Fixture& f) { SetText(f.Location(1), L::slot, "3"); }, FaultKind::kLocationOwner,
        "LOCATEFL.DT4", 1},
-      {"a place with no such slot", [](Fixture& f) { Set(f.Location(1), L::slot, "9"); },
+      {"a place with no such slot", [](Fixture& f) { SetText(f.Location(1), L::slot, "9"); },
        FaultKind::kLocationOwner, "LOCATEFL.DT4", 1},
       {"a birth place owned by another person",
-       [](Fixture& f) { SetRef(f.Name(2), N::birth_place, 1); }, FaultKind::kOwnedByAnother,
+       [](Fixture& f) { SetNum2(f.Name(2), N::birth_place, 1); }, FaultKind::kOwnedByAnother,
        "FAMLFILE.DT4", 2},
       {"a stale alpha entry",
        [](Fixture& f) {
          f.alpha_from_names = false;
          for (std::string& r : f.names) f.alpha += AlphaKey(r.substr(5, 40));
-         Set(f.Name(3), N::name, "Ann Jones");
+         SetText(f.Name(3), N::name, "Ann Jones");
        },
        FaultKind::kAlphaOutOfStep, "alphfile.DT4", 3},
       {"an alpha file short of the last person",

@@ -44,16 +44,32 @@ Record Record::Location(int number, int owner, std::string_view place, int slot)
 }
 
 Record& Record::Text(Field field, std::string_view value, int slot) {
-  const size_t width = static_cast<size_t>(field.width);
-  bytes_.replace(SlotOffset(field, slot), width, PadTo(value, width));
+  SetText(bytes_, field, value, slot);
   return *this;
 }
 
 Record& Record::Num2(Field field, int number, int slot) {
-  return Text(field, number <= 0 ? std::string("  ") : EncodeNum2(number), slot);
+  SetNum2(bytes_, field, number, slot);
+  return *this;
 }
 
-Record& Record::Num5(Field field, int number) { return Text(field, EncodeNum5(number)); }
+Record& Record::Num5(Field field, int number) {
+  SetNum5(bytes_, field, number);
+  return *this;
+}
+
+void SetText(std::string& record, Field field, std::string_view value, int slot) {
+  const size_t width = static_cast<size_t>(field.width);
+  record.replace(SlotOffset(field, slot), width, PadTo(value, width));
+}
+
+void SetNum2(std::string& record, Field field, int number, int slot) {
+  SetText(record, field, number <= 0 ? std::string("  ") : EncodeNum2(number), slot);
+}
+
+void SetNum5(std::string& record, Field field, int number) {
+  SetText(record, field, EncodeNum5(number));
+}
 
 Records ReadRecords(const std::string& path, int length) {
   const std::string bytes = ReadFile(path);

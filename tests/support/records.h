@@ -35,6 +35,11 @@ class Record {
   std::string bytes_;
 };
 
+// The same field writes on a record already held as bytes.
+void SetText(std::string& record, Field field, std::string_view value, int slot = 1);
+void SetNum2(std::string& record, Field field, int number, int slot = 1);
+void SetNum5(std::string& record, Field field, int number);
+
 using Records = std::vector<std::string>;
 
 // The records of a file of fixed-length records, in order (the last one
