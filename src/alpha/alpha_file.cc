@@ -92,7 +92,7 @@ void BuildAlphaFile(Conversion& c) {
 
   // An existing index is overwritten in place, never emptied: records past
   // the last name record stay as they are.
-  const std::string alpha_name = c.db.path + "alphfile.DT4";
+  const std::string alpha_name = c.db.path + AlphaRecord::kFileName;
   RandomFile alpha;
   std::string error;
   if (!alpha.Open(alpha_name, error)) {

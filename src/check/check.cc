@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "alpha/alpha_file.h"
+#include "db/journal.h"
 #include "db/marriage_rules.h"
 #include "db/num_codes.h"
 #include "db/record_file.h"
@@ -21,12 +22,7 @@ using M = MarriageRecord;
 using L = LocationRecord;
 using Msg = MessageRecord;
 
-constexpr std::string_view kNameFile = "FAMLFILE.DT4";
-constexpr std::string_view kMarriageFile = "MARRFILE.DT4";
-constexpr std::string_view kMessageFile = "MESSFILE.DT4";
-constexpr std::string_view kLocationFile = "LOCATEFL.DT4";
-constexpr std::string_view kAlphaFile = "alphfile.DT4";
-constexpr std::string_view kJournal = "RWGEDCOM.JNL";
+constexpr std::string_view kJournal = Journal::kFileName;
 
 // One file read whole: its complete records, numbered from 1.
 class Table {
@@ -83,11 +79,11 @@ class Checker {
 };
 
 struct Db {
-  Table names{kNameFile, N::kLength};
-  Table marriages{kMarriageFile, M::kLength};
-  Table messages{kMessageFile, Msg::kLength};
-  Table locations{kLocationFile, L::kLength};
-  Table alpha{kAlphaFile, AlphaRecord::kLength};
+  Table names{N::kFileName, N::kLength};
+  Table marriages{M::kFileName, M::kLength};
+  Table messages{Msg::kFileName, Msg::kLength};
+  Table locations{L::kFileName, L::kLength};
+  Table alpha{AlphaRecord::kFileName, AlphaRecord::kLength};
   std::vector<bool> live_people;     // by number: checked as a person, and linked to
   std::vector<bool> live_marriages;  // by number: in use, or referred to by a live person
 };

@@ -2,6 +2,9 @@
 
 #include <optional>
 
+#include "host/database_lock.h"
+#include "host/files.h"
+#include "host/host_file.h"
 #include "host/program_end.h"
 
 namespace rw {
@@ -74,6 +77,16 @@ bool Database::BeginImport(const std::string& dir, std::string& error) {
 std::optional<std::string> DatabaseDirectory(const std::string& path) {
   if (path.empty()) return std::string();
   return HostPath(path);
+}
+
+bool IsDatabaseFile(const std::string& dir, const std::string& host_path) {
+  const std::string existing = FindExisting(host_path).value_or(host_path);
+  for (const char* name : {NameRecord::kFileName, MarriageRecord::kFileName,
+                           MessageRecord::kFileName, LocationRecord::kFileName,
+                           AlphaRecord::kFileName, Journal::kFileName, DatabaseLock::kFileName}) {
+    if (SameFile(existing, DatabaseFilePath(dir, name))) return true;
+  }
+  return false;
 }
 
 void ClearPerson(Database& db) {

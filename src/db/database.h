@@ -39,6 +39,11 @@ struct Database {
   bool BeginImport(const std::string& dir, std::string& error);
 };
 
+// Whether host_path is one of the files of the database in dir (a host
+// path): the record files, the alpha file, the journal or the lock file,
+// found in any letter case, by any path that leads to them.
+bool IsDatabaseFile(const std::string& dir, const std::string& host_path);
+
 // The host directory of a database path ("" for the working directory); no
 // value when a drive letter in it has no directory set.
 std::optional<std::string> DatabaseDirectory(const std::string& path);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "db/records.h"
 #include "host/files.h"
 
 namespace rw {
@@ -14,9 +15,6 @@ namespace {
 constexpr std::string_view kMagic = "RWJNL1\r\n";
 constexpr size_t kFrameHead = 5;   // kind and length
 constexpr size_t kFrameCheck = 4;  // CRC-32
-constexpr const char* kRecordFiles[4] = {"FAMLFILE.DT4", "MARRFILE.DT4", "MESSFILE.DT4",
-                                         "LOCATEFL.DT4"};
-constexpr const char* kAlphaFile = "alphfile.DT4";
 
 constexpr std::array<uint32_t, 256> MakeCrcTable() {
   std::array<uint32_t, 256> table{};
@@ -238,7 +236,7 @@ bool UndoChange(const std::string& dir, const FrameAt& frame, std::string_view p
     int64_t offset = static_cast<int64_t>(GetNumber(payload, 1, 8));
     std::string_view original = payload.substr(9);
     HostFile file;
-    return file.Open(DatabaseFilePath(dir, kRecordFiles[index]), HostFile::Mode::kReadWrite,
+    return file.Open(DatabaseFilePath(dir, kRecordFileNames[index]), HostFile::Mode::kReadWrite,
                      error) &&
            file.WriteAt(offset, original.data(), original.size(), error);
   }
@@ -255,7 +253,7 @@ bool CanUndo(const std::string& dir, const HostFile& journal, const JournalConte
              std::string& error) {
   std::vector<std::string> needed = {dir.empty() ? "." : dir};
   for (int i = 0; i < 5; ++i) {
-    std::string path = DatabaseFilePath(dir, i < 4 ? kRecordFiles[i] : kAlphaFile);
+    std::string path = DatabaseFilePath(dir, i < 4 ? kRecordFileNames[i] : AlphaRecord::kFileName);
     if (KindOfPath(path) != PathKind::kAbsent) needed.push_back(path);
   }
   std::string payload;
@@ -316,7 +314,7 @@ RecoveryResult UndoJournal(const std::string& dir, std::string& error) {
     }
   }
   for (int i = 0; i < 4; ++i) {
-    std::string path = DatabaseFilePath(dir, kRecordFiles[i]);
+    std::string path = DatabaseFilePath(dir, kRecordFileNames[i]);
     int64_t original = contents.sizes[i];
     bool there = KindOfPath(path) != PathKind::kAbsent;
     if (original < 0) {
@@ -334,7 +332,7 @@ RecoveryResult UndoJournal(const std::string& dir, std::string& error) {
       return RecoveryResult::kFailed;
     }
   }
-  std::string alpha_path = DatabaseFilePath(dir, kAlphaFile);
+  std::string alpha_path = DatabaseFilePath(dir, AlphaRecord::kFileName);
   bool alpha_restored = contents.sizes[4] < 0 ? RemoveFile(alpha_path, error)
                                               : RestoreFile(alpha_path, contents.alpha, error);
   if (!alpha_restored) return RecoveryResult::kFailed;
@@ -365,7 +363,7 @@ bool Journal::Begin(const std::string& dir, std::string& error) {
   std::string alpha;
   for (int i = 0; i < 5; ++i) {
     int64_t size = -1;
-    std::string path = DatabaseFilePath(dir, i < 4 ? kRecordFiles[i] : kAlphaFile);
+    std::string path = DatabaseFilePath(dir, i < 4 ? kRecordFileNames[i] : AlphaRecord::kFileName);
     if (!StatFile(path, size, i < 4 ? nullptr : &alpha, error)) return false;
     if (i < 4) sizes_[i] = size;
     PutNumber(header, static_cast<uint64_t>(size), 8);
@@ -409,7 +407,7 @@ bool Journal::SaveRecord(DatabaseFile which, int64_t offset, int length, std::st
   payload.resize(9 + kept);
   HostFile file;
   size_t got = 0;
-  if (!file.Open(DatabaseFilePath(dir_, kRecordFiles[index]), HostFile::Mode::kRead, error) ||
+  if (!file.Open(DatabaseFilePath(dir_, kRecordFileNames[index]), HostFile::Mode::kRead, error) ||
       !file.ReadAt(offset, payload.data() + 9, kept, got, error)) {
     return false;
   }

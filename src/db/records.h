@@ -21,6 +21,7 @@ struct Field {
 // 173 marriages(8 x 2) 189 messages(7 x 2) 203 reserved(12)
 // 215 reserved_pairs(6 x 2) 227 "*" 228 CR LF
 struct NameRecord {
+  static constexpr const char* kFileName = "FAMLFILE.DT4";
   static constexpr int kLength = 230;
   static constexpr Field number{0, 5};  // Num5
   static constexpr Field name{5, 40};
@@ -57,6 +58,7 @@ struct NameRecord {
 // 26 after_marriage_date(15) 41 after_marriage_place(2) 43 reserved_pairs(2 x 2)
 // 47 children(24 x 2) 95 "*" 96 CR LF
 struct MarriageRecord {
+  static constexpr const char* kFileName = "MARRFILE.DT4";
   static constexpr int kLength = 98;
   static constexpr Field number{0, 5};
   static constexpr Field husband{5, 2};
@@ -74,6 +76,7 @@ struct MarriageRecord {
 // One note line of one person, MESSFILE.DT4.
 //  0 number(5) 5 owner(5) 10 text(78) 88 "*" 89 CR LF
 struct MessageRecord {
+  static constexpr const char* kFileName = "MESSFILE.DT4";
   static constexpr int kLength = 91;
   static constexpr Field number{0, 5};
   static constexpr Field owner{5, 5};
@@ -86,6 +89,7 @@ struct MessageRecord {
 //  0 number(5) 5 owner(5) 10 place(40) 50 reserved(5) 55 slot(1)
 // 56 reserved2(1) 57 "*" 58 CR LF
 struct LocationRecord {
+  static constexpr const char* kFileName = "LOCATEFL.DT4";
   static constexpr int kLength = 60;
   static constexpr Field number{0, 5};
   static constexpr Field owner{5, 5};
@@ -100,10 +104,15 @@ struct LocationRecord {
 // One entry of the name index, alphfile.DT4: only the ten key characters.
 //  0 surname_key(5) 5 given_key(5)
 struct AlphaRecord {
+  static constexpr const char* kFileName = "alphfile.DT4";
   static constexpr int kLength = 10;
   static constexpr Field surname_key{0, 5};
   static constexpr Field given_key{5, 5};
 };
+
+// The four main record files, in the order the journal keeps their sizes.
+constexpr const char* kRecordFileNames[4] = {NameRecord::kFileName, MarriageRecord::kFileName,
+                                             MessageRecord::kFileName, LocationRecord::kFileName};
 
 namespace layout_check {
 // The fields of each record lie end to end and fill it exactly.

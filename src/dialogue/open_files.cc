@@ -16,13 +16,6 @@ constexpr int64_t kLargestUnaskedOverwrite = 10;
 // An import refuses a GEDCOM file smaller than this.
 constexpr int64_t kSmallestImport = 20;
 
-constexpr const char* kRecordFiles[] = {"FAMLFILE.DT4", "MARRFILE.DT4", "MESSFILE.DT4",
-                                        "LOCATEFL.DT4"};
-// Every file of a database directory that a GEDCOM file must never replace.
-constexpr const char* kDatabaseFiles[] = {
-    "FAMLFILE.DT4", "MARRFILE.DT4",     "MESSFILE.DT4",         "LOCATEFL.DT4",
-    "alphfile.DT4", Journal::kFileName, DatabaseLock::kFileName};
-
 [[noreturn]] void CannotOpen(Console& console, const std::string& name) {
   console.WriteLine();
   console.WriteLine("Error trying to open file: " + name);
@@ -83,21 +76,17 @@ void ConfirmOverwrite(Console& console, const std::string& name) {
 
 // Whether a GEDCOM name is one of the files of the database (in any letter
 // case or by any path).
-bool IsDatabaseFile(const Conversion& c, const std::string& name) {
+bool NamesDatabaseFile(const Conversion& c, const std::string& name) {
   std::optional<std::string> path = HostPath(name);
   if (!path || !c.db_path_known) return false;
-  std::string existing = FindExisting(*path).value_or(*path);
-  for (const char* database_file : kDatabaseFiles) {
-    if (SameFile(existing, DatabaseFilePath(c.db_dir, database_file))) return true;
-  }
-  return false;
+  return IsDatabaseFile(c.db_dir, *path);
 }
 
 // The export's GEDCOM name, asked again while it names a database file.
 std::string AskExportName(Conversion& c) {
   for (;;) {
     std::string name = AskGedcomName(c.console);
-    if (!IsDatabaseFile(c, name)) return name;
+    if (!NamesDatabaseFile(c, name)) return name;
     c.console.Bell();
     c.console.WriteLine("That is a database file - type another name.");
   }
@@ -154,27 +143,27 @@ bool OpenDatabaseFile(Conversion& c, RecordFile& file, const char* name) {
 
 void OpenDatabaseFiles(Conversion& c, const std::string& unwritable) {
   c.console.WriteLine();
-  if (!OpenDatabaseFile(c, c.db.names, "FAMLFILE.DT4")) {
-    CannotOpen(c.console, c.db.path + "FAMLFILE.DT4");
+  if (!OpenDatabaseFile(c, c.db.names, NameRecord::kFileName)) {
+    CannotOpen(c.console, c.db.path + NameRecord::kFileName);
   }
   if (!unwritable.empty()) {
     // An import keeps its undo record beside the files, so it needs the directory.
     c.console.WriteLine();
-    c.console.WriteLine("Error trying to open file: " + c.db.path + "FAMLFILE.DT4");
+    c.console.WriteLine("Error trying to open file: " + c.db.path + NameRecord::kFileName);
     c.console.WriteLine("The database directory cannot be written: " + unwritable);
     StopPath(c.console, 1);
   }
   // The name file opened, so a failure on the others is taken for the
   // system's limit on open files.
-  if (!OpenDatabaseFile(c, c.db.marriages, "MARRFILE.DT4") ||
-      !OpenDatabaseFile(c, c.db.messages, "MESSFILE.DT4") ||
-      !OpenDatabaseFile(c, c.db.locations, "LOCATEFL.DT4")) {
+  if (!OpenDatabaseFile(c, c.db.marriages, MarriageRecord::kFileName) ||
+      !OpenDatabaseFile(c, c.db.messages, MessageRecord::kFileName) ||
+      !OpenDatabaseFile(c, c.db.locations, LocationRecord::kFileName)) {
     FilesReport(c.console);
   }
 }
 
 bool AnyRecordFileThere(const Conversion& c) {
-  for (const char* name : kRecordFiles) {
+  for (const char* name : kRecordFileNames) {
     if (KindOfPath(DatabaseFilePath(c.db_dir, name)) != PathKind::kAbsent) return true;
   }
   return false;
@@ -268,7 +257,7 @@ void SetDatabaseDirectory(Conversion& c) {
 
 bool IsDatabaseFileName(Conversion& c, const std::string& name) {
   SetDatabaseDirectory(c);
-  return IsDatabaseFile(c, name);
+  return NamesDatabaseFile(c, name);
 }
 
 void OpenNamedFiles(Conversion& c) {

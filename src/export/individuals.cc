@@ -65,11 +65,7 @@ bool IsMessageTextFile(const Conversion& c, const std::string& dos_name) {
   for (const std::string& output : {c.gedcom_out.target(), c.gedcom_out.temporary()}) {
     if (!output.empty() && SameFile(*existing, output)) return false;
   }
-  for (const char* database_file : {"FAMLFILE.DT4", "MARRFILE.DT4", "MESSFILE.DT4", "LOCATEFL.DT4",
-                                    "alphfile.DT4", Journal::kFileName}) {
-    if (SameFile(*existing, DatabaseFilePath(c.db_dir, database_file))) return false;
-  }
-  return true;
+  return !IsDatabaseFile(c.db_dir, *existing);
 }
 
 // The name to open for a "$$" reference. A relative one not found from the
