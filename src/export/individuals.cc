@@ -1,7 +1,6 @@
 #include <string>
 #include <string_view>
 
-#include "db/journal.h"
 #include "db/text.h"
 #include "export/export_run.h"
 #include "export/format_lines.h"
