@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "charset/code_page.h"
+#include "charset/line_convert.h"
 #include "dates/dates.h"
 #include "db/text.h"
 #include "export/export.h"
@@ -40,17 +41,8 @@ std::vector<std::string> LinesOf(const std::string& file) {
 
 bool IsValidUtf8(std::string_view text) {
   for (size_t at = 0; at < text.size();) {
-    auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-    unsigned char lead = byte(at);
-    size_t length = lead < 0x80                    ? 1
-                    : lead >= 0xC2 && lead <= 0xDF ? 2
-                    : lead >= 0xE0 && lead <= 0xEF ? 3
-                    : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                   : 0;
-    if (length == 0 || at + length > text.size()) return false;
-    for (size_t i = 1; i < length; ++i) {
-      if ((byte(at + i) & 0xC0) != 0x80) return false;
-    }
+    size_t length = Utf8Length(text, at);
+    if (length == 0) return false;
     at += length;
   }
   return true;

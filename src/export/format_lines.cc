@@ -1,5 +1,6 @@
 #include "export/format_lines.h"
 
+#include "charset/line_convert.h"
 #include "db/text.h"
 #include "export/modern_text.h"
 #include "export/split_name.h"
@@ -10,30 +11,6 @@ namespace {
 constexpr std::string_view kSubmitterRecord = "@U1@";
 
 bool IsControl(unsigned char ch) { return ch < 0x20 || ch == 0x7F; }
-
-// Length of the UTF-8 sequence starting at text[at], 0 when it is none.
-size_t Utf8Length(std::string_view text, size_t at) {
-  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  unsigned char lead = byte(at);
-  size_t length = lead < 0x80                    ? 1
-                  : lead >= 0xC2 && lead <= 0xDF ? 2
-                  : lead >= 0xE0 && lead <= 0xEF ? 3
-                  : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                 : 0;
-  if (length == 0 || at + length > text.size()) return 0;
-  for (size_t i = 1; i < length; ++i) {
-    if ((byte(at + i) & 0xC0) != 0x80) return 0;
-  }
-  if (length == 3) {
-    unsigned char second = byte(at + 1);
-    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0)) return 0;
-  }
-  if (length == 4) {
-    unsigned char second = byte(at + 1);
-    if ((lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90)) return 0;
-  }
-  return length;
-}
 
 // The submitter as typed on the command line: host text, meant to be UTF-8;
 // a byte that is not is written as "?", so the file stays valid.
