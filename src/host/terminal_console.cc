@@ -19,6 +19,18 @@ struct termios saved_termios;
 volatile sig_atomic_t termios_changed = 0;
 int termios_fd = 0;
 
+// Keys are read one at a time and not echoed, from the settings saved in
+// saved_termios: an answer being edited waits for each key, a pause does not.
+void ReadKeys(int fd, bool wait_for_key) {
+  struct termios keys = saved_termios;
+  keys.c_lflag &= ~(ICANON | ECHO);
+  keys.c_cc[VMIN] = wait_for_key ? 1 : 0;
+  keys.c_cc[VTIME] = 0;
+  termios_fd = fd;
+  termios_changed = 1;
+  tcsetattr(fd, TCSANOW, &keys);
+}
+
 void RestoreTerminal() {
   if (termios_changed) {
     tcsetattr(termios_fd, TCSANOW, &saved_termios);
@@ -126,13 +138,7 @@ size_t CharLength(char lead) {
 }  // namespace
 
 bool TerminalConsole::ReadEditedLine(std::string& line) {
-  struct termios editing = saved_termios;
-  editing.c_lflag &= ~(ICANON | ECHO);
-  editing.c_cc[VMIN] = 1;
-  editing.c_cc[VTIME] = 0;
-  termios_fd = in_;
-  termios_changed = 1;
-  tcsetattr(in_, TCSANOW, &editing);
+  ReadKeys(in_, /*wait_for_key=*/true);
   // The cursor is a byte position at the start of a character; the screen
   // shows one column per character (a UTF-8 character takes several bytes).
   size_t cursor = 0;
@@ -270,13 +276,7 @@ void TerminalConsole::Pause(int seconds) {
     poll(&wait, 1, seconds * 1000);
     return;
   }
-  struct termios single_key = saved_termios;
-  single_key.c_lflag &= ~(ICANON | ECHO);
-  single_key.c_cc[VMIN] = 0;
-  single_key.c_cc[VTIME] = 0;
-  termios_fd = in_;
-  termios_changed = 1;
-  tcsetattr(in_, TCSANOW, &single_key);
+  ReadKeys(in_, /*wait_for_key=*/false);
   if (poll(&wait, 1, seconds * 1000) > 0) {
     char key[16];
     [[maybe_unused]] ssize_t n = read(in_, key, sizeof key);  // the key that ended the pause
