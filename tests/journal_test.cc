@@ -60,7 +60,7 @@ void WriteText(const std::string& path, Journal& journal, const std::string& lin
     return ReadWholeFile(host_path, 1 << 20, contents, more, why) &&
            journal.SaveEmptiedFile(host_path, contents, why);
   };
-  Check(writer.CreateNoFollow(path, error, keep), error);
+  Check(writer.Create(path, error, keep), error);
   Check(writer.WriteLine(line, error) && writer.WriteLine(line, error), error);
   Check(writer.Sync(error) && writer.Close(error), error);
 }

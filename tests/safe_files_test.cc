@@ -103,7 +103,7 @@ TEST(NoFollowCreate, SymlinksAreRefusedAndTheirTargetsKept) {
   for (const char* name : {"F1N1.TXT", "F1N2.TXT"}) {
     TextWriter writer;
     std::string error;
-    EXPECT_FALSE(writer.CreateNoFollow(dir / name, error, before)) << name;
+    EXPECT_FALSE(writer.Create(dir / name, error, before)) << name;
     EXPECT_NE(error.find("symbolic link"), std::string::npos) << error;
   }
   EXPECT_FALSE(asked);  // refused before anything was noted or changed
@@ -130,7 +130,7 @@ TEST(NoFollowCreate, TellsWhetherAFileWasThereBeforeEmptyingIt) {
     };
     TextWriter writer;
     std::string error;
-    ASSERT_TRUE(writer.CreateNoFollow(dir / c.name, error, before)) << error;
+    ASSERT_TRUE(writer.Create(dir / c.name, error, before)) << error;
     ASSERT_TRUE(writer.WriteLine("new", error));
     ASSERT_TRUE(writer.Close(error));
     EXPECT_EQ(seen_path, dir / c.name);
@@ -145,7 +145,7 @@ TEST(NoFollowCreate, TellsWhetherAFileWasThereBeforeEmptyingIt) {
     why = "journal full";
     return false;
   };
-  EXPECT_FALSE(writer.CreateNoFollow(dir / "NOT.TXT", error, refuse));
+  EXPECT_FALSE(writer.Create(dir / "NOT.TXT", error, refuse));
   EXPECT_EQ(error, "journal full");
   EXPECT_FALSE(test::FileExists(dir / "NOT.TXT"));
 }

@@ -371,26 +371,7 @@ TextWriter::~TextWriter() {
   Close(ignored);
 }
 
-bool TextWriter::Create(std::string_view dos_name, std::string& error, bool any_case) {
-  Close(error);
-  std::optional<std::string> path = HostPath(dos_name);
-  if (!path) return NameError(dos_name, error).has_value();
-  std::string target = any_case ? FindExisting(*path).value_or(*path) : *path;
-  struct stat st;
-  if (stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    error = "it is a directory";
-    return false;
-  }
-  fd_ = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd_ < 0) {
-    error = Reason();
-    return false;
-  }
-  return true;
-}
-
-bool TextWriter::CreateNoFollow(std::string_view dos_name, std::string& error,
-                                const BeforeCreate& before) {
+bool TextWriter::Create(std::string_view dos_name, std::string& error, const BeforeCreate& before) {
   Close(error);
   std::optional<std::string> path = HostPath(dos_name);
   if (!path) return NameError(dos_name, error).has_value();

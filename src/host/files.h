@@ -110,11 +110,6 @@ class TextWriter {
   TextWriter& operator=(const TextWriter&) = delete;
   ~TextWriter();
 
-  // With any_case, an existing file whose name differs only in letter case is
-  // the one emptied; without, the file is exactly the name given (no
-  // directory scan, for the many files an import may create).
-  bool Create(std::string_view dos_name, std::string& error, bool any_case = true);
-
   // Called once the name is known to be no symlink and before anything
   // changes: existed tells whether a regular file is there to be emptied,
   // so its contents can be kept first. Returning false stops the create.
@@ -122,8 +117,7 @@ class TextWriter {
       std::function<bool(const std::string& host_path, bool existed, std::string& error)>;
   // Creates or empties the file of exactly this name, never through a
   // symlink: a symlink (or anything but a regular file) by that name is a failure.
-  bool CreateNoFollow(std::string_view dos_name, std::string& error,
-                      const BeforeCreate& before = nullptr);
+  bool Create(std::string_view dos_name, std::string& error, const BeforeCreate& before = nullptr);
   bool WriteLine(std::string_view line, std::string& error);
   bool Close(std::string& error);  // writes what is buffered
   bool Sync(std::string& error);   // writes what is buffered and syncs it to the disk

@@ -49,7 +49,7 @@ void StartMessageText(Conversion& c, int which) {
   auto keep = [&c](const std::string& path, bool existed, std::string& reason) {
     return KeepForUndo(c, path, existed, reason);
   };
-  if (!c.message_text_out.CreateNoFollow(name, error, keep)) {
+  if (!c.message_text_out.Create(name, error, keep)) {
     throw ProgramEnd{1, "Error - cannot create message text file " + name + ": " + error};
   }
   c.message_text_out_name = name;
