@@ -153,7 +153,7 @@ bool RecordFile::Read(int n) {
     throw ProgramEnd{1,
                      "Error reading record " + std::to_string(n) + " of " + name_ + ": " + error};
   }
-  block_.resize(std::min(static_cast<int64_t>(got), stored_size_ - offset));
+  block_.resize(static_cast<size_t>(std::min(static_cast<int64_t>(got), stored_size_ - offset)));
   block_offset_ = offset;
   // A partial record at the end of the file keeps blanks for its missing part.
   return ReadFromBlock(n);

@@ -14,7 +14,9 @@ constexpr int kNameWidth = 40;
 class NameColumns {
  public:
   explicit NameColumns(std::string_view name) : text_(PadTo(name, kNameWidth)) {}
-  char At(int pos) const { return pos >= 1 && pos <= kNameWidth ? text_[pos - 1] : ' '; }
+  char At(int pos) const {
+    return pos >= 1 && pos <= kNameWidth ? text_[static_cast<size_t>(pos - 1)] : ' ';
+  }
   bool Blank(int pos) const { return At(pos) == ' '; }
   std::string Span(int from, int to) const { return std::string(Columns(text_, from, to)); }
   std::string Upper(int from, int to) const {

@@ -23,7 +23,7 @@ int termios_fd = 0;
 // saved_termios: an answer being edited waits for each key, a pause does not.
 void ReadKeys(int fd, bool wait_for_key) {
   struct termios keys = saved_termios;
-  keys.c_lflag &= ~(ICANON | ECHO);
+  keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
   keys.c_cc[VMIN] = wait_for_key ? 1 : 0;
   keys.c_cc[VTIME] = 0;
   termios_fd = fd;
