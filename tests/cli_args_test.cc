@@ -134,7 +134,7 @@ TEST(CliArgs, UsageErrorsNameTheBadArgument) {
       {"import", "rwgedcom import: missing operand IN.GED"},
       {"import - ", "rwgedcom import: operand '-': the import needs a file"},
       {"import a b", "rwgedcom import: extra operand 'b'"},
-      {"import --force x", "rwgedcom import: unknown option '--force'"},
+      {"import --force=yes x", "rwgedcom import: option '--force' takes no value"},
       {"import --date-format 7 x", "rwgedcom import: option '--date-format': value '7' is not 0-6"},
       {"import --date-format=-1 x",
        "rwgedcom import: option '--date-format': value '-1' is not 0-6"},

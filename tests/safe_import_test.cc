@@ -479,8 +479,10 @@ TEST_F(SafeExport, OnlyMessageTextFilesAreCopied) {
   WriteFile(root_ / "host.secret", "not for the GEDCOM\r\n");
   std::filesystem::create_symlink(root_ / "host.secret", db_dir_ + "/LINK.TXT");
   std::filesystem::create_hard_link(db_dir_ + "/FAMLFILE.DT4", db_dir_ + "/NAMES.TXT");
+  // (A "$$" line naming the GEDCOM file itself makes the export refuse to
+  // write it at all; the command line's tests show that.)
   const std::vector<std::string> refused = {"\\etc\\passwd", "\\proc\\self\\status", "host.secret",
-                                            "db\\LINK.TXT",  "db\\NAMES.TXT",        "OUT.GED"};
+                                            "db\\LINK.TXT", "db\\NAMES.TXT"};
   std::vector<std::string> messages = {"$$db\\f1n1.txt"};
   for (const std::string& name : refused) messages.push_back("$$" + name);
   Person("", messages);

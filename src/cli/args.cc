@@ -22,19 +22,22 @@ constexpr std::string_view kExportHelp =
 constexpr std::string_view kImportHelp =
     "usage: rwgedcom import [--db DIR] [--notes PATH] [--dialect auto|2.0|2.1]\n"
     "                      [--date-format 0-6] [--title before|after|occupation]\n"
-    "                      [--report FILE] IN.GED\n"
+    "                      [--report FILE [--force]] IN.GED\n"
     "\n"
     "Adds a PAF 2.0 or PAF 2.1 GEDCOM file to the database, which may be empty,\n"
     "and prints what was added and what was not carried. Asks nothing.\n"
     "\n"
     "  --db DIR            the database directory (default: the current directory)\n"
-    "  --notes PATH        where message text files go, DOS-style as the dialogue\n"
-    "                      takes it (drive letters via RWGEDCOM_DRIVE_X; default: none)\n"
+    "  --notes PATH        where message text files go, a DOS path as the dialogue\n"
+    "                      takes it (NOTES\\ or C:\\NOTES\\, drive letters via\n"
+    "                      RWGEDCOM_DRIVE_X); a relative one is in the database\n"
+    "                      directory (default: the database directory itself)\n"
     "  --dialect D         auto (the default: decided from the file), 2.0 or 2.1\n"
     "  --date-format N     how PAF 2.0 dates are stored, 0-6 (default: 2, 04 MAY 1954)\n"
     "  --title WHERE       a title goes before or after the name, or into the\n"
     "                      occupation field (the default: occupation)\n"
     "  --report FILE       also write every line not carried, with its line number\n"
+    "  --force             write over an existing report FILE\n"
     "  IN.GED              the GEDCOM file to read\n";
 
 constexpr std::string_view kCheckHelp =
@@ -72,6 +75,22 @@ std::function<std::optional<std::string>(std::string_view)> Path(std::string& ta
   };
 }
 
+// The message text path is stored in the database for the old program: a
+// DOS path, which a host path or a line end would break.
+std::optional<std::string> DosPathError(std::string_view value) {
+  constexpr std::string_view kExpected =
+      " - give a DOS path with backslashes, such as NOTES\\ or C:\\NOTES\\";
+  for (char ch : value) {
+    if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) {
+      return "the value holds a control character" + std::string(kExpected);
+    }
+  }
+  if (value.find('/') != std::string_view::npos) {
+    return "value " + Quoted(value) + " is a host path" + std::string(kExpected);
+  }
+  return std::nullopt;
+}
+
 template <typename T>
 std::function<std::optional<std::string>(std::string_view)> OneOf(
     T& target, std::vector<std::pair<std::string_view, T>> choices, std::string allowed) {
@@ -107,7 +126,8 @@ std::vector<Option> ImportOptions(ImportArgs& a) {
       {"--db", false, Path(a.db)},
       {"--notes", false,
        [&a](std::string_view value) -> std::optional<std::string> {
-         a.notes = std::string(value);  // empty is the default: no path
+         if (std::optional<std::string> error = DosPathError(value)) return error;
+         a.notes = std::string(value);  // empty is the default: the database directory
          return std::nullopt;
        }},
       {"--dialect", false,
@@ -131,6 +151,11 @@ std::vector<Option> ImportOptions(ImportArgs& a) {
               {"occupation", TitlePlacement::kOccupation}},
              "before, after or occupation")},
       {"--report", false, Path(a.report)},
+      {"--force", true,
+       [&a](std::string_view) -> std::optional<std::string> {
+         a.force = true;
+         return std::nullopt;
+       }},
   };
 }
 

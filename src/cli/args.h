@@ -31,11 +31,14 @@ struct ExportArgs {
 
 struct ImportArgs {
   std::string db = ".";
-  std::string notes;  // message text path, DOS-style as the dialogue takes it
+  // The message text path, DOS-style as the dialogue takes it; empty: the
+  // database directory, so the "$$" references hold bare file names.
+  std::string notes;
   DialectChoice dialect = DialectChoice::kAuto;
   int date_format = 2;  // 0-6
   TitlePlacement title = TitlePlacement::kOccupation;
   std::string report;  // empty: no report file
+  bool force = false;  // write over an existing report file
   std::string in;      // host path
 };
 

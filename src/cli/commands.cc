@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "dialogue/open_files.h"
 #include "host/files.h"
 #include "host/host_file.h"
+#include "host/interrupt.h"
+#include "host/replacing_writer.h"
 #include "host/terminal_console.h"
 
 namespace rw::cli {
@@ -101,11 +104,13 @@ std::string DatabasePathOf(const std::string& dir) {
   return dir.empty() || dir.back() == '/' ? dir : dir + "/";
 }
 
-// What every command's run starts with, as the dialogue's does.
+// What every command's run starts with, as the dialogue's does. Names of
+// files to write are host paths as typed.
 void SetUp(Conversion& c, Direction direction, const std::string& db) {
   c.code_page = DatabaseCodePage(std::getenv("RWGEDCOM_CODEPAGE"));
   c.direction = direction;
   c.db.path = DatabasePathOf(db);
+  c.exact_output_name = true;
 }
 
 int Fail(const std::string& message) {
@@ -116,6 +121,7 @@ int Fail(const std::string& message) {
 // The dialect of a file, by the test the import makes of it: a PAF 2.0 file
 // ends "0 EOF", a PAF 2.1 file "0 TRLR"; whichever comes first decides.
 Dialect DialectOfFile(const std::string& path) {
+  InterruptPointForTest("dialect scan");
   TextReader in;
   std::string error, line;
   if (!in.Open(path, error)) return Dialect::kPaf21;
@@ -127,10 +133,42 @@ Dialect DialectOfFile(const std::string& path) {
   return Dialect::kPaf21;
 }
 
-bool WriteWholeFile(const std::string& path, const std::string& text, std::string& error) {
-  HostFile file;
-  return file.Open(path, HostFile::Mode::kReplace, error) &&
-         file.WriteAt(0, text.data(), text.size(), error);
+// Writes the report file whole under a temporary name, then puts it in place.
+bool WriteReport(const std::string& path, const std::string& text, std::string& error) {
+  ReplacingWriter file;
+  return file.CreateAt(path, error) && file.Write(text, error) && file.Commit(error);
+}
+
+// What the report file must not be, told before the import begins: a
+// directory, a file other than a regular one, an existing file without
+// --force, the GEDCOM file read, or a file of a directory that is not there
+// or cannot be written. Empty when it may be written.
+std::string ReportRefusal(const ImportArgs& args) {
+  const std::string& report = args.report;
+  PathKind kind = KindOfPath(report);
+  if (IsDirectory(report)) return "--report " + report + " is a directory";
+  if (kind != PathKind::kAbsent && kind != PathKind::kRegular) {
+    return "--report " + report + " is not a regular file";
+  }
+  const std::string dir = DirectoryOf(report);
+  if (!IsDirectory(dir)) return "--report " + report + ": the directory " + dir + " does not exist";
+  if (!IsWritable(dir)) return "--report " + report + ": the directory " + dir + " cannot be written";
+  std::optional<std::string> in = HostPath(args.in);
+  if (SameFile(report, args.in) || (in && NamesOneFile(report, FindExisting(*in).value_or(*in)))) {
+    return "--report " + report + " is the GEDCOM file being imported";
+  }
+  if (kind != PathKind::kAbsent && !args.force) {
+    return "--report " + report + " exists - add --force to write over it";
+  }
+  return "";
+}
+
+// After a kept import: what could not be told is said on standard error,
+// with the status of its own, never that of a failed import.
+int Kept(const std::string& what, const std::string& error) {
+  std::fprintf(stderr, "rwgedcom: imported, but %s could not be written: %s\n", what.c_str(),
+               error.c_str());
+  return kImportedButNotReported;
 }
 
 // Copies a finished file to standard output.
@@ -170,7 +208,8 @@ int RunExport(const ExportArgs& args) {
   } else {
     c.gedcom_name = args.out;
     if (IsDirectory(args.out)) return Fail(args.out + " is a directory");
-    if (IsDatabaseFileName(c, args.out)) return Fail(args.out + " is a database file");
+    std::string reason = ProtectedOutputReason(c, args.out);
+    if (!reason.empty()) return Fail(args.out + " is " + reason);
     if (KindOfPath(args.out) != PathKind::kAbsent && !args.force) {
       return Fail(args.out + " exists - add --force to write over it");
     }
@@ -198,11 +237,16 @@ int RunImport(const ImportArgs& args) {
                  args.notes.c_str(), kLongestMessageTextPath);
     return 2;
   }
+  if (!args.report.empty()) {
+    std::string refusal = ReportRefusal(args);
+    if (!refusal.empty()) return Fail(refusal);
+  }
   QuietConsole console;
   Conversion c(console);
   SetUp(c, Direction::kImport, args.db);
   c.gedcom_name = args.in;
   c.message_text_path = notes;
+  c.message_text_base = c.db.path;
   c.dialect = args.dialect == DialectChoice::kPaf20   ? Dialect::kPaf20
               : args.dialect == DialectChoice::kPaf21 ? Dialect::kPaf21
                                                       : DialectOfFile(args.in);
@@ -211,21 +255,41 @@ int RunImport(const ImportArgs& args) {
   TerminalProgress progress;
   c.progress = &progress;
   RecordsBefore before;
-  int status =
-      RunAnswered(c, StandardConverters(), [&before](Conversion& run) { before = RecordsOf(run); });
+  std::string refusal;
+  // With the database open and nothing changed yet: the report must not be
+  // one of its files, which only its message lines tell of.
+  auto after_census = [&](Conversion& run) {
+    before = RecordsOf(run);
+    if (args.report.empty()) return;
+    std::string reason = ProtectedOutputReason(run, args.report);
+    if (reason.empty()) return;
+    refusal = "--report " + args.report + " is " + reason;
+    throw ProgramEnd{1, ""};
+  };
+  int status = RunAnswered(c, StandardConverters(), after_census);
   progress.End();
+  if (!refusal.empty()) return Fail(refusal);
   if (status != 0) {
     std::fputs(console.Tail(4).c_str(), stderr);
     return status;
   }
-  std::string summary = ImportSummary(c, before);
-  std::fputs(summary.c_str(), stdout);
+  // The import is kept: from here on no failure may look like a failed import.
+  status = 0;
   std::string error;
-  if (!args.report.empty() && !WriteWholeFile(args.report, ReportText(c.report), error)) {
-    return Fail("the report could not be written: " + error);
+  if (!args.report.empty()) {
+    try {
+      if (!WriteReport(args.report, ReportText(c.report), error)) {
+        status = Kept("the report " + args.report, error);
+      }
+    } catch (const ProgramEnd& end) {
+      status = Kept("the report " + args.report, end.message);
+    }
   }
-  if (std::fflush(stdout) != 0) return 1;
-  return 0;
+  std::string summary = ImportSummary(c, before);
+  if (std::fputs(summary.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+    status = Kept("the summary on standard output", "standard output was closed or full");
+  }
+  return status;
 }
 
 int RunCheck(const CheckArgs& args) {
@@ -234,6 +298,15 @@ int RunCheck(const CheckArgs& args) {
   std::fputs(report.c_str(), result.error.empty() ? stdout : stderr);
   if (std::fflush(stdout) != 0) return 1;
   return result.status();
+}
+
+int RunParsed(const ParsedArgs& parsed) {
+  switch (parsed.command) {
+    case Command::kExport: return RunExport(parsed.export_args);
+    case Command::kImport: return RunImport(parsed.import_args);
+    case Command::kCheck: return RunCheck(parsed.check_args);
+  }
+  return 2;
 }
 
 }  // namespace
@@ -249,12 +322,18 @@ int RunCommand(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", parsed.text.c_str());
     return 2;
   }
-  switch (parsed.command) {
-    case Command::kExport: return RunExport(parsed.export_args);
-    case Command::kImport: return RunImport(parsed.import_args);
-    case Command::kCheck: return RunCheck(parsed.check_args);
+  // The run itself guards the conversion; this guards every step around it
+  // (the dialect scan, the copy to standard output), so that an interrupt
+  // or a lack of memory there ends the program in order too.
+  try {
+    return RunParsed(parsed);
+  } catch (const ProgramEnd& end) {
+    if (!end.message.empty()) std::fprintf(stderr, "rwgedcom: %s\n", end.message.c_str());
+    return end.status;
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "rwgedcom: Out of memory - the program stops.\n");
+    return 1;
   }
-  return 2;
 }
 
 }  // namespace rw::cli

@@ -4,6 +4,10 @@
 
 namespace rw::cli {
 
+// The exit status of an import that was kept, whose report file or summary
+// could not be written: not a failure, which a script would run again.
+inline constexpr int kImportedButNotReported = 3;
+
 // The arguments start with the subcommand (argv[1]); returns the exit status.
 int RunCommand(int argc, char** argv);
 

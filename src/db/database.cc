@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "db/text.h"
 #include "host/database_lock.h"
 #include "host/files.h"
 #include "host/host_file.h"
@@ -87,6 +88,18 @@ bool IsDatabaseFile(const std::string& dir, const std::string& host_path) {
     if (SameFile(existing, DatabaseFilePath(dir, name))) return true;
   }
   return false;
+}
+
+bool BelongsToDatabase(const std::string& dir, const std::string& host_path) {
+  if (IsDatabaseFile(dir, host_path)) return true;
+  if (!SameFile(DirectoryOf(host_path), dir.empty() ? "." : dir)) return false;
+  const std::string name = Capitals(FileNameOf(host_path));
+  for (const char* file : {NameRecord::kFileName, MarriageRecord::kFileName,
+                           MessageRecord::kFileName, LocationRecord::kFileName,
+                           AlphaRecord::kFileName, Journal::kFileName, DatabaseLock::kFileName}) {
+    if (name == Capitals(file)) return true;
+  }
+  return (name.starts_with("F1N") || name.starts_with("F2N")) && name.ends_with(".TXT");
 }
 
 void ClearPerson(Database& db) {

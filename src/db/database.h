@@ -43,6 +43,10 @@ struct Database {
 // path): the record files, the alpha file, the journal or the lock file,
 // found in any letter case, by any path that leads to them.
 bool IsDatabaseFile(const std::string& dir, const std::string& host_path);
+// Whether host_path names a file of the database in dir whether it exists
+// or not: one IsDatabaseFile finds, the name of one in any letter case in
+// that directory, or a message text file there (F1N*.TXT, F2N*.TXT).
+bool BelongsToDatabase(const std::string& dir, const std::string& host_path);
 
 // The host directory of a database path ("" for the working directory); no
 // value when a drive letter in it has no directory set.

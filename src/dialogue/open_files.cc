@@ -1,9 +1,11 @@
 #include "dialogue/open_files.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "db/journal.h"
 #include "db/text.h"
+#include "import/store_note.h"
 #include "dialogue/answers.h"
 #include "dialogue/menu.h"
 #include "host/host_file.h"
@@ -75,11 +77,44 @@ void ConfirmOverwrite(Console& console, const std::string& name) {
 }
 
 // Whether a GEDCOM name is one of the files of the database (in any letter
-// case or by any path).
+// case or by any path, there or not).
 bool NamesDatabaseFile(const Conversion& c, const std::string& name) {
   std::optional<std::string> path = HostPath(name);
   if (!path || !c.db_path_known) return false;
-  return IsDatabaseFile(c.db_dir, *path);
+  return BelongsToDatabase(c.db_dir, *path);
+}
+
+// Whether host_path names, in any letter case, a file that a "$$" line of
+// the open message file refers to, there or not.
+bool NamesReferencedTextFile(Conversion& c, const std::string& host_path) {
+  RecordFile& messages = c.db.messages;
+  if (!messages.is_open()) return false;
+  const std::string wanted = Capitals(FileNameOf(host_path));
+  const int64_t census = std::min<int64_t>(messages.Census(), kMaxRecordNumber + 1);
+  for (int k = 1; k < census; ++k) {
+    messages.Read(k);
+    std::string_view text = messages.Text(MessageRecord::text);
+    if (!text.starts_with("$$")) continue;
+    const std::string name(TrimRight(text.substr(2)));
+    for (const std::string& candidate : MessageTextCandidates(c, name)) {
+      std::optional<std::string> path = HostPath(candidate);
+      // The names first: a directory is looked at only for a name that matches.
+      if (path && Capitals(FileNameOf(*path)) == wanted && NamesOneFile(*path, host_path)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// Whether host_path names a message text file this import may create.
+bool NamesNewTextFile(const Conversion& c, const std::string& host_path) {
+  if (c.direction != Direction::kImport) return false;
+  std::optional<std::string> first =
+      HostPath(MessageTextFileToCreate(c, MessageTextFileName(c.message_text_path, 1, 1)));
+  if (!first || !SameFile(DirectoryOf(*first), DirectoryOf(host_path))) return false;
+  const std::string name = Capitals(FileNameOf(host_path));
+  return (name.starts_with("F1N") || name.starts_with("F2N")) && name.ends_with(".TXT");
 }
 
 // The export's GEDCOM name, asked again while it names a database file.
@@ -99,9 +134,10 @@ void OpenGedcomForExport(Conversion& c) {
   std::string error;
   int64_t size = 0;
   // Nothing is created here: the new file replaces the old one once it is complete.
-  std::optional<std::string> path = HostPath(c.gedcom_name);
+  std::optional<std::string> path =
+      c.exact_output_name ? std::optional<std::string>(c.gedcom_name) : HostPath(c.gedcom_name);
   if (!path) CannotOpen(console, c.gedcom_name);
-  std::string existing = FindExisting(*path).value_or(*path);
+  std::string existing = c.exact_output_name ? *path : FindExisting(*path).value_or(*path);
   PathKind kind = KindOfPath(existing);
   if (kind == PathKind::kDirectory) CannotOpen(console, c.gedcom_name);
   if (kind != PathKind::kAbsent) {
@@ -113,7 +149,9 @@ void OpenGedcomForExport(Conversion& c) {
   if (size > kLargestUnaskedOverwrite && c.ask_before_overwrite) {
     ConfirmOverwrite(console, c.gedcom_name);
   }
-  if (!c.gedcom_out.Create(c.gedcom_name, error)) CannotOpen(console, c.gedcom_name);
+  bool created = c.exact_output_name ? c.gedcom_out.CreateAt(*path, error)
+                                     : c.gedcom_out.Create(c.gedcom_name, error);
+  if (!created) CannotOpen(console, c.gedcom_name);
 }
 
 void OpenGedcomForImport(Conversion& c) {
@@ -260,6 +298,16 @@ bool IsDatabaseFileName(Conversion& c, const std::string& name) {
   return NamesDatabaseFile(c, name);
 }
 
+std::string ProtectedOutputReason(Conversion& c, const std::string& host_path) {
+  SetDatabaseDirectory(c);
+  if (!c.db_path_known) return "";
+  if (BelongsToDatabase(c.db_dir, host_path)) return "a database file";
+  if (NamesReferencedTextFile(c, host_path) || NamesNewTextFile(c, host_path)) {
+    return "a message text file of the database";
+  }
+  return "";
+}
+
 void OpenNamedFiles(Conversion& c) {
   SetDatabaseDirectory(c);
   // A drive with no directory set: the opening below reports it as before.
@@ -270,6 +318,13 @@ void OpenNamedFiles(Conversion& c) {
     OpenGedcomForImport(c);
   }
   OpenDatabaseFiles(c, unwritable);
+  if (c.direction == Direction::kExport) {
+    std::string reason = ProtectedOutputReason(c, c.gedcom_out.target());
+    if (!reason.empty()) {
+      c.console.WriteLine();
+      throw ProgramEnd{1, c.gedcom_name + " is " + reason + " - nothing was written."};
+    }
+  }
 }
 
 }  // namespace rw

@@ -28,5 +28,12 @@ void OpenNamedFiles(Conversion& c);
 void SetDatabaseDirectory(Conversion& c);
 // Whether a GEDCOM name is one of the files of c's database.
 bool IsDatabaseFileName(Conversion& c, const std::string& name);
+// Why an output (the export's GEDCOM file, an import's report) must not be
+// written at host_path, as a phrase: "a database file" (the record files,
+// alpha file, journal, lock or a message text file of the database
+// directory, there or not) or "a message text file of the database" (one a
+// "$$" line of the open message file names, or one this import may create);
+// empty when it may be written.
+std::string ProtectedOutputReason(Conversion& c, const std::string& host_path);
 
 }  // namespace rw

@@ -1,5 +1,6 @@
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "db/text.h"
 #include "export/export_run.h"
@@ -67,15 +68,15 @@ bool IsMessageTextFile(const Conversion& c, const std::string& dos_name) {
   return !IsDatabaseFile(c.db_dir, *existing);
 }
 
-// The name to open for a "$$" reference. A relative one not found from the
-// directory the program started in is looked for in the database directory
-// too, so a database opened from elsewhere keeps its long notes.
+// The name to open for a "$$" reference: the first of its candidates that
+// is there (a relative name in the database directory first, so a database
+// keeps its own notes wherever the program starts), else the last.
 std::string TextFileToOpen(const Conversion& c, const std::string& name) {
-  const bool relative = !name.empty() && name[0] != '\\' && (name.size() < 2 || name[1] != ':');
-  if (!relative || c.db.path.empty()) return name;
-  std::optional<std::string> path = HostPath(name);
-  if (path && FindExisting(*path)) return name;
-  return c.db.path + name;
+  std::vector<std::string> candidates = MessageTextCandidates(c, name);
+  for (const std::string& candidate : candidates) {
+    if (DosFileExists(candidate)) return candidate;
+  }
+  return candidates.back();
 }
 
 // The lines of a message text file, each trimmed; the file always begins a
@@ -118,9 +119,12 @@ void WriteNotes(ExportRun& run, const RecordView& person) {
     std::string_view text = messages.Text(MessageRecord::text);
     if (IsBlankText(text)) {
       prefix = kNewNote;
-    } else if (text.substr(0, 2) == "$$") {
+    } else if (text.starts_with("$$")) {
       CopyMessageTextFile(run, std::string(TrimRight(text.substr(2))), prefix);
     } else {
+      // The import puts a blank before note text that begins with "$$", so
+      // that it is never taken for a reference; the file gets the text back.
+      if (text.starts_with(" $$")) text.remove_prefix(1);
       WriteValue(run, prefix, text);
       prefix = kContinued;
     }

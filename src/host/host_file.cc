@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -77,6 +78,25 @@ bool SameFile(const std::string& a, const std::string& b) {
   struct stat sb;
   if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0) return false;
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+std::string FileNameOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool NamesOneFile(const std::string& a, const std::string& b) {
+  if (SameFile(a, b)) return true;
+  const std::string name_a = FileNameOf(a);
+  const std::string name_b = FileNameOf(b);
+  if (name_a.size() != name_b.size() || name_a.empty()) return false;
+  for (size_t i = 0; i < name_a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(name_a[i])) !=
+        std::tolower(static_cast<unsigned char>(name_b[i]))) {
+      return false;
+    }
+  }
+  return SameFile(DirectoryOf(a), DirectoryOf(b));
 }
 
 bool SyncFileSystemOf(const std::string& dir, std::string& error) {

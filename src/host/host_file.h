@@ -28,6 +28,12 @@ bool IsWritable(const std::string& path);
 // Whether both names are one file (same device and inode, symlinks followed).
 // False when either is missing.
 bool SameFile(const std::string& a, const std::string& b);
+// Whether both names lead to one file whether or not it exists yet, as a
+// DOS program would see them: one file by SameFile, or names that differ
+// only in letter case in one directory.
+bool NamesOneFile(const std::string& a, const std::string& b);
+// The last part of a path (all of it when it has no "/").
+std::string FileNameOf(const std::string& path);
 
 // Makes the directory's entries (files created, renamed, removed) durable.
 bool SyncDirectory(const std::string& dir, std::string& error);

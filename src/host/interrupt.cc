@@ -2,6 +2,8 @@
 
 #include <signal.h>
 
+#include <cstdlib>
+
 #include "host/program_end.h"
 
 namespace rw {
@@ -38,6 +40,11 @@ void InstallSignalHandling() {
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGHUP, &action, nullptr);
   sigaction(SIGQUIT, &action, nullptr);
+}
+
+void InterruptPointForTest(std::string_view point) {
+  const char* wanted = std::getenv("RWGEDCOM_TEST_INTERRUPT_AT");
+  if (wanted != nullptr && point == wanted) raise(SIGTERM);
 }
 
 void SetInterruptHook(InterruptHook hook) { interrupt_hook = hook; }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <csignal>
+#include <string_view>
 
 namespace rw {
 
@@ -17,6 +18,11 @@ void CheckInterrupt();
 // limit fails with an error instead of killing the program, a closed pipe
 // likewise, and Ctrl-C, SIGTERM, SIGHUP and SIGQUIT raise the flag.
 void InstallSignalHandling();
+
+// Test-only: with RWGEDCOM_TEST_INTERRUPT_AT=point in the environment, a
+// SIGTERM is sent to this process at the named point, as a kill from
+// outside could come just then. Users never set it.
+void InterruptPointForTest(std::string_view point);
 
 // Called from the signal handler at each interrupt (async-signal-safe code
 // only): the terminal console restores the terminal's settings with it.

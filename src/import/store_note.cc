@@ -49,12 +49,12 @@ void StartMessageText(Conversion& c, int which) {
   auto keep = [&c](const std::string& path, bool existed, std::string& reason) {
     return KeepForUndo(c, path, existed, reason);
   };
-  if (!c.message_text_out.Create(name, error, keep)) {
+  if (!c.message_text_out.Create(MessageTextFileToCreate(c, name), error, keep)) {
     throw ProgramEnd{1, "Error - cannot create message text file " + name + ": " + error};
   }
   c.message_text_out_name = name;
   c.message_text_files.push_back(name);
-  WriteMessageRecord(c, "$$" + name, 5 + which);
+  WriteMessageRecord(c, std::string(kTextFileReference) + name, 5 + which);
 }
 
 void WriteMessageTextLine(Conversion& c, std::string_view text) {
@@ -79,6 +79,17 @@ std::string ShortenedNoteText(std::string_view line) {
   return text;
 }
 
+std::string AsNoteText(std::string_view text) {
+  if (!text.starts_with(kTextFileReference)) return std::string(text);
+  std::string kept(text);
+  // Room for the blank: a blank inside goes first, as the shortening takes them.
+  if (kept.size() >= kNoteLineWidth) {
+    size_t blank = kept.find(' ');
+    if (blank != std::string::npos) kept.erase(blank, 1);
+  }
+  return " " + kept;
+}
+
 std::string MessageTextFileName(const std::string& path, int which, int person) {
   return path + (which == 1 ? "F1N" : "F2N") + std::to_string(person) + ".TXT";
 }
@@ -90,7 +101,7 @@ void StoreNote(Conversion& c, std::string_view line, int& note_count) {
 void StoreNoteText(Conversion& c, std::string_view text, bool starts_note, int& note_count) {
   ++note_count;
   if (note_count <= 5) {
-    WriteMessageRecord(c, text, note_count);
+    WriteMessageRecord(c, AsNoteText(text), note_count);
     return;
   }
   if (note_count == 6) StartMessageText(c, 1);

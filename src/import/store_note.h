@@ -9,9 +9,18 @@
 #include <string>
 #include <string_view>
 
+#include "import/note_lines.h"
 #include "run/conversion.h"
 
 namespace rw {
+
+// A message line that begins with this refers to a message text file.
+constexpr std::string_view kTextFileReference = "$$";
+
+// The text of a note line as a message line stores it: one that begins
+// with "$$" gets a blank in front, so that it stays text and is never taken
+// for a reference to a file (only the import's own references are).
+std::string AsNoteText(std::string_view text);
 
 // Columns 8-87 of a note line, trailing blanks removed, then blanks removed
 // from the front one at a time while it is over 78 characters and has one.

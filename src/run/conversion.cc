@@ -4,6 +4,20 @@
 
 namespace rw {
 
+bool IsRelativeDosName(std::string_view name) {
+  if (name.empty() || name[0] == '\\') return false;
+  return name.size() < 2 || name[1] != ':';
+}
+
+std::vector<std::string> MessageTextCandidates(const Conversion& c, const std::string& name) {
+  if (!IsRelativeDosName(name) || c.db.path.empty()) return {name};
+  return {c.db.path + name, name};
+}
+
+std::string MessageTextFileToCreate(const Conversion& c, const std::string& name) {
+  return IsRelativeDosName(name) ? c.message_text_base + name : name;
+}
+
 void Conversion::CloseMessageText() {
   std::string error;
   if (!message_text_out.Close(error)) {

@@ -36,6 +36,18 @@ class Progress {
   virtual void Show(std::string_view pass, int done, int total) = 0;
 };
 
+// Whether a message text name of a "$$" reference or a message text path is
+// relative: neither a drive letter nor a backslash at its front.
+bool IsRelativeDosName(std::string_view name);
+
+struct Conversion;
+// The DOS names under which the file a "$$" reference names is looked for,
+// in order: a relative name in the database directory first, then from the
+// working directory; any other name as it is.
+std::vector<std::string> MessageTextCandidates(const Conversion& c, const std::string& name);
+// The DOS name under which an import creates a message text file.
+std::string MessageTextFileToCreate(const Conversion& c, const std::string& name);
+
 struct Conversion {
   explicit Conversion(Console& c) : console(c) {}
 
@@ -63,11 +75,20 @@ struct Conversion {
   // Options.
   Dialect dialect = Dialect::kPaf21;
   std::string message_text_path;
+  // Where a message text file of a relative name is created, put in front
+  // of the name as db.path is (the command line's database directory, so
+  // that the "$$" reference holds the bare name the old program finds from
+  // there); empty: the working directory, as the dialogue does.
+  std::string message_text_base;
   int date_format = 0;
   int title_placement = 0;
   ExportFormat export_format = ExportFormat::kPaf21;
   // An export asks before writing over a file; a command line decides itself.
   bool ask_before_overwrite = true;
+  // The GEDCOM name to write is a host path taken exactly as typed (a
+  // command line's): no DOS mapping, and no file of another letter case
+  // is written over in its place.
+  bool exact_output_name = false;
   std::string submitter = "Unknown";  // named in a modern export's header
   // The code page the database holds its text in (RWGEDCOM_CODEPAGE).
   CodePage code_page = CodePage::k437;
