@@ -175,10 +175,41 @@ TEST(CliArgs, HelpOfEachCommandWinsOverMissingOperands) {
     EXPECT_NE(HelpText(Command::kExport).find(option), std::string::npos) << option;
   }
   for (const char* option :
-       {"--db", "--notes", "--dialect", "--date-format", "--title", "--report", "IN.GED"}) {
+       {"--db", "--notes", "--dialect", "--date-format", "--title", "--report", "--force",
+        "IN.GED"}) {
     EXPECT_NE(HelpText(Command::kImport).find(option), std::string::npos) << option;
   }
   EXPECT_NE(HelpText(Command::kCheck).find("--db"), std::string::npos);
+}
+
+// The message text path goes into the database for the old program: only a
+// DOS path is taken, and a line end must never reach a record.
+TEST(CliArgs, NotesMustBeADosPath) {
+  const std::string expected =
+      " - give a DOS path with backslashes, such as NOTES\\ or C:\\NOTES\\";
+  const std::pair<std::string, std::string> refused[] = {
+      {"/home/ann/notes", "value '/home/ann/notes' is a host path" + expected},
+      {"notes/", "value 'notes/' is a host path" + expected},
+      {"C:\\NOTES\r\n", "the value holds a control character" + expected},
+      {"A\n", "the value holds a control character" + expected},
+      {std::string("N\0TES", 5), "the value holds a control character" + expected},
+      {"\t", "the value holds a control character" + expected},
+  };
+  for (const auto& [value, error] : refused) {
+    SCOPED_TRACE(value);
+    ParsedArgs p = ParseArgs({"import", "--notes", value, "in.ged"});
+    EXPECT_EQ(p.outcome, ParsedArgs::Outcome::kUsageError);
+    EXPECT_EQ(p.text, "rwgedcom import: option '--notes': " + error);
+  }
+  for (const char* value : {"C:\\NOTES\\", "NOTES\\", "A", "C:", "", "\\NOTES"}) {
+    ParsedArgs p = ParseArgs({"import", "--notes", value, "in.ged"});
+    EXPECT_EQ(p.outcome, ParsedArgs::Outcome::kRun) << value << ": " << p.text;
+    EXPECT_EQ(p.import_args.notes, value);
+  }
+  ParsedArgs forced = Parse("import --report r.txt --force in.ged");
+  ASSERT_EQ(forced.outcome, ParsedArgs::Outcome::kRun) << forced.text;
+  EXPECT_TRUE(forced.import_args.force);
+  EXPECT_FALSE(Parse("import --report r.txt in.ged").import_args.force);
 }
 
 }  // namespace

@@ -3,12 +3,16 @@
 // input, each with its status and a message that names what was wrong.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "crash_support.h"
+#include "db/records.h"
 #include "db/text.h"
+#include "host/write_hook.h"
 #include "support/test_support.h"
 
 namespace rw {
@@ -308,6 +312,333 @@ TEST(CommandLine, StandardOutputClosedEarlyIsAFailure) {
                  RW_BINARY, dir / "db"},
                 "", dir.path(), /*with_stderr=*/false);
   EXPECT_EQ(piped.output, "1\n");
+}
+
+// What the program writes on standard error alone, run in dir with its
+// standard output sent to stdout_to.
+test::RunResult ErrorsOf(const std::vector<std::string>& args, const std::string& dir,
+                         const std::string& stdout_to = "/dev/null") {
+  std::vector<std::string> line = {"/bin/bash", "-c", "\"$0\" \"$@\" 2>&1 >" + stdout_to,
+                                   RW_BINARY};
+  line.insert(line.end(), args.begin(), args.end());
+  return RunBinary(line, "", dir, /*with_stderr=*/false);
+}
+
+// The text of message record n of a message file.
+std::string MessageText(const std::string& messages, int n) {
+  const size_t at = static_cast<size_t>((n - 1) * MessageRecord::kLength + MessageRecord::text.offset);
+  const size_t width = static_cast<size_t>(MessageRecord::text.width);
+  return messages.size() < at + width ? std::string()
+                                      : std::string(TrimRight(messages.substr(at, width)));
+}
+
+// The lines of a GEDCOM file, each without its line end and trailing blanks.
+std::vector<std::string> TrimmedLines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find("\r\n", at);
+    if (end == std::string::npos) end = text.size();
+    lines.emplace_back(TrimRight(text.substr(at, end - at)));
+    at = end + 2;
+  }
+  return lines;
+}
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// One person with seven note lines, of a text of its own.
+std::string LongNoteGedcom(const std::string& text) {
+  std::vector<std::string> lines = {"0 HEAD", "0 @I1@ INDI", "1 NAME Ann /Other/"};
+  for (int k = 1; k <= 7; ++k) lines.push_back("1 NOTE " + text + " " + std::to_string(k));
+  lines.push_back("0 TRLR");
+  return test::Gedcom(lines);
+}
+
+// Each database keeps its long notes in its own directory under bare names
+// that the old program finds from there; one database's import never
+// touches another's notes, and each export finds its own notes wherever
+// it is started.
+TEST(CommandLine, TwoDatabasesImportedFromOneFolderKeepTheirOwnNotes) {
+  TempDir dir;
+  fs::create_directories(dir / "one");
+  fs::create_directories(dir / "two");
+  WriteFile(dir / "OTHER.GED", LongNoteGedcom("the second database's note"));
+  test::RunResult run = RunBinary(
+      {RW_BINARY, "import", "--db", "one", RW_EXAMPLES "/hartley-paf21.ged"}, "", dir.path());
+  ASSERT_EQ(run.status, 0) << run.output;
+  const auto one = FilesOf(dir / "one");
+  ASSERT_TRUE(one.contains("F1N1.TXT"));
+  run = RunBinary({RW_BINARY, "import", "--db", "two", "OTHER.GED"}, "", dir.path());
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(FilesOf(dir / "one"), one);
+  EXPECT_EQ(FilesOf(dir.path()), (std::map<std::string, std::string>{
+                                     {"OTHER.GED", ReadFile(dir / "OTHER.GED")}}));
+  const auto two = FilesOf(dir / "two");
+  ASSERT_TRUE(two.contains("F1N1.TXT"));
+  EXPECT_NE(two.at("F1N1.TXT").find("the second database's note 6"), std::string::npos);
+  EXPECT_EQ(MessageText(one.at("MESSFILE.DT4"), 6), "$$F1N1.TXT");
+  EXPECT_EQ(MessageText(two.at("MESSFILE.DT4"), 6), "$$F1N1.TXT");
+
+  // Database one exported from database two's directory and from its own.
+  std::string from_own, from_other;
+  for (auto [cwd, out] : {std::pair{"one", &from_own}, std::pair{"two", &from_other}}) {
+    run = RunBinary({RW_BINARY, "export", "--format", "paf21", "--db", dir / "one", "--force",
+                     dir / "ONE.GED"},
+                    "", dir / cwd);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("Error trying to open textfile"), std::string::npos) << run.output;
+    *out = ReadFile(dir / "ONE.GED");
+  }
+  EXPECT_EQ(from_other, from_own);
+  EXPECT_EQ(from_other.find("second database"), std::string::npos);
+  const std::string note = one.at("F1N1.TXT");
+  EXPECT_NE(from_other.find(TrimRight(note.substr(0, note.find('\r')))), std::string::npos);
+}
+
+// A database whose import put long notes into the subdirectory N (its
+// "$$" lines name N\F1N10.TXT and so on), an input, and an earlier file.
+class OutputNames : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CopyDatabase(dir_ / "db");
+    fs::create_directories(dir_ / "db/N");
+    fs::create_directories(dir_ / "notes");
+    WriteFile(dir_ / "IN.GED", ReadFile(RW_EXAMPLES "/hartley-paf21.ged"));
+    test::RunResult run =
+        RunBinary({RW_BINARY, "import", "--db", "db", "--notes", "N\\", "IN.GED"}, "", dir_.path());
+    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_TRUE(test::FileExists(dir_ / "db/N/F1N10.TXT"));
+    WriteFile(dir_ / "old.txt", "an earlier file");
+    WriteFile(dir_ / "smith.ged", "an earlier smith.ged");
+    before_ = test::Snapshot(dir_.path());
+  }
+
+  TempDir dir_;
+  std::map<std::string, std::string> before_;
+};
+
+// The report file: refused before the import begins, changing nothing.
+TEST_F(OutputNames, TheReportIsRefusedWhereItWouldHarm) {
+  test::ScopedEnv drive("RWGEDCOM_DRIVE_C", dir_ / "notes");
+  struct Case {
+    std::string report;
+    std::vector<std::string> options;
+    std::string why;  // after "--report REPORT"
+  };
+  const std::vector<std::string> force = {"--force"};
+  const Case cases[] = {
+      {"db/FAMLFILE.DT4", force, " is a database file"},
+      {"db/famlfile.dt4", force, " is a database file"},
+      {"db/MESSFILE.DT4", {}, " is a database file"},
+      {"db/ALPHFILE.DT4", force, " is a database file"},
+      {"db/RWGEDCOM.JNL", {}, " is a database file"},
+      {"db/rwgedcom.lck", {}, " is a database file"},
+      {"db/F1N1.TXT", force, " is a database file"},
+      {"db/f2n99.txt", {}, " is a database file"},
+      {"db/N/F1N10.TXT", force, " is a message text file of the database"},
+      {"db/N/f1n12.txt", force, " is a message text file of the database"},
+      {"notes/F1N20.TXT", {"--notes", "C:\\"}, " is a message text file of the database"},
+      {"IN.GED", force, " is the GEDCOM file being imported"},
+      {"in.ged", {}, " is the GEDCOM file being imported"},
+      {"db", {}, " is a directory"},
+      {"nodir/r.txt", {}, ": the directory nodir does not exist"},
+      {"old.txt", {}, " exists - add --force to write over it"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.report);
+    std::vector<std::string> args = {"import", "--db", "db", "--report", k.report};
+    args.insert(args.end(), k.options.begin(), k.options.end());
+    args.push_back("IN.GED");
+    test::RunResult run = ErrorsOf(args, dir_.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "rwgedcom: --report " + k.report + k.why + "\n");
+    EXPECT_EQ(test::Snapshot(dir_.path()), before_);
+  }
+  // With --force an earlier report is replaced, through a temporary file.
+  test::RunResult run =
+      ErrorsOf({"import", "--db", "db", "--report", "old.txt", "--force", "IN.GED"}, dir_.path());
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(ReadFile(dir_ / "old.txt"), "");  // everything was carried
+  for (const auto& [name, bytes] : test::Snapshot(dir_.path())) {
+    EXPECT_FALSE(name.ends_with(".TMP")) << name;
+  }
+}
+
+// Once the import is kept, a report or summary that cannot be written is
+// told with a status of its own; the database is as the import left it.
+TEST_F(OutputNames, AKeptImportIsNotAFailure) {
+  TempDir reference;
+  CopyDatabase(reference / "db");
+  fs::create_directories(reference / "db/N");
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(RunBinary({RW_BINARY, "import", "--db", reference / "db", "--notes", "N\\",
+                         dir_ / "IN.GED"},
+                        "", reference.path())
+                  .status,
+              0);
+  }
+  const auto expected = test::Snapshot(reference / "db");
+  {
+    test::ScopedEnv interrupt("RWGEDCOM_TEST_INTERRUPT_AT", "report");
+    test::RunResult run = ErrorsOf(
+        {"import", "--db", "db", "--notes", "N\\", "--report", "report.txt", "IN.GED"},
+        dir_.path());
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.output,
+              "rwgedcom: imported, but the report report.txt could not be written: Interrupted - "
+              "the program stops.\n");
+  }
+  EXPECT_FALSE(test::FileExists(dir_ / "report.txt"));
+  EXPECT_EQ(test::Snapshot(dir_ / "db"), expected);
+  for (const auto& [name, bytes] : test::Snapshot(dir_.path())) {
+    EXPECT_FALSE(name.ends_with(".TMP")) << name;
+  }
+
+  // A full standard output: the third import is kept all the same.
+  ASSERT_EQ(RunBinary({RW_BINARY, "import", "--db", reference / "db", "--notes", "N\\",
+                       dir_ / "IN.GED"},
+                      "", reference.path())
+                .status,
+            0);
+  test::RunResult run =
+      ErrorsOf({"import", "--db", "db", "--notes", "N\\", "IN.GED"}, dir_.path(), "/dev/full");
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.output,
+            "rwgedcom: imported, but the summary on standard output could not be written: "
+            "standard output was closed or full\n");
+  EXPECT_EQ(test::Snapshot(dir_ / "db"), test::Snapshot(reference / "db"));
+}
+
+// The export: never onto a file of the database, there or not, in any
+// letter case; and a name is the exact file typed, for --force as well.
+TEST_F(OutputNames, TheExportIsRefusedWhereItWouldHarm) {
+  struct Case {
+    std::string out;
+    std::string message;  // the last line on standard error
+  };
+  const Case cases[] = {
+      {"db/FAMLFILE.DT4", "rwgedcom: db/FAMLFILE.DT4 is a database file\n"},
+      {"db/famlfile.dt4", "rwgedcom: db/famlfile.dt4 is a database file\n"},
+      {"db/Alphfile.dt4", "rwgedcom: db/Alphfile.dt4 is a database file\n"},
+      {"db/RWGEDCOM.JNL", "rwgedcom: db/RWGEDCOM.JNL is a database file\n"},
+      {"db/rwgedcom.lck", "rwgedcom: db/rwgedcom.lck is a database file\n"},
+      {"db/F1N1.TXT", "rwgedcom: db/F1N1.TXT is a database file\n"},
+      {"db/f2n1.txt", "rwgedcom: db/f2n1.txt is a database file\n"},
+      {"db/F1N777.TXT", "rwgedcom: db/F1N777.TXT is a database file\n"},
+      {"db/N/F1N10.TXT",
+       "rwgedcom: db/N/F1N10.TXT is a message text file of the database - nothing was written.\n"},
+      {"db/N/f2n10.txt",
+       "rwgedcom: db/N/f2n10.txt is a message text file of the database - nothing was written.\n"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.out);
+    test::RunResult run = ErrorsOf({"export", "--db", "db", "--force", k.out}, dir_.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.output.ends_with(k.message)) << run.output;
+    EXPECT_EQ(test::Snapshot(dir_.path()), before_);
+  }
+  test::RunResult run = ErrorsOf({"export", "--db", "db", "smith.ged"}, dir_.path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output, "rwgedcom: smith.ged exists - add --force to write over it\n");
+  EXPECT_EQ(test::Snapshot(dir_.path()), before_);
+
+  // Another letter case is another file: written new, smith.ged kept.
+  for (const std::vector<std::string>& out :
+       {std::vector<std::string>{"Smith.ged"}, std::vector<std::string>{"--force", "SMITH.GED"}}) {
+    std::vector<std::string> args = {"export", "--db", "db"};
+    args.insert(args.end(), out.begin(), out.end());
+    run = ErrorsOf(args, dir_.path());
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(ReadFile(dir_ / out.back()).starts_with("0 HEAD")) << out.back();
+  }
+  auto after = test::Snapshot(dir_.path());
+  EXPECT_EQ(after.erase("Smith.ged") + after.erase("SMITH.GED"), 2u);
+  EXPECT_EQ(after, before_);
+}
+
+// A "$$" note line of a received file is text: it is stored so that it
+// stays text, and the export writes it back and copies no file for it.
+TEST(CommandLine, DollarNoteLinesOfAGedcomFileStayText) {
+  const std::vector<std::string> notes = {"$$diary.txt", "$$\\home\\ann\\diary.txt",
+                                          "$$500 paid for the farm"};
+  const std::vector<std::string> paf21 = {"0 HEAD", "0 @I1@ INDI", "1 NAME Ann /Early/"};
+  const std::vector<std::string> paf20 = {"0 HEAD", "0 @1@INDI", "1 NAME Ann /Early/"};
+  for (bool old_dialect : {false, true}) {
+    SCOPED_TRACE(old_dialect ? "PAF 2.0" : "PAF 2.1");
+    TempDir dir;
+    fs::create_directories(dir / "db");
+    std::vector<std::string> lines = old_dialect ? paf20 : paf21;
+    for (const std::string& note : notes) lines.push_back("1 NOTE " + note);
+    lines.push_back(old_dialect ? "0 EOF" : "0 TRLR");
+    WriteFile(dir / "IN.GED", test::Gedcom(lines));
+    for (const char* where : {"diary.txt", "db/diary.txt"}) {
+      WriteFile(dir / where, "A DIARY NOT TO BE SHARED\r\n");
+    }
+    test::RunResult run = RunBinary({RW_BINARY, "import", "--db", "db", "IN.GED"}, "", dir.path());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string messages = ReadFile(dir / "db/MESSFILE.DT4");
+    EXPECT_EQ(MessageText(messages, 1), " $$diary.txt");
+    EXPECT_EQ(MessageText(messages, 2), " $$\\home\\ann\\diary.txt");
+    EXPECT_EQ(MessageText(messages, 3), " $$500 paid for the farm");
+    for (const char* format : {"paf21", "modern"}) {
+      SCOPED_TRACE(format);
+      run = RunBinary({RW_BINARY, "export", "--db", "db", "--format", format, "--force", "OUT.GED"},
+                      "", dir.path());
+      ASSERT_EQ(run.status, 0) << run.output;
+      EXPECT_EQ(run.output.find("Error trying to open textfile"), std::string::npos) << run.output;
+      const std::string out = ReadFile(dir / "OUT.GED");
+      EXPECT_EQ(out.find("NOT TO BE SHARED"), std::string::npos);
+      const std::vector<std::string> exported = TrimmedLines(out);
+      // Message lines in a row are one note: a first line and its continuations.
+      EXPECT_TRUE(HasLine(exported, "1 NOTE " + notes[0]));
+      EXPECT_TRUE(HasLine(exported, "2 CONT " + notes[1]));
+      EXPECT_TRUE(HasLine(exported, "2 CONT " + notes[2]));
+    }
+  }
+}
+
+// Ctrl-C or SIGTERM while the command line reads the file for its dialect:
+// the usual line and status 130, never an abort, and nothing changed.
+TEST(CommandLine, AnInterruptDuringTheDialectScanEndsInOrder) {
+  TempDir dir;
+  CopyDatabase(dir / "db");
+  const auto before = test::Snapshot(dir.path());
+  test::ScopedEnv interrupt("RWGEDCOM_TEST_INTERRUPT_AT", "dialect scan");
+  test::RunResult run =
+      ErrorsOf({"import", "--db", "db", RW_EXAMPLES "/hartley-paf21.ged"}, dir.path());
+  EXPECT_EQ(run.status, 130);
+  EXPECT_EQ(run.output, "rwgedcom: Interrupted - the program stops.\n");
+  EXPECT_EQ(test::Snapshot(dir.path()), before);
+}
+
+// An export name as long as a directory entry allows, and what a killed
+// export left under a temporary name, removed by the next export to it.
+TEST(CommandLine, LongExportNamesAndLeftoversOfAKilledExport) {
+  TempDir dir;
+  CopyDatabase(dir / "db");
+  const std::string long_name = std::string(246, 'x') + ".GED";
+  test::RunResult run = RunBinary({RW_BINARY, "export", "--db", "db", long_name}, "", dir.path());
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(FilesOf(dir.path()).size(), 1u);
+  EXPECT_TRUE(ReadFile(dir / long_name).starts_with("0 HEAD"));
+
+  {
+    test::ScopedEnv crash("RWGEDCOM_TEST_CRASH_AT_WRITE", "1");
+    run = RunBinary({RW_BINARY, "export", "--db", "db", "OUT.GED"}, "", dir.path());
+    ASSERT_EQ(run.status, kCrashExitStatus) << run.output;
+  }
+  size_t leftovers = 0;
+  for (const auto& [name, bytes] : FilesOf(dir.path())) leftovers += name.ends_with(".TMP");
+  ASSERT_EQ(leftovers, 1u);
+  run = RunBinary({RW_BINARY, "export", "--db", "db", "OUT.GED"}, "", dir.path());
+  ASSERT_EQ(run.status, 0) << run.output;
+  auto files = FilesOf(dir.path());
+  EXPECT_EQ(files.size(), 2u);
+  EXPECT_TRUE(files.contains("OUT.GED"));
+  EXPECT_TRUE(files.contains(long_name));
 }
 
 }  // namespace

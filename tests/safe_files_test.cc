@@ -213,6 +213,98 @@ TEST(ReplacingWriters, ADeclinedOrFailedWriteKeepsTheOldFile) {
   EXPECT_FALSE(writer.Create(dir / "no-such-dir/OUT.GED", error));
 }
 
+// A name as typed on a command line: exactly that file, whatever else the
+// directory holds in another letter case.
+TEST(ReplacingWriters, AnExactNameIsWrittenBesideOneOfAnotherCase) {
+  test::TempDir dir;
+  test::WriteFile(dir / "smith.ged", "old");
+  ReplacingWriter writer;
+  std::string error;
+  ASSERT_TRUE(writer.CreateAt(dir / "SMITH.GED", error)) << error;
+  EXPECT_EQ(writer.target(), dir / "SMITH.GED");
+  ASSERT_TRUE(writer.Write("bytes\nas they are", error));
+  ASSERT_TRUE(writer.Commit(error)) << error;
+  EXPECT_EQ(test::Snapshot(dir.path()),
+            (std::map<std::string, std::string>{{"SMITH.GED", "bytes\nas they are"},
+                                                {"smith.ged", "old"}}));
+}
+
+// A name as long as a directory entry may be still gets a temporary name
+// beside it that fits.
+TEST(ReplacingWriters, ALongNameGetsAShortTemporaryName) {
+  test::TempDir dir;
+  for (size_t length : {200u, 236u, 237u, 238u, 250u, 255u}) {
+    const std::string name(length, 'n');
+    ReplacingWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.CreateAt(dir / name, error)) << length << ": " << error;
+    const std::string temporary = writer.temporary();
+    EXPECT_EQ(DirectoryOf(temporary), dir.path());
+    EXPECT_LE(FileNameOf(temporary).size(), 255u);
+    EXPECT_TRUE(temporary.ends_with(".TMP"));
+    ASSERT_TRUE(writer.WriteLine("0 HEAD", error));
+    ASSERT_TRUE(writer.Commit(error)) << error;
+    EXPECT_EQ(test::ReadFile(dir / name), "0 HEAD\r\n");
+  }
+  // Two long names alike in their first part get temporary names of their own.
+  ReplacingWriter a, b;
+  std::string error;
+  ASSERT_TRUE(a.CreateAt(dir / (std::string(250, 'x') + "a"), error));
+  ASSERT_TRUE(b.CreateAt(dir / (std::string(250, 'x') + "b"), error));
+  EXPECT_NE(FileNameOf(a.temporary()).substr(0, 240), FileNameOf(b.temporary()).substr(0, 240));
+}
+
+// What a killed writer left is removed by the next writer of that name;
+// a running writer's file, and files of other forms, are left alone.
+TEST(ReplacingWriters, LeftoversOfAProcessThatIsGoneAreRemoved) {
+  test::TempDir dir;
+  pid_t gone = fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  const std::string dead = std::to_string(gone);
+  const std::string alive = std::to_string(getppid());
+  const std::string long_name(250, 'L');
+  test::WriteFile(dir / "OUT.GED", "old");
+  test::WriteFile(dir / ("OUT.GED." + dead + "-0.TMP"), "killed");
+  test::WriteFile(dir / ("OUT.GED." + dead + "-7.TMP"), "killed too");
+  test::WriteFile(dir / ("OUT.GED." + alive + "-0.TMP"), "running");
+  test::WriteFile(dir / ("OUT.GED." + dead + "-0.TMP.keep"), "other form");
+  test::WriteFile(dir / ("OUT.GED." + dead + ".TMP"), "other form");
+  test::WriteFile(dir / ("OTHER.GED." + dead + "-0.TMP"), "another name's");
+  std::filesystem::create_directory(dir / ("OUT.GED." + dead + "-1.TMP"));
+  {
+    ReplacingWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.CreateAt(dir / "OUT.GED", error)) << error;
+    ASSERT_TRUE(writer.Commit(error)) << error;
+  }
+  EXPECT_EQ(test::Snapshot(dir.path()),
+            (std::map<std::string, std::string>{
+                {"OUT.GED", ""},
+                {"OUT.GED." + alive + "-0.TMP", "running"},
+                {"OUT.GED." + dead + "-0.TMP.keep", "other form"},
+                {"OUT.GED." + dead + ".TMP", "other form"},
+                {"OTHER.GED." + dead + "-0.TMP", "another name's"}}));
+  EXPECT_TRUE(std::filesystem::is_directory(dir / ("OUT.GED." + dead + "-1.TMP")));
+
+  // The same for a long name, whose temporary name is shortened.
+  std::string leftover;
+  {
+    ReplacingWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.CreateAt(dir / long_name, error)) << error;
+    leftover = writer.temporary();
+    size_t dot = leftover.rfind('.', leftover.size() - 5);
+    leftover = leftover.substr(0, dot) + "." + dead + "-0.TMP";
+  }
+  test::WriteFile(leftover, "killed");
+  ReplacingWriter writer;
+  std::string error;
+  ASSERT_TRUE(writer.CreateAt(dir / long_name, error)) << error;
+  EXPECT_FALSE(test::FileExists(leftover));
+}
+
 TEST(HostFiles, ReadWholeFileStopsAtItsCap) {
   test::TempDir dir;
   test::WriteFile(dir / "A.TXT", "0123456789");

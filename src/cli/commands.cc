@@ -140,10 +140,11 @@ bool WriteReport(const std::string& path, const std::string& text, std::string& 
 }
 
 // What the report file must not be, told before the import begins: a
-// directory, a file other than a regular one, an existing file without
-// --force, the GEDCOM file read, or a file of a directory that is not there
+// directory, a file other than a regular one, a file of the database (as
+// far as its names tell before it is open), the GEDCOM file read, an
+// existing file without --force, or a file of a directory that is not there
 // or cannot be written. Empty when it may be written.
-std::string ReportRefusal(const ImportArgs& args) {
+std::string ReportRefusal(Conversion& c, const ImportArgs& args) {
   const std::string& report = args.report;
   PathKind kind = KindOfPath(report);
   if (IsDirectory(report)) return "--report " + report + " is a directory";
@@ -157,6 +158,8 @@ std::string ReportRefusal(const ImportArgs& args) {
   if (SameFile(report, args.in) || (in && NamesOneFile(report, FindExisting(*in).value_or(*in)))) {
     return "--report " + report + " is the GEDCOM file being imported";
   }
+  std::string reason = ProtectedOutputReason(c, report);
+  if (!reason.empty()) return "--report " + report + " is " + reason;
   if (kind != PathKind::kAbsent && !args.force) {
     return "--report " + report + " exists - add --force to write over it";
   }
@@ -237,16 +240,16 @@ int RunImport(const ImportArgs& args) {
                  args.notes.c_str(), kLongestMessageTextPath);
     return 2;
   }
-  if (!args.report.empty()) {
-    std::string refusal = ReportRefusal(args);
-    if (!refusal.empty()) return Fail(refusal);
-  }
   QuietConsole console;
   Conversion c(console);
   SetUp(c, Direction::kImport, args.db);
   c.gedcom_name = args.in;
   c.message_text_path = notes;
   c.message_text_base = c.db.path;
+  if (!args.report.empty()) {
+    std::string refusal = ReportRefusal(c, args);
+    if (!refusal.empty()) return Fail(refusal);
+  }
   c.dialect = args.dialect == DialectChoice::kPaf20   ? Dialect::kPaf20
               : args.dialect == DialectChoice::kPaf21 ? Dialect::kPaf21
                                                       : DialectOfFile(args.in);
@@ -257,7 +260,7 @@ int RunImport(const ImportArgs& args) {
   RecordsBefore before;
   std::string refusal;
   // With the database open and nothing changed yet: the report must not be
-  // one of its files, which only its message lines tell of.
+  // a file its message lines name either.
   auto after_census = [&](Conversion& run) {
     before = RecordsOf(run);
     if (args.report.empty()) return;
@@ -278,6 +281,7 @@ int RunImport(const ImportArgs& args) {
   std::string error;
   if (!args.report.empty()) {
     try {
+      InterruptPointForTest("report");
       if (!WriteReport(args.report, ReportText(c.report), error)) {
         status = Kept("the report " + args.report, error);
       }
