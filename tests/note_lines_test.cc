@@ -115,5 +115,37 @@ TEST(NoteLinesTest, NoteStepKeepsLeadingBlank) {
   }
 }
 
+// A stored line that begins with "$$" leaves room for the blank that keeps
+// it text in a message line: wrapped one earlier, and nothing lost.
+TEST(NoteLinesTest, DollarLinesAreWrappedToLeaveRoomForABlank) {
+  const std::string k76 = k70 + "123456";
+  struct Case {
+    std::string text;
+    std::vector<std::string> stored;
+  };
+  const Case cases[] = {
+      {"$$" + k70 + "12345", {"$$" + k70 + "12345"}},  // 77: fits
+      {"$$" + k76, {"$$" + k70 + "12345", "6"}},       // 78: cut at 77
+      {"$$" + k70 + " tails", {"$$" + k70, " tails"}},  // 78: before the blank
+      {k76 + "$$" + k76, {k76 + "$$", k76}},           // only a line's own front counts
+      {k76 + "xy$$" + k76, {k76 + "xy", "$$" + k70 + "12345", "6"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WrapNoteLine(c.text), c.stored) << c.text;
+  for (const std::string& text : {"$$" + k76, "$$" + k70 + " tails", std::string("$$500 paid")}) {
+    std::string joined;
+    for (const std::string& stored : WrapNoteLine(text)) {
+      const std::string kept = AsNoteText(stored);
+      EXPECT_LE(kept.size(), kNoteLineWidth) << kept;
+      joined += kept.starts_with(" $$") ? kept.substr(1) : kept;
+    }
+    EXPECT_EQ(joined, text);
+  }
+  // A text longer than a message line takes: an inner blank goes first.
+  EXPECT_EQ(AsNoteText("$$" + k70 + " 123456"), " $$" + k70 + "123456");
+  EXPECT_EQ(AsNoteText("$$ paid"), " $$ paid");
+  EXPECT_EQ(AsNoteText(" $$ paid"), " $$ paid");
+  EXPECT_EQ(AsNoteText("paid $$"), "paid $$");
+}
+
 }  // namespace
 }  // namespace rw

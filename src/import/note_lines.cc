@@ -5,13 +5,21 @@
 namespace rw {
 namespace {
 
-// The length of the next stored line of a text longer than the width: up to
+// The width of the stored line that text begins: one less for one that
+// begins with "$$", so that the blank a message line puts in front of such
+// a text still fits.
+size_t WidthFor(std::string_view text) {
+  return text.starts_with("$$") ? kNoteLineWidth - 1 : kNoteLineWidth;
+}
+
+// The length of the next stored line of a text longer than its width: up to
 // the last blank within reach that follows a word, else the full width.
 size_t NextLineLength(std::string_view text) {
-  for (size_t end = kNoteLineWidth; end > 0; --end) {
+  const size_t width = WidthFor(text);
+  for (size_t end = width; end > 0; --end) {
     if (text[end] == ' ' && text[end - 1] != ' ') return end;
   }
-  return kNoteLineWidth;
+  return width;
 }
 
 }  // namespace
@@ -45,7 +53,7 @@ void NoteLineWrapper::End() {
 
 // Once more than a line's width is waiting, the next stored line is decided.
 void NoteLineWrapper::HandOnFullLines() {
-  while (pending_.size() > kNoteLineWidth) {
+  while (pending_.size() > WidthFor(pending_)) {
     size_t length = NextLineLength(pending_);
     HandOn(std::string_view(pending_).substr(0, length));
     pending_.erase(0, length);

@@ -8,7 +8,8 @@
 // lost; at the front it is kept. So no blank is squeezed out, and the stored
 // lines put back together without anything between them give the text again.
 // A word longer than 78 characters (with the blanks in front of it) is cut
-// into pieces of 78.
+// into pieces of 78. A stored line that begins with "$$" is at most 77
+// characters long, so that the blank put before it to keep it text fits.
 #pragma once
 
 #include <cstddef>
