@@ -21,7 +21,7 @@ constexpr const char* kHelp =
     "  rwgedcom export [--db DIR] [--format modern|paf21] [--submitter NAME] [--force] OUT.GED\n"
     "  rwgedcom import [--db DIR] [--notes PATH] [--dialect auto|2.0|2.1]\n"
     "                  [--date-format 0-6] [--title before|after|occupation]\n"
-    "                  [--report FILE] IN.GED\n"
+    "                  [--report FILE [--force]] IN.GED\n"
     "  rwgedcom check [--db DIR]\n"
     "\n"
     "Names are typed DOS-style: a backslash separates directories, and a drive\n"
@@ -30,8 +30,9 @@ constexpr const char* kHelp =
     "The database's text is in DOS code page 437, or 850 with RWGEDCOM_CODEPAGE=850.\n"
     "\n"
     "Exit status: 0 done or stopped by choice, 1 something failed, 2 bad arguments,\n"
-    "130 interrupted (Ctrl-C). An import that does not finish is undone: the\n"
-    "database is left as it was before it.\n";
+    "3 imported but its report could not be written, 130 interrupted (Ctrl-C).\n"
+    "An import that does not finish is undone: the database is left as it was\n"
+    "before it.\n";
 
 bool IsSubcommand(std::string_view word) {
   return word == "export" || word == "import" || word == "check";
