@@ -174,9 +174,8 @@ TEST(CliArgs, HelpOfEachCommandWinsOverMissingOperands) {
   for (const char* option : {"--db", "--format", "--submitter", "--force", "OUT.GED"}) {
     EXPECT_NE(HelpText(Command::kExport).find(option), std::string::npos) << option;
   }
-  for (const char* option :
-       {"--db", "--notes", "--dialect", "--date-format", "--title", "--report", "--force",
-        "IN.GED"}) {
+  for (const char* option : {"--db", "--notes", "--dialect", "--date-format", "--title", "--report",
+                             "--force", "IN.GED"}) {
     EXPECT_NE(HelpText(Command::kImport).find(option), std::string::npos) << option;
   }
   EXPECT_NE(HelpText(Command::kCheck).find("--db"), std::string::npos);

@@ -326,7 +326,8 @@ test::RunResult ErrorsOf(const std::vector<std::string>& args, const std::string
 
 // The text of message record n of a message file.
 std::string MessageText(const std::string& messages, int n) {
-  const size_t at = static_cast<size_t>((n - 1) * MessageRecord::kLength + MessageRecord::text.offset);
+  const size_t at =
+      static_cast<size_t>((n - 1) * MessageRecord::kLength + MessageRecord::text.offset);
   const size_t width = static_cast<size_t>(MessageRecord::text.width);
   return messages.size() < at + width ? std::string()
                                       : std::string(TrimRight(messages.substr(at, width)));
@@ -373,8 +374,8 @@ TEST(CommandLine, TwoDatabasesImportedFromOneFolderKeepTheirOwnNotes) {
   run = RunBinary({RW_BINARY, "import", "--db", "two", "OTHER.GED"}, "", dir.path());
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(FilesOf(dir / "one"), one);
-  EXPECT_EQ(FilesOf(dir.path()), (std::map<std::string, std::string>{
-                                     {"OTHER.GED", ReadFile(dir / "OTHER.GED")}}));
+  EXPECT_EQ(FilesOf(dir.path()),
+            (std::map<std::string, std::string>{{"OTHER.GED", ReadFile(dir / "OTHER.GED")}}));
   const auto two = FilesOf(dir / "two");
   ASSERT_TRUE(two.contains("F1N1.TXT"));
   EXPECT_NE(two.at("F1N1.TXT").find("the second database's note 6"), std::string::npos);
@@ -384,9 +385,9 @@ TEST(CommandLine, TwoDatabasesImportedFromOneFolderKeepTheirOwnNotes) {
   // Database one exported from database two's directory and from its own.
   std::string from_own, from_other;
   for (auto [cwd, out] : {std::pair{"one", &from_own}, std::pair{"two", &from_other}}) {
-    run = RunBinary({RW_BINARY, "export", "--format", "paf21", "--db", dir / "one", "--force",
-                     dir / "ONE.GED"},
-                    "", dir / cwd);
+    run = RunBinary(
+        {RW_BINARY, "export", "--format", "paf21", "--db", dir / "one", "--force", dir / "ONE.GED"},
+        "", dir / cwd);
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output.find("Error trying to open textfile"), std::string::npos) << run.output;
     *out = ReadFile(dir / "ONE.GED");
@@ -483,9 +484,9 @@ TEST_F(OutputNames, AKeptImportIsNotAFailure) {
   const auto expected = test::Snapshot(reference / "db");
   {
     test::ScopedEnv interrupt("RWGEDCOM_TEST_INTERRUPT_AT", "report");
-    test::RunResult run = ErrorsOf(
-        {"import", "--db", "db", "--notes", "N\\", "--report", "report.txt", "IN.GED"},
-        dir_.path());
+    test::RunResult run =
+        ErrorsOf({"import", "--db", "db", "--notes", "N\\", "--report", "report.txt", "IN.GED"},
+                 dir_.path());
     EXPECT_EQ(run.status, 3);
     EXPECT_EQ(run.output,
               "rwgedcom: imported, but the report report.txt could not be written: Interrupted - "
@@ -498,11 +499,11 @@ TEST_F(OutputNames, AKeptImportIsNotAFailure) {
   }
 
   // A full standard output: the third import is kept all the same.
-  ASSERT_EQ(RunBinary({RW_BINARY, "import", "--db", reference / "db", "--notes", "N\\",
-                       dir_ / "IN.GED"},
-                      "", reference.path())
-                .status,
-            0);
+  ASSERT_EQ(
+      RunBinary({RW_BINARY, "import", "--db", reference / "db", "--notes", "N\\", dir_ / "IN.GED"},
+                "", reference.path())
+          .status,
+      0);
   test::RunResult run =
       ErrorsOf({"import", "--db", "db", "--notes", "N\\", "IN.GED"}, dir_.path(), "/dev/full");
   EXPECT_EQ(run.status, 3);

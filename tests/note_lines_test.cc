@@ -124,10 +124,10 @@ TEST(NoteLinesTest, DollarLinesAreWrappedToLeaveRoomForABlank) {
     std::vector<std::string> stored;
   };
   const Case cases[] = {
-      {"$$" + k70 + "12345", {"$$" + k70 + "12345"}},  // 77: fits
-      {"$$" + k76, {"$$" + k70 + "12345", "6"}},       // 78: cut at 77
+      {"$$" + k70 + "12345", {"$$" + k70 + "12345"}},   // 77: fits
+      {"$$" + k76, {"$$" + k70 + "12345", "6"}},        // 78: cut at 77
       {"$$" + k70 + " tails", {"$$" + k70, " tails"}},  // 78: before the blank
-      {k76 + "$$" + k76, {k76 + "$$", k76}},           // only a line's own front counts
+      {k76 + "$$" + k76, {k76 + "$$", k76}},            // only a line's own front counts
       {k76 + "xy$$" + k76, {k76 + "xy", "$$" + k70 + "12345", "6"}},
   };
   for (const Case& c : cases) EXPECT_EQ(WrapNoteLine(c.text), c.stored) << c.text;

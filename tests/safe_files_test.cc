@@ -279,13 +279,12 @@ TEST(ReplacingWriters, LeftoversOfAProcessThatIsGoneAreRemoved) {
     ASSERT_TRUE(writer.CreateAt(dir / "OUT.GED", error)) << error;
     ASSERT_TRUE(writer.Commit(error)) << error;
   }
-  EXPECT_EQ(test::Snapshot(dir.path()),
-            (std::map<std::string, std::string>{
-                {"OUT.GED", ""},
-                {"OUT.GED." + alive + "-0.TMP", "running"},
-                {"OUT.GED." + dead + "-0.TMP.keep", "other form"},
-                {"OUT.GED." + dead + ".TMP", "other form"},
-                {"OTHER.GED." + dead + "-0.TMP", "another name's"}}));
+  EXPECT_EQ(test::Snapshot(dir.path()), (std::map<std::string, std::string>{
+                                            {"OUT.GED", ""},
+                                            {"OUT.GED." + alive + "-0.TMP", "running"},
+                                            {"OUT.GED." + dead + "-0.TMP.keep", "other form"},
+                                            {"OUT.GED." + dead + ".TMP", "other form"},
+                                            {"OTHER.GED." + dead + "-0.TMP", "another name's"}}));
   EXPECT_TRUE(std::filesystem::is_directory(dir / ("OUT.GED." + dead + "-1.TMP")));
 
   // The same for a long name, whose temporary name is shortened.

@@ -153,7 +153,8 @@ std::string ReportRefusal(Conversion& c, const ImportArgs& args) {
   }
   const std::string dir = DirectoryOf(report);
   if (!IsDirectory(dir)) return "--report " + report + ": the directory " + dir + " does not exist";
-  if (!IsWritable(dir)) return "--report " + report + ": the directory " + dir + " cannot be written";
+  if (!IsWritable(dir))
+    return "--report " + report + ": the directory " + dir + " cannot be written";
   std::optional<std::string> in = HostPath(args.in);
   if (SameFile(report, args.in) || (in && NamesOneFile(report, FindExisting(*in).value_or(*in)))) {
     return "--report " + report + " is the GEDCOM file being imported";

@@ -5,10 +5,10 @@
 
 #include "db/journal.h"
 #include "db/text.h"
-#include "import/store_note.h"
 #include "dialogue/answers.h"
 #include "dialogue/menu.h"
 #include "host/host_file.h"
+#include "import/store_note.h"
 
 namespace rw {
 namespace {
