@@ -80,23 +80,41 @@ std::optional<std::string> DatabaseDirectory(const std::string& path) {
   return HostPath(path);
 }
 
-bool IsDatabaseFile(const std::string& dir, const std::string& host_path) {
+namespace {
+
+constexpr const char* kDatabaseFileNames[] = {NameRecord::kFileName,    MarriageRecord::kFileName,
+                                              MessageRecord::kFileName, LocationRecord::kFileName,
+                                              AlphaRecord::kFileName,   Journal::kFileName,
+                                              DatabaseLock::kFileName};
+
+}  // namespace
+
+std::vector<std::string> DatabaseFilesIn(const std::string& dir) {
+  std::vector<std::string> files;
+  for (const char* name : kDatabaseFileNames) {
+    std::string path = DatabaseFilePath(dir, name);
+    if (KindOfPath(path) != PathKind::kAbsent) files.push_back(std::move(path));
+  }
+  return files;
+}
+
+bool IsOneOfFiles(const std::vector<std::string>& files, const std::string& host_path) {
   const std::string existing = FindExisting(host_path).value_or(host_path);
-  for (const char* name : {NameRecord::kFileName, MarriageRecord::kFileName,
-                           MessageRecord::kFileName, LocationRecord::kFileName,
-                           AlphaRecord::kFileName, Journal::kFileName, DatabaseLock::kFileName}) {
-    if (SameFile(existing, DatabaseFilePath(dir, name))) return true;
+  for (const std::string& file : files) {
+    if (SameFile(existing, file)) return true;
   }
   return false;
+}
+
+bool IsDatabaseFile(const std::string& dir, const std::string& host_path) {
+  return IsOneOfFiles(DatabaseFilesIn(dir), host_path);
 }
 
 bool BelongsToDatabase(const std::string& dir, const std::string& host_path) {
   if (IsDatabaseFile(dir, host_path)) return true;
   if (!SameFile(DirectoryOf(host_path), dir.empty() ? "." : dir)) return false;
   const std::string name = Capitals(FileNameOf(host_path));
-  for (const char* file : {NameRecord::kFileName, MarriageRecord::kFileName,
-                           MessageRecord::kFileName, LocationRecord::kFileName,
-                           AlphaRecord::kFileName, Journal::kFileName, DatabaseLock::kFileName}) {
+  for (const char* file : kDatabaseFileNames) {
     if (name == Capitals(file)) return true;
   }
   return (name.starts_with("F1N") || name.starts_with("F2N")) && name.ends_with(".TXT");

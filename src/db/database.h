@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "db/journal.h"
 #include "db/record_file.h"
@@ -43,6 +44,10 @@ struct Database {
 // path): the record files, the alpha file, the journal or the lock file,
 // found in any letter case, by any path that leads to them.
 bool IsDatabaseFile(const std::string& dir, const std::string& host_path);
+// The same looked up once for many names: the host paths of those files
+// that are there, each found in any letter case.
+std::vector<std::string> DatabaseFilesIn(const std::string& dir);
+bool IsOneOfFiles(const std::vector<std::string>& files, const std::string& host_path);
 // Whether host_path names a file of the database in dir whether it exists
 // or not: one IsDatabaseFile finds, the name of one in any letter case in
 // that directory, or a message text file there (F1N*.TXT, F2N*.TXT).

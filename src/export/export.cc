@@ -38,7 +38,8 @@ ExportRun::ExportRun(Conversion& conversion)
       names(conversion.db.names, conversion.people_census - 1),
       marriages(conversion.db.marriages, conversion.next_marriage_number - 1),
       in_use(MarriagesInUse(marriages, names)),
-      out(conversion.gedcom_out, conversion.gedcom_name) {}
+      out(conversion.gedcom_out, conversion.gedcom_name),
+      database_files(DatabaseFilesIn(conversion.db_dir)) {}
 
 void ExportGedcom(Conversion& c) {
   Console& console = c.console;

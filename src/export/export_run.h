@@ -3,6 +3,7 @@
 // the GEDCOM file being written.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "export/gedcom_writer.h"
@@ -24,6 +25,8 @@ struct ExportRun {
   RecordTable marriages;  // records 1 to next_marriage_number - 1
   std::vector<bool> in_use;
   GedcomWriter out;
+  // The files of the database, which a "$$" line must never bring in.
+  std::vector<std::string> database_files;
 };
 
 // A marriage is in use when its husband field is empty, or when the husband

@@ -55,7 +55,8 @@ bool EndsInTxt(std::string_view name) {
 // symlink) named *.TXT, which is neither the GEDCOM being written nor a file
 // of the database. Anything else could leak a host file into the GEDCOM or
 // copy the output into itself.
-bool IsMessageTextFile(const Conversion& c, const std::string& dos_name) {
+bool IsMessageTextFile(const ExportRun& run, const std::string& dos_name) {
+  const Conversion& c = run.c;
   std::optional<std::string> path = HostPath(dos_name);
   if (!path) return false;
   std::optional<std::string> existing = FindExisting(*path);
@@ -65,7 +66,7 @@ bool IsMessageTextFile(const Conversion& c, const std::string& dos_name) {
   for (const std::string& output : {c.gedcom_out.target(), c.gedcom_out.temporary()}) {
     if (!output.empty() && SameFile(*existing, output)) return false;
   }
-  return !IsDatabaseFile(c.db_dir, *existing);
+  return !IsOneOfFiles(run.database_files, *existing);
 }
 
 // The name to open for a "$$" reference: the first of its candidates that
@@ -87,7 +88,7 @@ void CopyMessageTextFile(ExportRun& run, const std::string& name, std::string_vi
   std::string error;
   const std::string source = TextFileToOpen(run.c, name);
   // Found but not readable (a directory, a device, no permission) is as good as missing.
-  if (!IsMessageTextFile(run.c, source) || !file.Open(source, error, /*plain_only=*/true)) {
+  if (!IsMessageTextFile(run, source) || !file.Open(source, error, /*plain_only=*/true)) {
     ReportMissingTextFile(run.c.console, name);
     return;
   }
