@@ -2,6 +2,8 @@
 // dialogue, byte for byte; what an import reports; usage errors and bad
 // input, each with its status and a message that names what was wrong.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -466,6 +468,25 @@ TEST_F(OutputNames, TheReportIsRefusedWhereItWouldHarm) {
   for (const auto& [name, bytes] : test::Snapshot(dir_.path())) {
     EXPECT_FALSE(name.ends_with(".TMP")) << name;
   }
+}
+
+// A report directory that cannot be written is told before anything is
+// done. Root may write anything, so as root the program runs as nobody.
+TEST_F(OutputNames, AReportDirectoryThatCannotBeWrittenIsRefusedFirst) {
+  fs::create_directories(dir_ / "ro");
+  chmod(dir_.path().c_str(), 0777);
+  chmod((dir_ / "ro").c_str(), 0555);
+  before_ = test::Snapshot(dir_.path());
+  std::vector<std::string> line = {"/bin/bash", "-c", "\"$@\" 2>&1 >/dev/null", "bash"};
+  if (geteuid() == 0) {
+    line.insert(line.end(),
+                {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+  }
+  line.insert(line.end(), {RW_BINARY, "import", "--db", "db", "--report", "ro/r.txt", "IN.GED"});
+  test::RunResult run = RunBinary(line, "", dir_.path(), /*with_stderr=*/false);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output, "rwgedcom: --report ro/r.txt: the directory ro cannot be written\n");
+  EXPECT_EQ(test::Snapshot(dir_.path()), before_);
 }
 
 // Once the import is kept, a report or summary that cannot be written is
