@@ -194,6 +194,21 @@ bool CopyToStandardOutput(const std::string& path, std::string& error) {
   return true;
 }
 
+// Removes a file when it goes out of scope, however the scope is left.
+class RemovedAtEnd {
+ public:
+  explicit RemovedAtEnd(const HostFile& file) : file_(file) {}
+  RemovedAtEnd(const RemovedAtEnd&) = delete;
+  RemovedAtEnd& operator=(const RemovedAtEnd&) = delete;
+  ~RemovedAtEnd() {
+    std::string ignored;
+    if (!file_.path().empty()) RemoveFile(file_.path(), ignored);
+  }
+
+ private:
+  const HostFile& file_;
+};
+
 int RunExport(const ExportArgs& args) {
   if (!IsDirectory(args.db)) return Fail(args.db + " is not a directory");
   QuietConsole console;
@@ -203,6 +218,7 @@ int RunExport(const ExportArgs& args) {
   c.submitter = args.submitter;
   c.ask_before_overwrite = false;
   HostFile temporary;
+  RemovedAtEnd remove_temporary(temporary);
   const bool to_standard_output = args.out == "-";
   std::string error;
   if (to_standard_output) {
@@ -227,7 +243,6 @@ int RunExport(const ExportArgs& args) {
   } else if (to_standard_output && !CopyToStandardOutput(temporary.path(), error)) {
     status = Fail(error);
   }
-  if (to_standard_output) RemoveFile(temporary.path(), error);
   return status;
 }
 
