@@ -556,6 +556,25 @@ TEST_F(SafeExport, ADatabaseFileIsRefusedAsTheGedcomName) {
   EXPECT_FALSE(Lines().empty());
 }
 
+// Message text files are the database's too: one of the database directory
+// is asked for again, and one a "$$" line names elsewhere ends the export
+// before anything is written.
+TEST_F(SafeExport, AMessageTextFileIsRefusedAsTheGedcomName) {
+  std::filesystem::create_directories(root_ / "NOTES");
+  WriteFile(root_ / "NOTES/DIARY.TXT", "kept\r\n");
+  Person("", {"$$NOTES\\DIARY.TXT"});
+  const Files before = Snapshot(root_.path());
+  Ended run = Export("C\nC\ndb\ndb\\f1n1.txt\nNOTES\\diary.txt\nY\n");
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("\aThat is a database file - type another name.\n"), std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("NOTES\\diary.txt is a message text file of the database - nothing "
+                            "was written.\n"),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(Snapshot(root_.path()), before);
+}
+
 TEST_F(SafeExport, ADeclinedExportKeepsTheEarlierFile) {
   Person("", {});
   WriteFile(root_ / "OUT.GED", "the earlier export, more than ten bytes");
