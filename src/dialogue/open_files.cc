@@ -7,6 +7,7 @@
 #include "dialogue/answers.h"
 #include "dialogue/menu.h"
 #include "host/host_file.h"
+#include "import/gedcom_lines.h"
 
 namespace rw {
 namespace {
@@ -114,6 +115,24 @@ void OpenGedcomForExport(Conversion& c) {
     ConfirmOverwrite(console, c.gedcom_name);
   }
   if (!c.gedcom_out.Create(c.gedcom_name, error)) CannotOpen(console, c.gedcom_name);
+}
+
+// A file that an import would read (it opens, and it is not too small to
+// be one) but that does not begin with a GEDCOM header is refused before the
+// database is touched. Any other failure is for the opening to report.
+void RefuseOtherFiles(Conversion& c) {
+  TextReader in;
+  std::string error, first_line;
+  int64_t size = 0;
+  if (!in.Open(c.gedcom_name, error, /*plain_only=*/true) || !in.Size(size, error) ||
+      size < kSmallestImport) {
+    return;
+  }
+  in.set_max_line(64);
+  if (!in.ReadLine(first_line) && !in.error().empty()) return;
+  if (IsHeaderLine(first_line)) return;
+  c.console.WriteLine();
+  throw ProgramEnd{1, c.gedcom_name + " is not a GEDCOM file (it does not begin with 0 HEAD)"};
 }
 
 void OpenGedcomForImport(Conversion& c) {
@@ -261,6 +280,7 @@ bool IsDatabaseFileName(Conversion& c, const std::string& name) {
 }
 
 void OpenNamedFiles(Conversion& c) {
+  if (c.direction == Direction::kImport) RefuseOtherFiles(c);
   SetDatabaseDirectory(c);
   // A drive with no directory set: the opening below reports it as before.
   std::string unwritable = c.db_path_known ? SecureDatabase(c) : "";

@@ -121,6 +121,25 @@ void GedcomLines::Restart() {
   accounted_for_ = false;
 }
 
+bool IsHeaderLine(std::string_view first_line) {
+  ByteOrderMark mark = MarkAtStart(first_line);
+  std::string_view bytes = first_line.substr(MarkLength(mark));
+  std::string text;
+  if (mark == ByteOrderMark::kUtf16Le || mark == ByteOrderMark::kUtf16Be) {
+    // ASCII only: a character outside it is no character of the line sought.
+    const size_t low = mark == ByteOrderMark::kUtf16Le ? 0 : 1;
+    for (size_t at = 0; at + 1 < bytes.size(); at += 2) {
+      text += bytes[at + 1 - low] == '\0' ? bytes[at + low] : '\x80';
+    }
+  } else {
+    text = bytes;
+  }
+  constexpr std::string_view kHeader = "0 HEAD";
+  return text.starts_with(kHeader) &&
+         (text.size() == kHeader.size() || text[kHeader.size()] == ' ' ||
+          text[kHeader.size()] == '\t');
+}
+
 void GedcomReadError(const Conversion& c, const std::string& reason) {
   throw ProgramEnd{1, "Error reading GEDCOM file " + c.gedcom_name + ": " + reason};
 }

@@ -81,6 +81,10 @@ GedcomCharset DetectCharset(Conversion& c);
 // removes once every reader has it open.
 std::string ReadUtf16AsUtf8(Conversion& c, bool big_endian);
 
+// Whether the first line of a file, as read with any byte-order mark before
+// it (UTF-8, or UTF-16 in either order), is the header line "0 HEAD".
+bool IsHeaderLine(std::string_view first_line);
+
 // Ends the program with the report of a GEDCOM file that cannot be read.
 [[noreturn]] void GedcomReadError(const Conversion& c, const std::string& reason);
 
