@@ -135,9 +135,8 @@ bool IsHeaderLine(std::string_view first_line) {
     text = bytes;
   }
   constexpr std::string_view kHeader = "0 HEAD";
-  return text.starts_with(kHeader) &&
-         (text.size() == kHeader.size() || text[kHeader.size()] == ' ' ||
-          text[kHeader.size()] == '\t');
+  return text.starts_with(kHeader) && (text.size() == kHeader.size() ||
+                                       text[kHeader.size()] == ' ' || text[kHeader.size()] == '\t');
 }
 
 void GedcomReadError(const Conversion& c, const std::string& reason) {
