@@ -48,7 +48,7 @@ std::string GedcomLines::TagPath() const {
 
 void GedcomLines::MarkAccountedFor() {
   int level = Level();
-  if (accounted_for_ || level < 0) return;
+  if (accounted_for_ || level < 1) return;  // a record's own line is never passed over whole
   accounted_for_ = true;
   accounted_level_ = level;
 }

@@ -45,10 +45,10 @@ class GedcomLines {
   // its own: "BIRT DATE" for a "2 DATE" line under "1 BIRT". Tags are cut to
   // kLongestPathTag characters.
   std::string TagPath() const;
-  // The current line and the lines under it need no report of their own:
-  // it was reported as a whole (passed over, a later value, ...), or what it
-  // holds was taken whole. AccountedFor holds for them until a line of its
-  // level or above.
+  // The current line (of level 1 or deeper) and the lines under it need no
+  // report of their own: it was reported as a whole (passed over, a later
+  // value, ...), or what it holds was taken whole. AccountedFor holds for
+  // them until a line of its level or above.
   void MarkAccountedFor();
   bool AccountedFor() const { return accounted_for_; }
 
