@@ -106,20 +106,34 @@ void SetName(Paf21Import& im, Person& person, std::string_view stored, std::stri
   im.c.db.names.SetText(NameRecord::name, name);
 }
 
+// Whether the current line is a piece of a name ("2 NPFX Dr", "2 NICK",
+// "2 SPFX", "2 NSFX") that the name's value holds already, as most programs
+// write them: nothing of it is lost. Both are compared only so far.
+bool PieceOfValue(const GedcomLines& in, std::string_view value) {
+  constexpr size_t kCompared = 120;
+  if (!in.Is("2 NPFX ") && !in.Is("2 NICK ") && !in.Is("2 SPFX ") && !in.Is("2 NSFX ")) {
+    return false;
+  }
+  std::string_view piece = Trim(std::string_view(in.line()).substr(7));
+  return !piece.empty() && piece.size() <= kCompared &&
+         value.substr(0, kCompared).find(piece) != std::string_view::npos;
+}
+
 // "1 NAME" and its lines. A name without a value is made of its "2 GIVN"
 // and "2 SURN" lines, as "given /surname/"; its other lines are passed
-// over. The line that ends the name stays current.
+// over, but for pieces its value holds. The line that ends the name stays
+// current.
 void Name(Paf21Import& im, Person& person) {
   const std::string& line = im.in.line();
   const int name_line = im.in.line_number();
   const bool valued = !IsBlankText(Columns(line, 8, 47));
+  const std::string value(Columns(line, 8, static_cast<int>(line.size())));
   // A name after the one stored: passed over with its lines.
   const bool later = valued ? person.name == NameFrom::kValue : person.name != NameFrom::kNothing;
   if (later) {
     im.in.MarkAccountedFor();
   } else if (valued) {
-    SetName(im, person, Columns(line, 8, 47), Columns(line, 8, static_cast<int>(line.size())),
-            name_line);
+    SetName(im, person, Columns(line, 8, 47), value, name_line);
     person.name = NameFrom::kValue;
   }
   std::string given, surname;
@@ -131,7 +145,7 @@ void Name(Paf21Import& im, Person& person) {
       given = Trim(im.in.line().substr(7));
     } else if (im.in.Is("2 SURN ")) {
       surname = Trim(im.in.line().substr(7));
-    } else {
+    } else if (!PieceOfValue(im.in, value)) {
       ReportPassedOver(im.c, im.in, "INDI");
     }
   }
