@@ -234,6 +234,46 @@ TEST(CommandLine, APaf20ImportReportsTooIntoTheReportFile) {
             "line 10: tag passed over: FAM DIV\n");
 }
 
+// What a field cuts, what a later line replaces and the lines passed over
+// under a value stored are in the summary and the report file as well.
+TEST(CommandLine, TheReportCountsWhatIsCutAndLost) {
+  TempDir dir;
+  fs::create_directories(dir / "db");
+  WriteFile(dir / "IN.GED", test::Gedcom({"0 HEAD", "0 @I1@ INDI", "1 NAME Ann /Early/",
+                                          "2 NSFX Jr", "1 TITL Rev.", "1 OCCU Minister", "1 BIRT",
+                                          "2 PLAC " + std::string(45, 'p'), "0 TRLR"}));
+  test::RunResult run = RunBinary(
+      {RW_BINARY, "import", "--db", dir / "db", "--report", dir / "report.txt", dir / "IN.GED"}, "",
+      dir.path(), /*with_stderr=*/false);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("Not carried (count, kind, what):\n"
+                            "       1  tag passed over: INDI NAME NSFX\n"
+                            "       1  replaced by a later line: TITL\n"
+                            "       1  cut to its field's width: place\n"),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(ReadFile(dir / "report.txt"),
+            "line 4: tag passed over: INDI NAME NSFX\n"
+            "line 5: replaced by a later line: TITL\n"
+            "line 8: cut to its field's width: place\n");
+}
+
+// A file that is no GEDCOM file is refused before the database is touched:
+// no database file, no report.
+TEST(CommandLine, AFileThatIsNoGedcomFileIsRefused) {
+  TempDir dir;
+  fs::create_directories(dir / "db");
+  WriteFile(dir / "README.md", "# rwgedcom\n\nMoves family history between files.\n");
+  test::RunResult run = RunBinary(
+      {RW_BINARY, "import", "--db", dir / "db", "--report", dir / "report.txt", dir / "README.md"},
+      "", dir.path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output, "rwgedcom: " + (dir / "README.md") +
+                            " is not a GEDCOM file (it does not begin with 0 HEAD)\n");
+  EXPECT_TRUE(fs::is_empty(dir / "db"));
+  EXPECT_FALSE(fs::exists(dir / "report.txt"));
+}
+
 // A run killed in the middle leaves its journal; the next command undoes it
 // first and says so.
 TEST(CommandLine, AnUnfinishedImportIsUndoneFirst) {
@@ -464,7 +504,8 @@ TEST_F(OutputNames, TheReportIsRefusedWhereItWouldHarm) {
       ErrorsOf({"import", "--db", "db", "--report", "old.txt", "--force", "IN.GED"}, dir_.path());
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output, "");
-  EXPECT_EQ(ReadFile(dir_ / "old.txt"), "");  // everything was carried
+  // Hartley's title and occupation meet in one field: the report's one entry.
+  EXPECT_EQ(ReadFile(dir_ / "old.txt"), "line 10: replaced by a later line: TITL\n");
   for (const auto& [name, bytes] : test::Snapshot(dir_.path())) {
     EXPECT_FALSE(name.ends_with(".TMP")) << name;
   }

@@ -527,6 +527,53 @@ TEST_F(DialogueTest, ImportRefusesAGedcomFileOfFewerThanTwentyBytes) {
             std::string::npos);
 }
 
+// A file that does not begin with the header line "0 HEAD" (after a
+// byte-order mark) is no GEDCOM file: refused before the database files are
+// opened, and nothing is created there.
+TEST_F(DialogueTest, ImportRefusesAFileThatIsNoGedcomFile) {
+  const std::string gedcom = test::Gedcom({"0 HEAD", "1 SOUR X", "0 TRLR"});
+  auto utf16 = [](std::string_view mark, std::string_view text, bool little_endian) {
+    std::string out(mark);
+    for (char ch : text) out += little_endian ? std::string{ch, '\0'} : std::string{'\0', ch};
+    return out;
+  };
+  struct Case {
+    const char* about;
+    std::string bytes;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"a GEDCOM file", gedcom, false},
+      {"a UTF-8 byte-order mark", "\xEF\xBB\xBF" + gedcom, false},
+      {"UTF-16 with its mark, low byte first", utf16("\xFF\xFE", gedcom, true), false},
+      {"UTF-16 with its mark, high byte first", utf16("\xFE\xFF", gedcom, false), false},
+      {"a blank after HEAD", "0 HEAD \n1 SOUR X\n0 TRLR\n", false},
+      {"a text file", "# Notes\n\nNothing of a family here.\n", true},
+      {"another tag", "0 HEADER\n1 SOUR X\n0 TRLR\n", true},
+      {"a record first", "0 @I1@ INDI\n1 NAME Ann /Early/\n0 TRLR\n", true},
+      {"an empty line first", "\n" + gedcom, true},
+      {"a blank first", " " + gedcom, true},
+      {"UTF-16 without a mark", utf16("", gedcom, true), true},
+  };
+  const std::string in = work_ / "IN.TXT";
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.about);
+    WriteFile(in, k.bytes);
+    if (k.refused) {
+      EXPECT_EQ(Run({"A", "C", DbAnswer(), in}), 1);
+      EXPECT_EQ(transcript_, kImportStart + "<IN " + DbAnswer() + ">\n" + kGedcomPrompt + "<IN " +
+                                 in + ">\n\n" + in +
+                                 " is not a GEDCOM file (it does not begin with 0 HEAD)\n");
+      EXPECT_TRUE(std::filesystem::is_empty(db_.path()));
+    } else {
+      EXPECT_EQ(Run({"A", "C", DbAnswer(), in, "", "1", "1", "N"}), 0);
+      EXPECT_NE(transcript_.find("\nOPENING " + in + "\n" + OpeningDatabase(DbShown())),
+                std::string::npos)
+          << transcript_;
+    }
+  }
+}
+
 TEST_F(DialogueTest, ErrorReportsNameTheFileAndStop) {
   FillDatabase();
   const auto before = DatabaseBytes();

@@ -562,6 +562,51 @@ TEST_F(Import20, TheLineAfterSiblIsTheReferenceAndStillDispatched) {
   EXPECT_EQ(NameRecords(), 2);
 }
 
+// The steps both dialects share report in this one as well: a place or
+// title cut, a title replaced, and lines passed over under a value stored
+// (the reference lines after "1 FAMI", "1 HUSB" and "1 SIBL" are taken).
+TEST_F(Import20, TheReportCountsWhatIsCutReplacedOrPassedOver) {
+  std::string gedcom = Gedcom({"0 HEAD",                          // 1
+                               "0 @1@INDI",                       // 2
+                               "1 TITL Dr.",                      // 3
+                               "1 NAME Ann /Early/",              // 4
+                               "1 TITL Queen of England",         // 5
+                               "1 BIRT",                          // 6
+                               "2 DATE 19000101",                 // 7
+                               "2 PLAC " + std::string(45, 'p'),  // 8
+                               "2 SOUR @5@",                      // 9
+                               "3 PAGE 2",                        // 10
+                               "1 FAMI",                          // 11
+                               "2 @1@",                           // 12
+                               "1 SIBL",                          // 13
+                               "2 @2@",                           // 14
+                               "0 @2@INDI",                       // 15
+                               "0 @1@FAMI",                       // 16
+                               "1 HUSB",                          // 17
+                               "2 @1@",                           // 18
+                               "1 MARR",                          // 19
+                               "2 PLAC York",                     // 20
+                               "2 NOTE in the chapel",            // 21
+                               "0 EOF"});
+  ASSERT_EQ(Import(gedcom, 0, 3), 0) << end_.message;
+  using K = ImportReport::Kind;
+  std::vector<std::tuple<K, std::string, int>> seen;
+  for (const ImportReport::Entry& e : c_->report.entries())
+    seen.emplace_back(e.kind, e.what, e.line);
+  EXPECT_EQ(seen, (std::vector<std::tuple<K, std::string, int>>{
+                      {K::kReplaced, "TITL", 3},
+                      {K::kFieldCut, "title", 5},
+                      {K::kFieldCut, "place", 8},
+                      {K::kTagPassedOver, "INDI BIRT SOUR", 9},
+                      {K::kTagPassedOver, "FAM MARR NOTE", 21}}));
+  const std::string person = NameRecordAt(1);
+  EXPECT_EQ(test::FieldOf(person, NameRecord::occupation), PadTo("Queen of Englan", 25));
+  EXPECT_EQ(test::FieldOf(RecordOf(File("LOCATEFL.DT4"), LocationRecord::kLength, 1),
+                          LocationRecord::place),
+            std::string(40, 'p'));
+  EXPECT_EQ(c_->sibling_refs[1], 2);
+}
+
 // CR LF, LF and CR alone all end a line: one file in each form gives one database.
 TEST_F(Import20, EveryLineEndGivesTheSameDatabase) {
   const std::string lines = RW_TEST_DATA "/lines/";

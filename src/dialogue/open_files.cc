@@ -8,6 +8,7 @@
 #include "dialogue/answers.h"
 #include "dialogue/menu.h"
 #include "host/host_file.h"
+#include "import/gedcom_lines.h"
 #include "import/store_note.h"
 
 namespace rw {
@@ -152,6 +153,24 @@ void OpenGedcomForExport(Conversion& c) {
   bool created = c.exact_output_name ? c.gedcom_out.CreateAt(*path, error)
                                      : c.gedcom_out.Create(c.gedcom_name, error);
   if (!created) CannotOpen(console, c.gedcom_name);
+}
+
+// A file that an import would read (it opens, and it is not too small to
+// be one) but that does not begin with a GEDCOM header is refused before the
+// database is touched. Any other failure is for the opening to report.
+void RefuseOtherFiles(Conversion& c) {
+  TextReader in;
+  std::string error, first_line;
+  int64_t size = 0;
+  if (!in.Open(c.gedcom_name, error, /*plain_only=*/true) || !in.Size(size, error) ||
+      size < kSmallestImport) {
+    return;
+  }
+  in.set_max_line(64);
+  if (!in.ReadLine(first_line) && !in.error().empty()) return;
+  if (IsHeaderLine(first_line)) return;
+  c.console.WriteLine();
+  throw ProgramEnd{1, c.gedcom_name + " is not a GEDCOM file (it does not begin with 0 HEAD)"};
 }
 
 void OpenGedcomForImport(Conversion& c) {
@@ -309,6 +328,7 @@ std::string ProtectedOutputReason(Conversion& c, const std::string& host_path) {
 }
 
 void OpenNamedFiles(Conversion& c) {
+  if (c.direction == Direction::kImport) RefuseOtherFiles(c);
   SetDatabaseDirectory(c);
   // A drive with no directory set: the opening below reports it as before.
   std::string unwritable = c.db_path_known ? SecureDatabase(c) : "";

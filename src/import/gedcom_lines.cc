@@ -6,6 +6,7 @@
 #include "charset/utf16_stream.h"
 #include "db/text.h"
 #include "host/host_file.h"
+#include "import/import_steps.h"
 
 namespace rw {
 
@@ -13,14 +14,43 @@ void GedcomLines::Next() {
   if (ended_) return;
   ++line_number_;
   if (charset_ == GedcomCharset::kCopied) {
-    if (c_.gedcom_in.ReadLine(line_)) return;
+    if (c_.gedcom_in.ReadLine(line_)) return FollowLevels();
   } else if (c_.gedcom_in.ReadLine(raw_)) {
     ConvertLine(raw_, charset_, page_, line_);
-    return;
+    return FollowLevels();
   }
   if (!c_.gedcom_in.error().empty()) GedcomReadError(c_, c_.gedcom_in.error());
   ended_ = true;
   line_ = closing_line_;
+  FollowLevels();
+}
+
+// A line without a level number belongs to the structure it stands in and
+// leaves the path as it is.
+void GedcomLines::FollowLevels() {
+  int level = Level();
+  if (level < 0) return;
+  if (accounted_for_ && level <= accounted_level_) accounted_for_ = false;
+  size_t at = static_cast<size_t>(level < kDeepestPathLevel ? level : kDeepestPathLevel);
+  tags_.resize(at + 1);
+  tags_[at] = TagOf(line_).substr(0, kLongestPathTag);
+}
+
+std::string GedcomLines::TagPath() const {
+  std::string path;
+  for (size_t level = 1; level < tags_.size(); ++level) {
+    if (tags_[level].empty()) continue;
+    if (!path.empty()) path += ' ';
+    path += tags_[level];
+  }
+  return path;
+}
+
+void GedcomLines::MarkAccountedFor() {
+  int level = Level();
+  if (accounted_for_ || level < 1) return;  // a record's own line is never passed over whole
+  accounted_for_ = true;
+  accounted_level_ = level;
 }
 
 void GedcomLines::Decode(std::string& line) const {
@@ -87,6 +117,26 @@ void GedcomLines::Restart() {
   ended_ = false;
   line_number_ = 0;
   line_ = std::string(6, ' ');
+  tags_.clear();
+  accounted_for_ = false;
+}
+
+bool IsHeaderLine(std::string_view first_line) {
+  ByteOrderMark mark = MarkAtStart(first_line);
+  std::string_view bytes = first_line.substr(MarkLength(mark));
+  std::string text;
+  if (mark == ByteOrderMark::kUtf16Le || mark == ByteOrderMark::kUtf16Be) {
+    // ASCII only: a character outside it is no character of the line sought.
+    const size_t low = mark == ByteOrderMark::kUtf16Le ? 0 : 1;
+    for (size_t at = 0; at + 1 < bytes.size(); at += 2) {
+      text += bytes[at + 1 - low] == '\0' ? bytes[at + low] : '\x80';
+    }
+  } else {
+    text = bytes;
+  }
+  constexpr std::string_view kHeader = "0 HEAD";
+  return text.starts_with(kHeader) && (text.size() == kHeader.size() ||
+                                       text[kHeader.size()] == ' ' || text[kHeader.size()] == '\t');
 }
 
 void GedcomReadError(const Conversion& c, const std::string& reason) {

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "charset/code_page.h"
 #include "charset/gedcom_charset.h"
@@ -40,13 +41,31 @@ class GedcomLines {
   // Back to the first line; the current line is six blanks until Next.
   void Restart();
 
+  // The tags of the lines the current line lies under, from level 1, and
+  // its own: "BIRT DATE" for a "2 DATE" line under "1 BIRT". Tags are cut to
+  // kLongestPathTag characters.
+  std::string TagPath() const;
+  // The current line (of level 1 or deeper) and the lines under it need no
+  // report of their own: it was reported as a whole (passed over, a later
+  // value, ...), or what it holds was taken whole. AccountedFor holds for
+  // them until a line of its level or above.
+  void MarkAccountedFor();
+  bool AccountedFor() const { return accounted_for_; }
+
  private:
+  static constexpr size_t kLongestPathTag = 32;
+  // Where the tag path is kept for a line of a level deeper than this.
+  static constexpr int kDeepestPathLevel = 99;
+  void FollowLevels();
   Conversion& c_;
   std::string closing_line_;
   std::string line_;
   std::string raw_;
   bool ended_ = false;
   int line_number_ = 0;
+  std::vector<std::string> tags_;  // by level: the current line's and those it lies under
+  int accounted_level_ = -1;       // of the line accounted for that the current line lies under
+  bool accounted_for_ = false;
   GedcomCharset charset_ = GedcomCharset::kCopied;
   CodePage page_ = CodePage::k437;
 };
@@ -61,6 +80,10 @@ GedcomCharset DetectCharset(Conversion& c);
 // GEDCOM handle is opened on it. Returns its host path, which the caller
 // removes once every reader has it open.
 std::string ReadUtf16AsUtf8(Conversion& c, bool big_endian);
+
+// Whether the first line of a file, as read with any byte-order mark before
+// it (UTF-8, or UTF-16 in either order), is the header line "0 HEAD".
+bool IsHeaderLine(std::string_view first_line);
 
 // Ends the program with the report of a GEDCOM file that cannot be read.
 [[noreturn]] void GedcomReadError(const Conversion& c, const std::string& reason);

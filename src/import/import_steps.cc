@@ -47,21 +47,50 @@ void ShowWrongDialect(Console& console, std::string_view dialect) {
   throw ProgramEnd{1, ""};
 }
 
-void PlaceTitle(Conversion& c, std::string_view line) {
+void PlaceTitle(Conversion& c, const GedcomLines& in, ImportPerson& person) {
   RecordFile& names = c.db.names;
+  const std::string_view line = in.line();
+  const size_t name_width = static_cast<size_t>(NameRecord::name.width);
   std::string title(TrimRight(Columns(line, 8, 22)));
+  bool title_cut = TrimRight(Columns(line, 8, static_cast<int>(line.size()))).size() > title.size();
+  bool name_cut = false;
   switch (c.title_placement) {
-    case 1:  // before the name
-      names.SetText(NameRecord::name, title + " " + std::string(names.Text(NameRecord::name)));
+    case 1: {  // before the name
+      std::string name(names.Text(NameRecord::name));
+      name_cut = title.size() + 1 + TrimRight(name).size() > name_width;
+      names.SetText(NameRecord::name, title + " " + name);
+      person.titles_in_name.push_back(in.line_number());
       break;
-    case 2:  // after the name
-      names.SetText(NameRecord::name, names.Trimmed(NameRecord::name) + " " + title);
+    }
+    case 2: {  // after the name
+      std::string name = names.Trimmed(NameRecord::name) + " " + title;
+      title_cut = title_cut || name.size() > name_width;
+      names.SetText(NameRecord::name, name);
+      person.titles_in_name.push_back(in.line_number());
       break;
+    }
     case 3:  // into the occupation field
+      ReplaceOccupation(c, in, person, "TITL");
       names.SetText(NameRecord::occupation, title);
       break;
     default: break;
   }
+  if (title_cut) c.report.Add(ImportReport::Kind::kFieldCut, "title", in.line_number());
+  if (name_cut) c.report.Add(ImportReport::Kind::kFieldCut, "name", in.line_number());
+}
+
+void ReplaceOccupation(Conversion& c, const GedcomLines& in, ImportPerson& person,
+                       std::string_view tag) {
+  if (person.occupation_line != 0) {
+    c.report.Add(ImportReport::Kind::kReplaced, person.occupation_tag, person.occupation_line);
+  }
+  person.occupation_line = in.line_number();
+  person.occupation_tag = tag;
+}
+
+void ReplaceName(Conversion& c, ImportPerson& person) {
+  for (int line : person.titles_in_name) c.report.Add(ImportReport::Kind::kReplaced, "TITL", line);
+  person.titles_in_name.clear();
 }
 
 std::string_view TagOf(std::string_view line) {
@@ -83,15 +112,23 @@ void ReportCut(Conversion& c, const GedcomLines& in, std::string_view field, int
   }
 }
 
-void LinkSpouse(Conversion& c, ImportPerson& person, int m, int line) {
+void ReportPassedOver(Conversion& c, GedcomLines& in, std::string_view record) {
+  if (in.AccountedFor() || in.Level() < 1) return;
+  c.report.Add(ImportReport::Kind::kTagPassedOver, std::string(record) + " " + in.TagPath(),
+               in.line_number());
+  in.MarkAccountedFor();
+}
+
+bool LinkSpouse(Conversion& c, ImportPerson& person, int m, int line) {
   if (person.spouse_count > kSpouseSlots) {
     c.report.Add(ImportReport::Kind::kOverLimit, "ninth or later marriage", line);
     c.console.Bell();
     c.console.WriteLine("This person has over the RW limit of 8 spouses");
     c.console.Pause(7);
-    return;
+    return false;
   }
   c.db.names.SetNum2(NameRecord::marriages, m, person.spouse_count++);
+  return true;
 }
 
 int EventSlot(const GedcomLines& in, std::string_view christening_tag) {
@@ -120,10 +157,15 @@ void ReadEventLines(Conversion& c, GedcomLines& in, int slot) {
         owner.SetText(date, PadTo(TidyDate21(simplified), 15));
       }
     } else if (in.Is("2 PLAC")) {
-      if (!paf20) ReportCut(c, in, "place", 57);
-      StorePlace(c, in.line(), slot, paf20 ? PlaceForm::kPaf20 : PlaceForm::kPaf21);
+      const PlaceForm form = paf20 ? PlaceForm::kPaf20 : PlaceForm::kPaf21;
+      if (PlaceIsCut(in.line(), form)) {
+        c.report.Add(ImportReport::Kind::kFieldCut, "place", in.line_number());
+      }
+      StorePlace(c, in.line(), slot, form);
     } else if (paf20 || EndsStructure(in)) {
       return;
+    } else {
+      ReportPassedOver(c, in, slot <= 5 ? "INDI" : "FAM");
     }
   }
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "import/gedcom_lines.h"
 #include "run/conversion.h"
@@ -17,6 +18,12 @@ struct ImportPerson {
   int number = 0;        // new person number
   int spouse_count = 1;  // next free marriages slot
   int note_count = 0;
+  // The line whose value the occupation field holds (0: none) and its tag,
+  // and the "1 TITL" lines whose titles are in the name field: a line whose
+  // value a later line replaces is reported.
+  int occupation_line = 0;
+  std::string_view occupation_tag;
+  std::vector<int> titles_in_name;
 };
 
 // The record buffers in their starting state for an import: cleared name and
@@ -38,12 +45,23 @@ void ShowProgressNumber(Console& console, ProgressRow row, int number);
 [[noreturn]] void ShowWrongDialect(Console& console, std::string_view dialect);
 
 // A "1 TITL" line: its title (columns 8-22) put before or after the name or
-// into the occupation field, as the title placement option says.
-void PlaceTitle(Conversion& c, std::string_view line);
+// into the occupation field, as the title placement option says. A title
+// longer than its columns, or a name and title longer than the name field,
+// is reported cut.
+void PlaceTitle(Conversion& c, const GedcomLines& in, ImportPerson& person);
+
+// The occupation field takes the value of the current line (tag "TITL" or
+// "OCCU"); the line whose value it held is reported replaced.
+void ReplaceOccupation(Conversion& c, const GedcomLines& in, ImportPerson& person,
+                       std::string_view tag);
+// The name field is set anew from a name line: the titles put into it
+// before are reported replaced.
+void ReplaceName(Conversion& c, ImportPerson& person);
 
 // Marriage m into the person's next free marriages slot; a ninth is refused
 // with the bell and a message (and reported as of GEDCOM line number line).
-void LinkSpouse(Conversion& c, ImportPerson& person, int m, int line);
+// False when refused.
+bool LinkSpouse(Conversion& c, ImportPerson& person, int m, int line);
 
 // The tag of a line ("RESI" of "1 RESI", "_UID" of "1 _UID 12").
 std::string_view TagOf(std::string_view line);
@@ -54,6 +72,12 @@ std::string_view RecordTypeOf(std::string_view line);
 // past last_column (the last one the field takes).
 void ReportCut(Conversion& c, const GedcomLines& in, std::string_view field, int last_column);
 
+// A line of level 1 or deeper of an individual or family record ("INDI" or
+// "FAM") that the import passes over: reported as a tag passed over by its
+// tag path ("INDI BIRT SOUR"), with the lines under it, unless a line it
+// lies under is accounted for already.
+void ReportPassedOver(Conversion& c, GedcomLines& in, std::string_view record);
+
 // The date slot (1-4) of the event a line starts: birth, christening (tag
 // given by the dialect), death, burial; 0 for any other line.
 int EventSlot(const GedcomLines& in, std::string_view christening_tag);
@@ -62,7 +86,8 @@ int EventSlot(const GedcomLines& in, std::string_view christening_tag);
 // or 6 (a marriage), with the date converted as the dialect writes it; the
 // line that ends the event stays the current line. In PAF 2.0 the first
 // other line ends the event; in PAF 2.1 the event runs to the next line of
-// level 0 or 1, and its other lines ("2 TYPE", "2 SOUR", ...) are passed over.
+// level 0 or 1, and its other lines ("2 TYPE", "2 SOUR", "3 TIME" under the
+// date, ...) are passed over and reported.
 void ReadEventLines(Conversion& c, GedcomLines& in, int slot);
 
 // Whether the current line (of level 0 or 1) ends the structure of a

@@ -4,8 +4,12 @@
 
 namespace rw {
 
-std::string CleanPlace(std::string_view line, PlaceForm form) {
-  std::string_view raw = TrimRight(Columns(line, 8, 57));
+namespace {
+
+constexpr int kPlaceWidth = LocationRecord::place.width;
+
+std::string CleanValue(std::string_view raw, PlaceForm form) {
+  raw = TrimRight(raw);
   if (form == PlaceForm::kPaf21) raw = TrimLeft(raw);
   std::string value;
   for (char ch : raw) {
@@ -23,6 +27,18 @@ std::string CleanPlace(std::string_view line, PlaceForm form) {
     if (search == value.size() || value[search] != ' ') value.insert(search, 1, ' ');
   }
   return value;
+}
+
+}  // namespace
+
+std::string CleanPlace(std::string_view line, PlaceForm form) {
+  return CleanValue(Columns(line, 8, 57), form);
+}
+
+bool PlaceIsCut(std::string_view line, PlaceForm form) {
+  std::string stored = CleanPlace(line, form).substr(0, kPlaceWidth);
+  std::string whole = CleanValue(Columns(line, 8, static_cast<int>(line.size())), form);
+  return whole.size() > TrimRight(stored).size();
 }
 
 void StorePlace(Conversion& c, std::string_view line, int slot, PlaceForm form) {

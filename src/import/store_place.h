@@ -18,6 +18,9 @@ enum class PlaceForm {
 // The cleaned value of a "2 PLAC" line (columns 8-57): runs of commas made
 // one, and a blank after each comma while the text is at most 39 characters.
 std::string CleanPlace(std::string_view line, PlaceForm form);
+// Whether the place field keeps less than the line holds: the line's whole
+// value, cleaned, is longer than what the field stores of it.
+bool PlaceIsCut(std::string_view line, PlaceForm form);
 
 // Writes location record next_location_number for the place of date slot
 // (1-5 of the name record buffer, 6-7 of the marriage record buffer) and

@@ -220,9 +220,8 @@ void WriteFamily(Conversion& c, GedcomLines& in, SiblingChains& chains) {
       c.marriage_written[static_cast<size_t>(marriage)] = true;
       c.ShowProgress("families", marriage - c.marriage_census + 1, 0);
       return;
-    } else if (in.Level() == 1) {
-      c.report.Add(ImportReport::Kind::kTagPassedOver, "FAM " + std::string(TagOf(in.line())),
-                   in.line_number());
+    } else {
+      ReportPassedOver(c, in, "FAM");
     }
   }
 }

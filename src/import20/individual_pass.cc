@@ -56,14 +56,18 @@ bool PersonLine(Conversion& c, GedcomLines& in, ImportPerson& person) {
       ParentsLink(c, in);
       return false;
     }
-    if (in.Is("1 SIBL")) SiblingLink(c, in, person);  // its reference line goes on below
+    if (in.Is("1 SIBL")) {
+      SiblingLink(c, in, person);  // its reference line goes on below
+      in.MarkAccountedFor();
+    }
     const std::string& line = in.line();
     if (in.Is("1 SEX")) {
       names.SetText(NameRecord::sex, Columns(line, 7, 7));
     } else if (in.Is("1 NAME")) {
+      ReplaceName(c, person);
       names.SetText(NameRecord::name, ConvertName(line));
     } else if (in.Is("1 TITL")) {
-      PlaceTitle(c, line);
+      PlaceTitle(c, in, person);
     } else if (int slot = EventSlot(in, "1 CHRI"); slot > 0) {
       ReadEventLines(c, in, slot);
       continue;  // the line that ended the event
@@ -73,9 +77,8 @@ bool PersonLine(Conversion& c, GedcomLines& in, ImportPerson& person) {
       names.SetText(NameRecord::ref, Columns(line, 7, 21));
     } else if (in.Is("1 CHEC")) {
       return true;
-    } else if (in.Level() == 1) {
-      c.report.Add(ImportReport::Kind::kTagPassedOver, "INDI " + std::string(TagOf(line)),
-                   in.line_number());
+    } else {
+      ReportPassedOver(c, in, "INDI");
     }
     return false;
   }

@@ -28,7 +28,9 @@ std::string SingleBlanks(std::string_view text) {
 
 }  // namespace
 
-std::string ConvertName(std::string_view value) {
+std::string ConvertName(std::string_view value) { return PadTo(ConvertNameText(value), 40); }
+
+std::string ConvertNameText(std::string_view value) {
   std::string name(TrimRight(value));
   ReplaceAll(name, "_____", "-----");
   if (LacksGivenName(name)) name.insert(0, "----- ");
@@ -42,7 +44,7 @@ std::string ConvertName(std::string_view value) {
     if (ch == '_') ch = ' ';
   }
   ReplaceAll(name, "-----", "_____");
-  return PadTo(name, 40);
+  return name;
 }
 
 }  // namespace rw::paf21

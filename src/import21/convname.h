@@ -12,5 +12,7 @@ namespace rw::paf21 {
 
 // value is columns 8-47 of the "1 NAME" line; the result is 40 characters.
 std::string ConvertName(std::string_view value);
+// The same conversion at its whole length, not fitted to the field.
+std::string ConvertNameText(std::string_view value);
 
 }  // namespace rw::paf21

@@ -21,6 +21,7 @@ std::optional<int> PersonReference(Paf21Import& im, std::string_view heading) {
   KeyLookup individual = LookUpIndividual(im.refs, line, FirstAtSign(line) + 2);
   if (individual.entry == 0) {
     ShowLineError(im, heading);
+    im.in.MarkAccountedFor();
     return std::nullopt;
   }
   return im.c.new_person_numbers[static_cast<size_t>(individual.entry)];
@@ -31,6 +32,7 @@ void Child(Paf21Import& im, int& child_count) {
   if (!child) return;
   if (child_count > kChildSlots) {
     im.c.report.Add(ImportReport::Kind::kOverLimit, "25th or later child", im.in.line_number());
+    im.in.MarkAccountedFor();
     Console& console = im.c.console;
     console.Bell();
     console.WriteLine("This person has over the limit of 24 children");
@@ -70,9 +72,8 @@ void ReadFamilyLines(Paf21Import& im, int m) {
         ReadEventLines(im.c, in, 6);
       }
       continue;  // the line that ended the event is dispatched anew
-    } else if (in.Level() == 1) {
-      im.c.report.Add(ImportReport::Kind::kTagPassedOver, "FAM " + std::string(TagOf(in.line())),
-                      in.line_number());
+    } else {
+      ReportPassedOver(im.c, in, "FAM");
     }
     in.Next();
   }

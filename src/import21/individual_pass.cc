@@ -65,13 +65,15 @@ int FamilyNumber(Paf21Import& im, std::string_view heading) {
 
 void SpouseLink(Paf21Import& im, Person& person) {
   int m = FamilyNumber(im, "ERROR IN   1 FAMS    LINE");
-  if (m != 0) LinkSpouse(im.c, person.links, m, im.in.line_number());
+  // A family not linked takes what is under its line with it.
+  if (m == 0 || !LinkSpouse(im.c, person.links, m, im.in.line_number())) im.in.MarkAccountedFor();
 }
 
 // A later "1 FAMC" still numbers its family, whose record then lists the
 // child, but the parents stored are the first.
 void ParentsLink(Paf21Import& im, Person& person) {
   int m = FamilyNumber(im, "ERROR IN   1 FAMC   LINE");
+  if (m == 0 || person.parents) im.in.MarkAccountedFor();
   if (m == 0) return;
   if (person.parents) {
     im.c.report.Add(ImportReport::Kind::kLaterValue, "FAMC", im.in.line_number());
@@ -89,28 +91,70 @@ void SiblingReference(Paf21Import& im) {
   int at = FirstAtSign(im.in.line());
   if (at == 0) throw ProgramEnd{1, "ERROR SIBL"};
   LookUpIndividual(im.refs, im.in.line(), at + 2);
+  im.in.MarkAccountedFor();  // taken as the reference, whatever its level
+}
+
+// The name field set from a name's text, reported cut when the field
+// keeps less of it than the whole text converted.
+void SetName(Paf21Import& im, Person& person, std::string_view stored, std::string_view whole,
+             int line) {
+  std::string name = ConvertName(stored);
+  if (ConvertNameText(whole).size() > TrimRight(name).size()) {
+    im.c.report.Add(ImportReport::Kind::kFieldCut, "name", line);
+  }
+  ReplaceName(im.c, person.links);
+  im.c.db.names.SetText(NameRecord::name, name);
+}
+
+// Whether the current line is a piece of a name ("2 NPFX Dr", "2 NICK",
+// "2 SPFX", "2 NSFX") that the name's value holds already, as most programs
+// write them: nothing of it is lost. Both are compared only so far.
+bool PieceOfValue(const GedcomLines& in, std::string_view value) {
+  constexpr size_t kCompared = 120;
+  if (!in.Is("2 NPFX ") && !in.Is("2 NICK ") && !in.Is("2 SPFX ") && !in.Is("2 NSFX ")) {
+    return false;
+  }
+  std::string_view piece = Trim(std::string_view(in.line()).substr(7));
+  return !piece.empty() && piece.size() <= kCompared &&
+         value.substr(0, kCompared).find(piece) != std::string_view::npos;
 }
 
 // "1 NAME" and its lines. A name without a value is made of its "2 GIVN"
-// and "2 SURN" lines, as "given /surname/". The line that ends the name
-// stays current.
+// and "2 SURN" lines, as "given /surname/"; its other lines are passed
+// over, but for pieces its value holds. The line that ends the name stays
+// current.
 void Name(Paf21Import& im, Person& person) {
-  RecordFile& names = im.c.db.names;
-  const bool valued = !IsBlankText(Columns(im.in.line(), 8, 47));
-  if (valued && person.name == NameFrom::kValue) {
-    im.c.report.Add(ImportReport::Kind::kLaterValue, "NAME", im.in.line_number());
+  const std::string& line = im.in.line();
+  const int name_line = im.in.line_number();
+  const bool valued = !IsBlankText(Columns(line, 8, 47));
+  const std::string value(Columns(line, 8, static_cast<int>(line.size())));
+  // A name after the one stored: passed over with its lines.
+  const bool later = valued ? person.name == NameFrom::kValue : person.name != NameFrom::kNothing;
+  if (later) {
+    im.in.MarkAccountedFor();
   } else if (valued) {
-    ReportCut(im.c, im.in, "name", 47);
-    names.SetText(NameRecord::name, ConvertName(Columns(im.in.line(), 8, 47)));
+    SetName(im, person, Columns(line, 8, 47), value, name_line);
     person.name = NameFrom::kValue;
   }
   std::string given, surname;
+  bool has_lines = false;
   for (im.in.Next(); !EndsStructure(im.in); im.in.Next()) {
-    if (im.in.Is("2 GIVN ")) given = Trim(im.in.line().substr(7));
-    if (im.in.Is("2 SURN ")) surname = Trim(im.in.line().substr(7));
+    has_lines = true;
+    if (later) continue;
+    if (im.in.Is("2 GIVN ")) {
+      given = Trim(im.in.line().substr(7));
+    } else if (im.in.Is("2 SURN ")) {
+      surname = Trim(im.in.line().substr(7));
+    } else if (!PieceOfValue(im.in, value)) {
+      ReportPassedOver(im.c, im.in, "INDI");
+    }
   }
-  if (valued || person.name != NameFrom::kNothing || (given.empty() && surname.empty())) return;
-  names.SetText(NameRecord::name, ConvertName(given + " /" + surname + "/"));
+  if (later && (valued || has_lines)) {
+    im.c.report.Add(ImportReport::Kind::kLaterValue, "NAME", name_line);
+  }
+  if (valued || later || (given.empty() && surname.empty())) return;
+  std::string parts = given + " /" + surname + "/";
+  SetName(im, person, parts, parts, name_line);
   person.name = NameFrom::kParts;
 }
 
@@ -138,7 +182,10 @@ void Note(Paf21Import& im, Person& person) {
 // "2 CONT" and "2 CONC" go on with a "1 NOTE" of the person; under any
 // other line they are passed over.
 void NoteContinuation(Paf21Import& im, Person& person) {
-  if (!person.in_note) return;
+  if (!person.in_note) {
+    ReportPassedOver(im.c, im.in, "INDI");
+    return;
+  }
   std::string_view value = Columns(im.in.line(), 8, static_cast<int>(im.in.line().size()));
   if (im.in.Is("2 CONC")) {
     person.notes.Join(value);
@@ -170,6 +217,7 @@ void FirstValue(Paf21Import& im, bool& taken, Field field, std::string_view valu
                 std::string_view what, int last_column) {
   if (taken) {
     im.c.report.Add(ImportReport::Kind::kLaterValue, TagOf(im.in.line()), im.in.line_number());
+    im.in.MarkAccountedFor();
     return;
   }
   ReportCut(im.c, im.in, what, last_column);
@@ -193,8 +241,9 @@ Then PersonField(Paf21Import& im, Person& person) {
     Name(im, person);
     return Then::kDispatchAgain;
   } else if (in.Is("1 TITL")) {
-    PlaceTitle(im.c, line);
+    PlaceTitle(im.c, in, person.links);
   } else if (in.Is("1 OCCU")) {
+    if (!person.occupation) ReplaceOccupation(im.c, in, person.links, "OCCU");
     FirstValue(im, person.occupation, NameRecord::occupation, TrimRight(Columns(line, 8, 32)),
                "occupation", 32);
   } else if (int slot = EventSlot(in, "1 CHR"); slot != 0) {
@@ -205,9 +254,8 @@ Then PersonField(Paf21Import& im, Person& person) {
     FirstValue(im, person.ref, NameRecord::ref, Columns(line, 8, 22), "reference number", 22);
   } else if (in.Is("1 CHEC")) {
     return Then::kComplete;
-  } else if (in.Level() == 1) {
-    im.c.report.Add(ImportReport::Kind::kTagPassedOver, "INDI " + std::string(TagOf(line)),
-                    in.line_number());
+  } else {
+    ReportPassedOver(im.c, in, "INDI");
   }
   return Then::kReadNext;
 }

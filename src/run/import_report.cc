@@ -31,6 +31,7 @@ std::string_view KindText(ImportReport::Kind kind) {
     case ImportReport::Kind::kLaterValue: return "later value passed over";
     case ImportReport::Kind::kOverLimit: return "past the database's limit";
     case ImportReport::Kind::kFieldCut: return "cut to its field's width";
+    case ImportReport::Kind::kReplaced: return "replaced by a later line";
   }
   return "";
 }

@@ -1,9 +1,9 @@
 // What an import did not carry into the database, counted by kind, each
 // with the GEDCOM line numbers where it happened: records and tags passed
 // over, later values passed over in favour of the first, marriages and
-// children past the database's slots, fields cut to their width. The
-// dialogue shows none of it; the command line prints the counts and can
-// write every line.
+// children past the database's slots, fields cut to their width, values
+// that a later line replaced in their field. The dialogue shows none of
+// it; the command line prints the counts and can write every line.
 #pragma once
 
 #include <map>
@@ -20,7 +20,8 @@ class ImportReport {
     kTagPassedOver,     // a tag inside an individual or family: "INDI RESI", "FAM DIV", ...
     kLaterValue,        // a later "NAME", "BIRT", "FAMC", ...
     kOverLimit,         // "ninth marriage", "25th child"
-    kFieldCut,          // "name", "place", "occupation", "reference number", "date"
+    kFieldCut,          // "name", "place", "occupation", "reference number", "date", "title"
+    kReplaced,          // a "TITL" or "OCCU" whose value a later line put in its place
   };
   struct Entry {
     Kind kind;
