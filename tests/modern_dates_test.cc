@@ -54,6 +54,11 @@ TEST(ModernDatesTest, EveryForm) {
       {"ABT 1900", "ABT 1900", "ABT 1900"},
       {"BEF 10 FEB 1710/1711", "BEF 10 FEB 1710/1711", "BEF 10 FEB 1710"},
       {"", "", ""},
+      // The forms are told without the blanks a value is padded with.
+      {"INT 1900 (about then) ", "1900", "1900"},
+      {"FROM 1900 TO 1910   ", "1900-1910", "1900-1910"},
+      {"BET 1 AND 2      ", "BET 1 AND 2      ", "BET 1 AND 2    "},  // fits, blanks and all
+      {"4 MAY  ", "4 MAY  ", " 4 MAY  "},
   };
   for (const DateCase& c : cases) {
     EXPECT_EQ(SimplifiedDateValue(c.value), c.simplified) << c.value;

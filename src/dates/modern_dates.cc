@@ -95,9 +95,12 @@ std::string ShortRange(std::string_view text) {
 
 std::string SimplifiedDateValue(std::string_view value) {
   std::string text = DropCalendarEscapes(value);
-  if (std::string_view date = InterpretedDate(text); !date.empty()) return std::string(date);
-  if (text.size() > kDateWidth) {
-    if (std::string range = ShortRange(text); !range.empty()) return range;
+  // The forms are told by the value without the blanks a program pads it
+  // with; a value of no form keeps them, as the tidying has always seen it.
+  std::string_view form = TrimRight(text);
+  if (std::string_view date = InterpretedDate(form); !date.empty()) return std::string(date);
+  if (form.size() > kDateWidth) {
+    if (std::string range = ShortRange(form); !range.empty()) return range;
   }
   return text;
 }
