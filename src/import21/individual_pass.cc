@@ -82,10 +82,10 @@ void ParentsLink(Paf21Import& im, Person& person) {
 }
 
 // The line after "1 SIBL" holds the sibling's identifier, which only takes
-// an entry in the individual table.
+// an entry in the individual table. Past the end of the file it is the
+// stand-in trailer, which holds none, as a written trailer would.
 void SiblingReference(Paf21Import& im) {
   im.in.Next();
-  if (im.in.ended()) return;
   int at = FirstAtSign(im.in.line());
   if (at == 0) throw ProgramEnd{1, "ERROR SIBL"};
   LookUpIndividual(im.refs, im.in.line(), at + 2);
@@ -185,7 +185,9 @@ Then PersonField(Paf21Import& im, Person& person) {
     NoteContinuation(im, person);
     return Then::kReadNext;
   }
-  person.notes.End();
+  // A deeper line (the source of a note, ...) is passed over and leaves the
+  // note line open, so that a CONC after it still joins it.
+  if (in.Level() < 2) person.notes.End();
   if (in.Level() == 1) person.in_note = false;
   if (in.Is("1 SEX")) {
     FirstValue(im, person.sex, NameRecord::sex, Columns(line, 7, 7), "sex", 1 << 30);
