@@ -41,6 +41,33 @@ std::string DropCalendarEscapes(std::string_view value) {
   return text;
 }
 
+// The words of the two calendars whose dates read as those of the database,
+// taken out with the blanks after them.
+std::string DropCalendarWords(std::string text) {
+  for (size_t at = 0; at < text.size();) {
+    if (at > 0 && text[at - 1] != ' ') {
+      at = text.find(' ', at);
+      if (at == std::string::npos) break;
+      ++at;
+      continue;
+    }
+    std::string_view rest = std::string_view(text).substr(at);
+    size_t length = 0;
+    for (std::string_view word : {std::string_view("GREGORIAN"), std::string_view("JULIAN")}) {
+      if ((rest.size() == word.size() && SameLetters(rest, word)) || StartsWithWord(rest, word)) {
+        length = word.size();
+      }
+    }
+    if (length == 0) {
+      ++at;
+      continue;
+    }
+    size_t end = text.find_first_not_of(' ', at + length);
+    text.erase(at, end == std::string::npos ? std::string::npos : end - at);
+  }
+  return text;
+}
+
 // "INT d (phrase)": d; empty when the value is not of that form.
 std::string_view InterpretedDate(std::string_view text) {
   if (!StartsWithWord(text, "INT") || !text.ends_with(')')) return {};
@@ -93,8 +120,9 @@ std::string ShortRange(std::string_view text) {
 
 }  // namespace
 
-std::string SimplifiedDateValue(std::string_view value) {
+std::string SimplifiedDateValue(std::string_view value, bool gedcom7) {
   std::string text = DropCalendarEscapes(value);
+  if (gedcom7) text = DropCalendarWords(std::move(text));
   // The forms are told by the value without the blanks a program pads it
   // with; a value of no form keeps them, as the tidying has always seen it.
   std::string_view form = TrimRight(text);
@@ -105,9 +133,10 @@ std::string SimplifiedDateValue(std::string_view value) {
   return text;
 }
 
-std::string SimplifiedDateLine(std::string_view line) {
+std::string SimplifiedDateLine(std::string_view line, bool gedcom7) {
   if (line.size() <= kValueColumn) return std::string(line);
-  return std::string(line.substr(0, kValueColumn)) + SimplifiedDateValue(line.substr(kValueColumn));
+  return std::string(line.substr(0, kValueColumn)) +
+         SimplifiedDateValue(line.substr(kValueColumn), gedcom7);
 }
 
 }  // namespace rw
