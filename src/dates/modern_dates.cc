@@ -68,6 +68,14 @@ std::string DropCalendarWords(std::string text) {
   return text;
 }
 
+// Whether the keyword (any case) is one of the words of text.
+bool HasWord(std::string_view text, std::string_view keyword) {
+  return StartsWithWord(text, keyword) || FindWord(text, keyword) != std::string_view::npos ||
+         (text.size() >= keyword.size() + 1 && text.ends_with(keyword) &&
+          text[text.size() - keyword.size() - 1] == ' ' &&
+          SameLetters(text.substr(text.size() - keyword.size()), keyword));
+}
+
 // "INT d (phrase)": d; empty when the value is not of that form.
 std::string_view InterpretedDate(std::string_view text) {
   if (!StartsWithWord(text, "INT") || !text.ends_with(')')) return {};
@@ -112,6 +120,8 @@ std::string ShortRange(std::string_view text) {
   if (first.empty() || second.empty()) return {};
   std::string range = std::string(first) + "-" + std::string(second);
   if (FitsTidied(range)) return range;
+  // The years alone would lose the era of a date before the common era.
+  if (HasWord(first, "BCE") || HasWord(second, "BCE")) return {};
   std::string_view first_year = YearOf(first), second_year = YearOf(second);
   if (first_year.empty() || second_year.empty()) return {};
   range = std::string(first_year) + "-" + std::string(second_year);
