@@ -97,7 +97,7 @@ TEST(GedcomText, FixturesAreStoredAsTheFileMeansThem) {
       {"at_signs_551.ged",
        {{"Ann @ Home Early", "Bob Early"},
         {"", ""},
-        {"mail me@example.com", "@@@ is three signs", "@N1@", "Shared @ text"},
+        {"mail me@example.com", "@@@ is three signs", "@N1@", "Shared @ text", "@N1@"},
         {"Inn @ the Bridge"},
         none}},
       {"at_signs_70.ged",

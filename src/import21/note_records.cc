@@ -24,9 +24,10 @@ std::string_view NoteIdentifier(std::string_view line, size_t& text_at) {
   return TrimRight(line.substr(3, close - 3));
 }
 
+// Of the text as written: "@@" at its start is an escaped "@", no reference.
 bool IsReference(std::string_view text) {
   text = Trim(text);
-  return text.size() > 2 && text.front() == '@' && text.back() == '@';
+  return text.size() > 2 && text.front() == '@' && text[1] != '@' && text.back() == '@';
 }
 
 }  // namespace
@@ -75,11 +76,12 @@ void NoteRecords::Copy(std::string_view identifier,
   if (!reader_.Seek(found->second.offset, error) || !reader_.ReadLine(line)) {
     GedcomReadError(*c_, error.empty() ? reader_.error() : error);
   }
-  if (decode_) decode_(line);
   size_t text_at = 0;
   NoteIdentifier(line, text_at);
+  if (IsReference(std::string_view(line).substr(text_at))) return;
+  if (decode_) decode_(line);
+  NoteIdentifier(line, text_at);
   std::string_view first = std::string_view(line).substr(text_at);
-  if (IsReference(first)) return;
   const bool html = found->second.html;
   take(NoteText{first, true, false, html});
   while (reader_.ReadLine(line)) {
