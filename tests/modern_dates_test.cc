@@ -87,9 +87,9 @@ TEST(ModernDatesTest, CalendarWordsOfGedcom7) {
       {"FRENCH_R 27 THER 77", "FRENCH_R 27 THER 77", "FRENCH_R 27 THE"},
       {"1401 BCE", "1401 BCE", "1401 BCE"},
       {"BET 1950 AND 302 BCE", "1950-302 BCE", "1950-302 BCE"},
-      {"BET 1950 AND DEC 302 BCE", "BET 1950 AND DEC 302 BCE",
-       "BET 1950 AND DE"},  // no years alone
-      {"FROM 1 JAN 730 BCE TO 800", "FROM 1 JAN 730 BCE TO 800", "FROM 1 JAN 730 "},
+      {"BET 1950 AND DEC 302 BCE", "1950-302 BCE", "1950-302 BCE"},  // the years keep their era
+      {"FROM 1 JAN 730 BCE TO 800", "730 BCE-800", "730 BCE-800"},
+      {"BET 1 JAN 1730 BCE AND 1302 BCE", "BET 1 JAN 1730 BCE AND 1302 BCE", "BET 1 JAN 1730 "},
       {"JULIAN 1710 ", "1710 ", "1710 "},
   };
   for (const DateCase& c : cases) {

@@ -120,11 +120,11 @@ std::string ShortRange(std::string_view text) {
   if (first.empty() || second.empty()) return {};
   std::string range = std::string(first) + "-" + std::string(second);
   if (FitsTidied(range)) return range;
-  // The years alone would lose the era of a date before the common era.
-  if (HasWord(first, "BCE") || HasWord(second, "BCE")) return {};
   std::string_view first_year = YearOf(first), second_year = YearOf(second);
   if (first_year.empty() || second_year.empty()) return {};
-  range = std::string(first_year) + "-" + std::string(second_year);
+  // A year before the common era keeps its era.
+  auto era = [](std::string_view date) { return HasWord(date, "BCE") ? " BCE" : ""; };
+  range = std::string(first_year) + era(first) + "-" + std::string(second_year) + era(second);
   return FitsTidied(range) ? range : std::string();
 }
 

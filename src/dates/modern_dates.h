@@ -15,7 +15,8 @@ namespace rw {
 // - A value still longer than 15 characters of the form "BET d1 AND d2" or
 //   "FROM d1 TO d2" becomes "d1-d2" when that, tidied, fits in 15; else
 //   "y1-y2" of the two years (the digits that open the last word of each
-//   date that starts with a digit), when that fits and neither date is BCE.
+//   date that starts with a digit, followed by " BCE" for a date before the
+//   common era), when that fits.
 // Anything else comes back as it is, escapes dropped. Keywords in any case.
 std::string SimplifiedDateValue(std::string_view value, bool gedcom7 = false);
 
