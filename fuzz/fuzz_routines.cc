@@ -10,6 +10,8 @@
 #include "db/num_codes.h"
 #include "db/text.h"
 #include "export/split_name.h"
+#include "import/gedcom_lines.h"
+#include "import/html_text.h"
 #include "import/note_lines.h"
 #include "import/store_note.h"
 #include "import/store_place.h"
@@ -72,9 +74,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rejoined += piece;
   }
   if (value.find(std::string(rw::kNoteLineWidth + 1, ' ')) == std::string_view::npos) {
-    Check(rejoined == value);
+    Check(rejoined == rw::TrimRight(value));  // the closing blanks are padding
   }
   Check(rw::TidyDate21(rw::SimplifiedDateLine(date_line)).size() <= 15);
+  Check(rw::TidyDate21(rw::SimplifiedDateLine(date_line, true)).size() <= 15);
+
+  // The plain text of HTML is never longer than the HTML, fed whole or in two pieces.
+  for (size_t split : {size_t{0}, size / 2}) {
+    size_t plain = 0;
+    rw::HtmlText html(
+        rw::CodePage::k437, [&](std::string_view text) { plain += text.size(); }, [] {});
+    html.Feed(value.substr(0, split));
+    html.NewLine();
+    html.Feed(value.substr(split));
+    html.Finish();
+    Check(plain <= size + 1);
+  }
+  for (bool gedcom7 : {false, true}) {
+    std::string escaped = "1 NOTE " + std::string(value);
+    rw::UnescapeAtSigns(escaped, gedcom7);
+    Check(escaped.size() <= size + 7);
+  }
   std::string in_code_page;
   for (auto set :
        {rw::GedcomCharset::kUtf8, rw::GedcomCharset::kAnsel, rw::GedcomCharset::kWindows1252}) {

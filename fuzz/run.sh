@@ -23,7 +23,7 @@ seed() {  # seed TARGET: fills $work/TARGET/seeds
     import21|import20)
       local sub=$t i=0
       for f in "$root"/tests/data/"$sub"/*.ged "$root"/tests/data/lines/*.ged \
-               "$root"/examples/*.ged; do
+               "$root"/tests/data/text/*.ged "$root"/examples/*.ged; do
         [ -f "$f" ] || continue
         i=$((i + 1))
         { printf '\0'; cat "$f"; } > "$dir/empty$i"

@@ -118,6 +118,83 @@ TEST(GedcomCharsetTest, HeaderScanStopsAtValueOrHeaderEnd) {
   }
 }
 
+TEST(GedcomCharsetTest, VersionScanTakesTheGedcVersionOnly) {
+  struct Case {
+    std::vector<std::string> lines;
+    bool gedcom7;
+    size_t taken;
+  };
+  const Case cases[] = {
+      {{"\xEF\xBB\xBF"
+        "0 HEAD",
+        "1 GEDC", "2 VERS 7.0", "0 TRLR"},
+       true,
+       3},
+      {{"0 HEAD", "1 SOUR X", "2 VERS 7.0", "1 GEDC", "2 FORM LINEAGE-LINKED", "2 VERS 5.5.1"},
+       false,
+       6},
+      {{"0 HEAD", "1 GEDC", "2 VERS  7 "}, true, 3},
+      {{"0 HEAD", "1 GEDC", "2 VERS 7.1.2"}, true, 3},
+      {{"0 HEAD", "1 GEDC", "2 VERS 70"}, false, 3},
+      {{"0 HEAD", "1 GEDC", "1 NOTE x", "2 VERS 7.0", "0 TRLR"}, false, 5},
+      {{"0 HEAD", "1 GEDCOM", "2 VERS 7.0", "0 TRLR"}, false, 4},
+      {{"0 @I1@ INDI", "1 GEDC", "2 VERS 7.0"}, false, 1},
+  };
+  for (const Case& c : cases) {
+    HeaderVersionScan scan;
+    size_t taken = 0;
+    for (const std::string& line : c.lines) {
+      ++taken;
+      if (!scan.Take(line)) break;
+    }
+    EXPECT_EQ(scan.IsGedcom7(), c.gedcom7) << c.lines[1] << " / " << c.lines.back();
+    EXPECT_EQ(taken, c.taken) << c.lines[1] << " / " << c.lines.back();
+  }
+}
+
+TEST(GedcomCharsetTest, Utf8SurveyAndTheLabelAsAWhole) {
+  struct Survey {
+    std::vector<std::string> lines;
+    bool utf8;
+  };
+  const Survey surveys[] = {
+      {{"plain", "ASCII"}, false},
+      {{"Ell\xC3\xA9n",
+        "\xC5\x81\xC3\xB3"
+        "d\xC5\xBA \xF0\x9F\x98\x80"},
+       true},
+      {{"Ell\xC3\xA9n", "Ren\x82"}, false},
+      {{"cut \xC3"}, false},
+      {{"\xC0\xAF overlong"}, false},
+      {{"\xED\xA0\x80 surrogate"}, false},
+  };
+  for (const Survey& c : surveys) {
+    Utf8Survey survey;
+    for (const std::string& line : c.lines) survey.Take(line);
+    EXPECT_EQ(survey.IsUtf8Text(), c.utf8) << c.lines.back();
+  }
+  using enum GedcomCharset;
+  constexpr ByteOrderMark kNone = ByteOrderMark::kNone;
+  struct Label {
+    TextLabel label;
+    GedcomCharset expected;
+  };
+  const Label labels[] = {
+      {{kNone, false, "", false, true}, kUtf8},        // unlabelled UTF-8
+      {{kNone, false, "", false, false}, kCopied},     // unlabelled, other bytes
+      {{kNone, true, "", false, true}, kCopied},       // "1 CHAR" without a value
+      {{kNone, true, "IBMPC", false, true}, kCopied},  // a label wins over the bytes
+      {{kNone, true, "ANSEL", true, false}, kUtf8},    // GEDCOM 7 is UTF-8
+      {{kNone, false, "", true, false}, kUtf8},
+      {{ByteOrderMark::kUtf16Le, false, "", true, false}, kUtf16Le},  // the mark decides
+      {{ByteOrderMark::kUtf8, true, "ANSEL", false, false}, kUtf8},
+  };
+  for (const Label& c : labels) {
+    EXPECT_EQ(CharsetOfLabel(c.label), c.expected)
+        << c.label.char_value << " " << c.label.gedcom7 << " " << c.label.utf8_bytes;
+  }
+}
+
 struct LineCase {
   GedcomCharset set;
   CodePage page;

@@ -846,15 +846,23 @@ TEST(Import21, MalformedReferencesAreShownAndSkipped) {
   }
 }
 
+// A missing trailer reads as "0 TRLR", which is no sibling reference either.
 TEST(Import21, ASiblingLineWithoutIdentifierStopsTheImport) {
-  Paf21Run run;
-  std::optional<ProgramEnd> end =
-      run.Import(test::Gedcom({"0 @I1@ INDI", "1 SIBL", "1 SEX M", "0 TRLR"}));
-  ASSERT_TRUE(end);
-  EXPECT_EQ(end->status, 1);
-  EXPECT_EQ(end->message, "ERROR SIBL");
-  EXPECT_TRUE(run.transcript().ends_with("new num is  1 \n"));  // the report starts a row
-  EXPECT_EQ(run.Names().size(), 0u);
+  const std::vector<std::string> files[] = {
+      {"0 @I1@ INDI", "1 SIBL", "1 SEX M", "0 TRLR"},
+      {"0 @I1@ INDI", "1 SIBL", "0 TRLR"},
+      {"0 @I1@ INDI", "1 SIBL"},
+  };
+  for (const std::vector<std::string>& lines : files) {
+    SCOPED_TRACE(lines.back());
+    Paf21Run run;
+    std::optional<ProgramEnd> end = run.Import(test::Gedcom(lines));
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->status, 1);
+    EXPECT_EQ(end->message, "ERROR SIBL");
+    EXPECT_TRUE(run.transcript().ends_with("new num is  1 \n"));  // the report starts a row
+    EXPECT_EQ(run.Names().size(), 0u);
+  }
 }
 
 TEST(Import21, ReadErrorsAndRecordNumbersPast32767EndTheImportWithAReport) {
@@ -1200,6 +1208,13 @@ TEST(Import21Modern, NotesAsWritten) {
       {"a missing or self-naming note record stores nothing",
        {"0 @I1@ INDI", "1 NOTE @N9@", "1 NOTE @N3@", "0 @N3@ NOTE @N3@"},
        {}},
+      {"padding is no text: 77 characters and two blanks are one line",
+       {"0 @I1@ INDI", "1 NOTE " + std::string(77, 'n') + "  ", "2 CONT m   "},
+       {std::string(77, 'n'), "m"}},
+      {"CONC joins across a deeper line passed over",
+       {"0 @I1@ INDI", "1 NOTE The family emigrated", "2 SOUR @S1@", "3 PAGE 4",
+        "2 CONC  from Bergen."},
+       {"The family emigrated from Bergen."}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -1211,6 +1226,17 @@ TEST(Import21Modern, NotesAsWritten) {
     }
     EXPECT_EQ(texts, k.notes);
   }
+}
+
+// Lines of a message text file hold no padding: an exported note line of 78
+// characters read back is the text without its blanks.
+TEST(Import21Modern, TextFileLinesKeepNoPadding) {
+  std::vector<std::string> lines = {"0 @I1@ INDI"};
+  for (int i = 1; i <= 7; ++i) lines.push_back("2 CONT " + Padded("L" + std::to_string(i), 78));
+  lines[1] = "1 NOTE " + Padded("L1", 78);
+  Paf21Run run;
+  ASSERT_FALSE(run.Import(Modern(lines)));
+  EXPECT_EQ(ReadFile(run.dir() / "F1N1.TXT"), "L6\r\nL7\r\n");
 }
 
 // A chain of 100,000 CONC lines goes through in bounded pieces of 78.

@@ -54,6 +54,11 @@ TEST(ModernDatesTest, EveryForm) {
       {"ABT 1900", "ABT 1900", "ABT 1900"},
       {"BEF 10 FEB 1710/1711", "BEF 10 FEB 1710/1711", "BEF 10 FEB 1710"},
       {"", "", ""},
+      // The forms are told without the blanks a value is padded with.
+      {"INT 1900 (about then) ", "1900", "1900"},
+      {"FROM 1900 TO 1910   ", "1900-1910", "1900-1910"},
+      {"BET 1 AND 2      ", "BET 1 AND 2      ", "BET 1 AND 2    "},  // fits, blanks and all
+      {"4 MAY  ", "4 MAY  ", " 4 MAY  "},
   };
   for (const DateCase& c : cases) {
     EXPECT_EQ(SimplifiedDateValue(c.value), c.simplified) << c.value;
@@ -62,6 +67,37 @@ TEST(ModernDatesTest, EveryForm) {
     EXPECT_EQ(TidyDate21(line), c.stored) << c.value;
   }
   EXPECT_EQ(SimplifiedDateLine("2 DATE"), "2 DATE");
+}
+
+// GEDCOM 7 names a date's calendar by a word; GREGORIAN and JULIAN go as
+// the escapes go, other calendars and BCE stay as written. Before GEDCOM 7
+// the words are no calendar and stay.
+TEST(ModernDatesTest, CalendarWordsOfGedcom7) {
+  const DateCase cases[] = {
+      {"JULIAN 10 FEB 1710", "10 FEB 1710", "10 FEB 1710"},
+      {"GREGORIAN 1 AUG 1900", "1 AUG 1900", " 1 AUG 1900"},
+      {"julian  4 MAY 1954", "4 MAY 1954", " 4 MAY 1954"},
+      {"JULIAN", "", ""},
+      {"ABT JULIAN 1401", "ABT 1401", "ABT 1401"},
+      {"JULIAN 12 AUG 1401 BCE", "12 AUG 1401 BCE", "12 AUG 1401 BCE"},
+      {"FROM GREGORIAN 30 JUN 730 TO JULIAN 800", "30 JUN 730-800", "30 JUN 730-800"},
+      {"BET JULIAN 1700 AND JULIAN 1710", "1700-1710", "1700-1710"},
+      {"JULIANA 1700", "JULIANA 1700", "JULIANA 1700"},
+      {"HEBREW 26 TVT 27", "HEBREW 26 TVT 27", "HEBREW 26 TVT 2"},
+      {"FRENCH_R 27 THER 77", "FRENCH_R 27 THER 77", "FRENCH_R 27 THE"},
+      {"1401 BCE", "1401 BCE", "1401 BCE"},
+      {"BET 1950 AND 302 BCE", "1950-302 BCE", "1950-302 BCE"},
+      {"BET 1950 AND DEC 302 BCE", "1950-302 BCE", "1950-302 BCE"},  // the years keep their era
+      {"FROM 1 JAN 730 BCE TO 800", "730 BCE-800", "730 BCE-800"},
+      {"BET 1 JAN 1730 BCE AND 1302 BCE", "BET 1 JAN 1730 BCE AND 1302 BCE", "BET 1 JAN 1730 "},
+      {"JULIAN 1710 ", "1710 ", "1710 "},
+  };
+  for (const DateCase& c : cases) {
+    EXPECT_EQ(SimplifiedDateValue(c.value, true), c.simplified) << c.value;
+    EXPECT_EQ(TidyDate21(SimplifiedDateLine(std::string("2 DATE ") + c.value, true)), c.stored)
+        << c.value;
+  }
+  EXPECT_EQ(SimplifiedDateValue("JULIAN 10 FEB 1710"), "JULIAN 10 FEB 1710");
 }
 
 }  // namespace

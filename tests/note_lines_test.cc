@@ -37,7 +37,9 @@ TEST(NoteLinesTest, WrapsBeforeBlanks) {
       {k78 + "9", {k78, "9"}},                                         // a long word is cut at 78
       {k78 + k78 + "xy", {k78, k78, "xy"}},
       {"a " + k78 + "9", {"a", " " + k70 + "1234567", "89"}},
-      {Repeat(" ", 80), {Repeat(" ", 78), "  "}},
+      {Repeat(" ", 80), {""}},                 // blanks alone are padding
+      {k70 + "1234567  ", {k70 + "1234567"}},  // 77 and padding: one line
+      {k70 + " 1234567" + Repeat(" ", 200), {k70 + " 1234567"}},
       {"ends in blanks " + k70, {"ends in blanks", " " + k70}},
   };
   for (const Case& c : cases) EXPECT_EQ(WrapNoteLine(c.text), c.stored) << c.text;
@@ -49,7 +51,7 @@ TEST(NoteLinesTest, ConcJoinsWithoutBreakAndContStartsAgain) {
       [&](std::string_view line, bool first) { stored.emplace_back(std::string(line), first); });
   wrapper.Begin("The family emi");      // 1 NOTE
   wrapper.Join("grated from Bergen ");  // 2 CONC
-  wrapper.Join("in 1850.");             // 2 CONC
+  wrapper.Join("in 1850.  ");           // 2 CONC, padded
   wrapper.Begin("");                    // 2 CONT, empty
   wrapper.Begin(k70);                   // 2 CONT
   wrapper.Join(" and the rest");        // 2 CONC
@@ -105,7 +107,7 @@ TEST(NoteLinesTest, LongConcChainStreams) {
   for (int i = 0; i < 100000; ++i) wrapper.Join(i % 10 == 9 ? " " : "y");
   EXPECT_GT(count, 100000u / kNoteLineWidth);
   wrapper.End();
-  EXPECT_EQ(total, 100001u);
+  EXPECT_EQ(total, 100000u);  // the blank it ends with is padding
 }
 
 // The note step keeps the blank that opens a stored line.

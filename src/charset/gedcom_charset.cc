@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 
+#include "charset/line_convert.h"
 #include "db/text.h"
 
 namespace rw {
@@ -16,6 +17,12 @@ std::string UpperCase(std::string_view text) {
   std::string upper(text);
   for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   return upper;
+}
+
+// Whether a line starts with the tag at this level, as a whole word.
+bool IsTagLine(std::string_view line, std::string_view level_and_tag) {
+  return line.starts_with(level_and_tag) &&
+         (line.size() == level_and_tag.size() || line[level_and_tag.size()] == ' ');
 }
 
 }  // namespace
@@ -68,9 +75,51 @@ bool HeaderCharScan::Take(std::string_view line) {
   }
   if (line.starts_with("0")) return false;
   if (!line.starts_with("1 CHAR") || (line.size() > 6 && line[6] != ' ')) return true;
+  found_ = true;
   std::string_view value = Trim(line.substr(6));
   if (value.size() <= kLongestValue) value_ = std::string(value);
   return false;
+}
+
+bool HeaderVersionScan::Take(std::string_view line) {
+  if (line.starts_with(kUtf8Mark) && first_) line.remove_prefix(kUtf8Mark.size());
+  line = TrimLeft(line);
+  if (first_) {
+    first_ = false;
+    return line.starts_with("0 HEAD");
+  }
+  if (line.starts_with("0")) return false;
+  if (line.starts_with("1")) in_gedc_ = IsTagLine(line, "1 GEDC");
+  if (!in_gedc_ || !IsTagLine(line, "2 VERS")) return true;
+  std::string_view value = Trim(line.substr(6));
+  if (value.size() <= kLongestValue) value_ = std::string(value);
+  return false;
+}
+
+bool HeaderVersionScan::IsGedcom7() const { return value_ == "7" || value_.starts_with("7."); }
+
+void Utf8Survey::Take(std::string_view line) {
+  for (size_t at = 0; valid_ && at < line.size();) {
+    if (static_cast<unsigned char>(line[at]) < 0x80) {
+      ++at;
+      continue;
+    }
+    size_t length = Utf8Length(line, at);
+    valid_ = length > 0;
+    multibyte_ = true;
+    at += length;
+  }
+}
+
+GedcomCharset CharsetOfLabel(const TextLabel& label) {
+  if (label.mark == ByteOrderMark::kUtf16Le || label.mark == ByteOrderMark::kUtf16Be) {
+    return CharsetOfFile(label.mark, label.char_value);
+  }
+  if (label.gedcom7) return GedcomCharset::kUtf8;
+  if (label.mark == ByteOrderMark::kNone && !label.has_char_line && label.utf8_bytes) {
+    return GedcomCharset::kUtf8;
+  }
+  return CharsetOfFile(label.mark, label.char_value);
 }
 
 }  // namespace rw

@@ -41,6 +41,41 @@ std::string DropCalendarEscapes(std::string_view value) {
   return text;
 }
 
+// The words of the two calendars whose dates read as those of the database,
+// taken out with the blanks after them.
+std::string DropCalendarWords(std::string text) {
+  for (size_t at = 0; at < text.size();) {
+    if (at > 0 && text[at - 1] != ' ') {
+      at = text.find(' ', at);
+      if (at == std::string::npos) break;
+      ++at;
+      continue;
+    }
+    std::string_view rest = std::string_view(text).substr(at);
+    size_t length = 0;
+    for (std::string_view word : {std::string_view("GREGORIAN"), std::string_view("JULIAN")}) {
+      if ((rest.size() == word.size() && SameLetters(rest, word)) || StartsWithWord(rest, word)) {
+        length = word.size();
+      }
+    }
+    if (length == 0) {
+      ++at;
+      continue;
+    }
+    size_t end = text.find_first_not_of(' ', at + length);
+    text.erase(at, end == std::string::npos ? std::string::npos : end - at);
+  }
+  return text;
+}
+
+// Whether the keyword (any case) is one of the words of text.
+bool HasWord(std::string_view text, std::string_view keyword) {
+  return StartsWithWord(text, keyword) || FindWord(text, keyword) != std::string_view::npos ||
+         (text.size() >= keyword.size() + 1 && text.ends_with(keyword) &&
+          text[text.size() - keyword.size() - 1] == ' ' &&
+          SameLetters(text.substr(text.size() - keyword.size()), keyword));
+}
+
 // "INT d (phrase)": d; empty when the value is not of that form.
 std::string_view InterpretedDate(std::string_view text) {
   if (!StartsWithWord(text, "INT") || !text.ends_with(')')) return {};
@@ -87,24 +122,31 @@ std::string ShortRange(std::string_view text) {
   if (FitsTidied(range)) return range;
   std::string_view first_year = YearOf(first), second_year = YearOf(second);
   if (first_year.empty() || second_year.empty()) return {};
-  range = std::string(first_year) + "-" + std::string(second_year);
+  // A year before the common era keeps its era.
+  auto era = [](std::string_view date) { return HasWord(date, "BCE") ? " BCE" : ""; };
+  range = std::string(first_year) + era(first) + "-" + std::string(second_year) + era(second);
   return FitsTidied(range) ? range : std::string();
 }
 
 }  // namespace
 
-std::string SimplifiedDateValue(std::string_view value) {
+std::string SimplifiedDateValue(std::string_view value, bool gedcom7) {
   std::string text = DropCalendarEscapes(value);
-  if (std::string_view date = InterpretedDate(text); !date.empty()) return std::string(date);
-  if (text.size() > kDateWidth) {
-    if (std::string range = ShortRange(text); !range.empty()) return range;
+  if (gedcom7) text = DropCalendarWords(std::move(text));
+  // The forms are told by the value without the blanks a program pads it
+  // with; a value of no form keeps them, as the tidying has always seen it.
+  std::string_view form = TrimRight(text);
+  if (std::string_view date = InterpretedDate(form); !date.empty()) return std::string(date);
+  if (form.size() > kDateWidth) {
+    if (std::string range = ShortRange(form); !range.empty()) return range;
   }
   return text;
 }
 
-std::string SimplifiedDateLine(std::string_view line) {
+std::string SimplifiedDateLine(std::string_view line, bool gedcom7) {
   if (line.size() <= kValueColumn) return std::string(line);
-  return std::string(line.substr(0, kValueColumn)) + SimplifiedDateValue(line.substr(kValueColumn));
+  return std::string(line.substr(0, kValueColumn)) +
+         SimplifiedDateValue(line.substr(kValueColumn), gedcom7);
 }
 
 }  // namespace rw

@@ -11,12 +11,17 @@
 namespace rw {
 
 void GedcomLines::Next() {
+  had_escape_ = false;
   if (ended_) return;
   ++line_number_;
   if (charset_ == GedcomCharset::kCopied) {
-    if (c_.gedcom_in.ReadLine(line_)) return FollowLevels();
+    if (c_.gedcom_in.ReadLine(line_)) {
+      had_escape_ = UnescapeAtSigns(line_, gedcom7_);
+      return FollowLevels();
+    }
   } else if (c_.gedcom_in.ReadLine(raw_)) {
     ConvertLine(raw_, charset_, page_, line_);
+    had_escape_ = UnescapeAtSigns(line_, gedcom7_);
     return FollowLevels();
   }
   if (!c_.gedcom_in.error().empty()) GedcomReadError(c_, c_.gedcom_in.error());
@@ -54,10 +59,49 @@ void GedcomLines::MarkAccountedFor() {
 }
 
 void GedcomLines::Decode(std::string& line) const {
-  if (charset_ == GedcomCharset::kCopied) return;
-  std::string converted;
-  ConvertLine(line, charset_, page_, converted);
-  line.swap(converted);
+  if (charset_ != GedcomCharset::kCopied) {
+    std::string converted;
+    ConvertLine(line, charset_, page_, converted);
+    line.swap(converted);
+  }
+  UnescapeAtSigns(line, gedcom7_);
+}
+
+size_t ValueStart(std::string_view line) {
+  size_t at = 0;
+  while (at < line.size() && IsDigit(line[at])) ++at;
+  if (at == 0 || at >= line.size() || line[at] != ' ') return std::string_view::npos;
+  ++at;
+  if (at < line.size() && line[at] == '@') {  // a record's identifier
+    size_t close = line.find('@', at + 1);
+    if (close == std::string_view::npos || close + 1 >= line.size() || line[close + 1] != ' ') {
+      return std::string_view::npos;
+    }
+    at = close + 2;
+  }
+  size_t blank = line.find(' ', at);
+  return blank == std::string_view::npos ? blank : blank + 1;
+}
+
+bool UnescapeAtSigns(std::string& line, bool gedcom7) {
+  size_t value = ValueStart(line);
+  if (value == std::string::npos) return false;
+  if (gedcom7) {
+    if (line.compare(value, 2, "@@") != 0) return false;
+    line.erase(value, 1);
+    return true;
+  }
+  size_t at = line.find("@@", value);
+  if (at == std::string::npos) return false;
+  // Each pair read left to right is one "@"; the text closes up behind it.
+  size_t out = at;
+  for (size_t in = at; in < line.size(); ++out) {
+    bool pair = line.compare(in, 2, "@@") == 0;
+    line[out] = line[in];
+    in += pair ? 2 : 1;
+  }
+  line.resize(out);
+  return true;
 }
 
 std::string ReadUtf16AsUtf8(Conversion& c, bool big_endian) {
@@ -89,17 +133,31 @@ std::string ReadUtf16AsUtf8(Conversion& c, bool big_endian) {
   return out.path();
 }
 
-GedcomCharset DetectCharset(Conversion& c) {
-  HeaderCharScan scan;
+GedcomFileKind ExamineGedcomFile(Conversion& c) {
+  HeaderCharScan char_scan;
+  HeaderVersionScan version_scan;
+  Utf8Survey survey;
+  TextLabel label;
   std::string line, error;
-  ByteOrderMark mark = ByteOrderMark::kNone;
-  for (bool first = true; c.gedcom_in.ReadLine(line); first = false) {
-    if (first) mark = MarkAtStart(line);
-    if (!scan.Take(line)) break;
+  bool want_char = true, want_version = true;
+  for (bool first = true; (want_char || want_version) && c.gedcom_in.ReadLine(line);
+       first = false) {
+    if (first) label.mark = MarkAtStart(line);
+    survey.Take(line);
+    if (want_char) want_char = char_scan.Take(line);
+    if (want_version) want_version = version_scan.Take(line);
   }
+  label.has_char_line = char_scan.found();
+  label.char_value = char_scan.value();
+  label.gedcom7 = version_scan.IsGedcom7();
+  // Only the bytes can tell a file that names no set.
+  if (label.mark == ByteOrderMark::kNone && !label.has_char_line && !label.gedcom7) {
+    while (survey.valid() && c.gedcom_in.ReadLine(line)) survey.Take(line);
+  }
+  label.utf8_bytes = survey.IsUtf8Text();
   if (!c.gedcom_in.error().empty()) GedcomReadError(c, c.gedcom_in.error());
   if (!c.gedcom_in.Rewind(error)) GedcomReadError(c, error);
-  return CharsetOfFile(mark, scan.value());
+  return GedcomFileKind{CharsetOfLabel(label), label.gedcom7};
 }
 
 int GedcomLines::Level() const {

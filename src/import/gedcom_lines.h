@@ -36,6 +36,12 @@ class GedcomLines {
     charset_ = charset;
     page_ = page;
   }
+  // GEDCOM 7 writes "@" in a value as "@@" only at the value's start; the
+  // versions before it write every "@" in a value so.
+  void set_gedcom7(bool gedcom7) { gedcom7_ = gedcom7; }
+  bool gedcom7() const { return gedcom7_; }
+  // The current line's value held "@@": what reads like a pointer in it is text.
+  bool had_escape() const { return had_escape_; }
   // A line turned as Next turns it.
   void Decode(std::string& line) const;
   // Back to the first line; the current line is six blanks until Next.
@@ -68,12 +74,27 @@ class GedcomLines {
   bool accounted_for_ = false;
   GedcomCharset charset_ = GedcomCharset::kCopied;
   CodePage page_ = CodePage::k437;
+  bool gedcom7_ = false;
+  bool had_escape_ = false;
 };
 
-// The character set of the open GEDCOM file, from its byte-order mark and
-// its header's "1 CHAR" line; the file is read from its first line again
-// afterwards. A read error ends the program with a report.
-GedcomCharset DetectCharset(Conversion& c);
+// Where a line's value begins: after its level, a record's identifier, its
+// tag and one blank; npos when it has none.
+size_t ValueStart(std::string_view line);
+// A value's "@@" turned into "@" as the version writes it; true when there was one.
+bool UnescapeAtSigns(std::string& line, bool gedcom7);
+
+// How the text of a GEDCOM file is read.
+struct GedcomFileKind {
+  GedcomCharset charset = GedcomCharset::kCopied;
+  bool gedcom7 = false;  // "2 VERS 7.x" under "1 GEDC"
+};
+
+// The kind of the open GEDCOM file, from its byte-order mark, its header's
+// "1 CHAR" and "1 GEDC" lines and, when it has neither mark nor "1 CHAR"
+// line, its bytes (one pass over the file); the file is read from its first
+// line again afterwards. A read error ends the program with a report.
+GedcomFileKind ExamineGedcomFile(Conversion& c);
 
 // A UTF-16 file, whose lines cannot be split at CR and LF bytes, is turned
 // into UTF-8 in a temporary file, and the import reads that instead: the

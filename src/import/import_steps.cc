@@ -149,7 +149,7 @@ void ReadEventLines(Conversion& c, GedcomLines& in, int slot) {
       if (paf20) {
         owner.SetText(date, ConvertDate20(in.line(), c.date_format));
       } else {
-        std::string simplified = SimplifiedDateLine(in.line());
+        std::string simplified = SimplifiedDateLine(in.line(), in.gedcom7());
         if (TidiedDateValue(Columns(simplified, 8, static_cast<int>(simplified.size()))).size() >
             15) {
           c.report.Add(ImportReport::Kind::kFieldCut, "date", in.line_number());

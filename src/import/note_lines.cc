@@ -33,8 +33,22 @@ void NoteLineWrapper::Begin(std::string_view text) {
 
 void NoteLineWrapper::Join(std::string_view text) {
   open_ = true;
-  // Taken a little at a time, so a long text never piles up: at most one
-  // character more than a stored line waits.
+  size_t last = text.find_last_not_of(' ');
+  if (last == std::string_view::npos) {
+    held_blanks_ += text.size();
+    return;
+  }
+  const std::string blanks(std::min(held_blanks_, kNoteLineWidth), ' ');
+  for (; held_blanks_ > 0; held_blanks_ -= std::min(held_blanks_, blanks.size())) {
+    Append(std::string_view(blanks).substr(0, std::min(held_blanks_, blanks.size())));
+  }
+  Append(text.substr(0, last + 1));
+  held_blanks_ = text.size() - last - 1;
+}
+
+// Taken a little at a time, so a long text never piles up: at most one
+// character more than a stored line waits.
+void NoteLineWrapper::Append(std::string_view text) {
   while (!text.empty()) {
     size_t take = std::min(text.size(), kNoteLineWidth + 1 - pending_.size());
     pending_.append(text.substr(0, take));
@@ -45,6 +59,7 @@ void NoteLineWrapper::Join(std::string_view text) {
 
 void NoteLineWrapper::End() {
   if (!open_) return;
+  held_blanks_ = 0;
   HandOnFullLines();
   HandOn(pending_);
   pending_.clear();

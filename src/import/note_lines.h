@@ -8,8 +8,10 @@
 // lost; at the front it is kept. So no blank is squeezed out, and the stored
 // lines put back together without anything between them give the text again.
 // A word longer than 78 characters (with the blanks in front of it) is cut
-// into pieces of 78. A stored line that begins with "$$" is at most 77
-// characters long, so that the blank put before it to keep it text fits.
+// into pieces of 78. The blanks a note line ends with are padding and are
+// dropped; blanks that a "2 CONC" continues after are text and are kept. A
+// stored line that begins with "$$" is at most 77 characters long, so that
+// the blank put before it to keep it text fits.
 #pragma once
 
 #include <cstddef>
@@ -41,11 +43,15 @@ class NoteLineWrapper {
   void End();
 
  private:
+  void Append(std::string_view text);
   void HandOnFullLines();
   void HandOn(std::string_view stored);
 
   Sink sink_;
   std::string pending_;
+  // Blanks after the last text, counted rather than kept: they come back
+  // when further text follows them, and a note line's last ones are lost.
+  size_t held_blanks_ = 0;
   bool open_ = false;
   bool first_ = true;
 };

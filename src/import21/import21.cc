@@ -21,12 +21,14 @@ void ShowLineError(Paf21Import& im, std::string_view heading) {
 void ImportPaf21(Conversion& c) {
   paf21::Paf21Import im(c);
   try {
-    GedcomCharset charset = DetectCharset(c);
+    GedcomFileKind kind = ExamineGedcomFile(c);
+    const GedcomCharset charset = kind.charset;
     std::string source = c.gedcom_name;
     if (charset == GedcomCharset::kUtf16Le || charset == GedcomCharset::kUtf16Be) {
       source = ReadUtf16AsUtf8(c, charset == GedcomCharset::kUtf16Be);
     }
     im.in.set_charset(charset, c.code_page);
+    im.in.set_gedcom7(kind.gedcom7);
     im.notes.Index(c, source, [&im](std::string& line) { im.in.Decode(line); });
     // Both readers have the stand-in open, so its name can go now.
     std::string ignored;

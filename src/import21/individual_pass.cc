@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "db/text.h"
+#include "import/html_text.h"
 #include "import/import_steps.h"
 #include "import/note_lines.h"
 #include "import/store_note.h"
@@ -39,6 +40,7 @@ struct Person {
   bool in_note = false;      // the last level-1 line was a "1 NOTE" with text of its own
   bool note_begins = false;  // the note line being wrapped is the first of its note
   NoteLineWrapper notes;
+  std::optional<HtmlText> html;  // the note being read is written in HTML
 };
 
 // A new note line: the one before it is stored first, so that what starts
@@ -47,6 +49,49 @@ void BeginNoteLine(Person& person, std::string_view text, bool starts_note) {
   person.notes.End();
   person.note_begins = starts_note;
   person.notes.Begin(text);
+}
+
+// The note being read is over.
+void EndNote(Person& person) {
+  if (person.html) {
+    person.html->Finish();
+    person.html.reset();
+  }
+  person.notes.End();
+}
+
+// The first line of a note; a note in HTML is read through its plain text,
+// whose line breaks begin further note lines.
+void BeginNote(Paf21Import& im, Person& person, std::string_view text, bool html) {
+  EndNote(person);
+  if (!html) {
+    BeginNoteLine(person, text, true);
+    return;
+  }
+  BeginNoteLine(person, "", true);
+  person.html.emplace(
+      im.c.code_page, [&person](std::string_view plain) { person.notes.Join(plain); },
+      [&person] { BeginNoteLine(person, "", false); });
+  person.html->Feed(text);
+}
+
+// A further line of the note ("CONT").
+void NextNoteLine(Person& person, std::string_view text) {
+  if (!person.html) {
+    BeginNoteLine(person, text, false);
+    return;
+  }
+  person.html->NewLine();
+  person.html->Feed(text);
+}
+
+// Text that joins the note line without a break ("CONC").
+void JoinNoteLine(Person& person, std::string_view text) {
+  if (person.html) {
+    person.html->Feed(text);
+  } else {
+    person.notes.Join(text);
+  }
 }
 
 // The marriage number of the family named on a "1 FAMS"/"1 FAMC" line,
@@ -84,10 +129,10 @@ void ParentsLink(Paf21Import& im, Person& person) {
 }
 
 // The line after "1 SIBL" holds the sibling's identifier, which only takes
-// an entry in the individual table.
+// an entry in the individual table. Past the end of the file it is the
+// stand-in trailer, which holds none, as a written trailer would.
 void SiblingReference(Paf21Import& im) {
   im.in.Next();
-  if (im.in.ended()) return;
   int at = FirstAtSign(im.in.line());
   if (at == 0) throw ProgramEnd{1, "ERROR SIBL"};
   LookUpIndividual(im.refs, im.in.line(), at + 2);
@@ -162,21 +207,23 @@ void Name(Paf21Import& im, Person& person) {
 void Note(Paf21Import& im, Person& person) {
   std::string_view value = Columns(im.in.line(), 8, static_cast<int>(im.in.line().size()));
   std::string_view pointer = Trim(value);
-  if (pointer.size() > 2 && pointer.front() == '@' && pointer.back() == '@' &&
-      pointer.find('@', 1) == pointer.size() - 1) {
+  if (!im.in.had_escape() && pointer.size() > 2 && pointer.front() == '@' &&
+      pointer.back() == '@' && pointer.find('@', 1) == pointer.size() - 1) {
     person.in_note = false;
     im.notes.Copy(pointer.substr(1, pointer.size() - 2), [&](const NoteText& line) {
-      if (line.joins) {
-        person.notes.Join(line.text);
+      if (line.starts_note) {
+        BeginNote(im, person, line.text, line.html);
+      } else if (line.joins) {
+        JoinNoteLine(person, line.text);
       } else {
-        BeginNoteLine(person, line.text, line.starts_note);
+        NextNoteLine(person, line.text);
       }
     });
-    person.notes.End();
+    EndNote(person);
     return;
   }
   person.in_note = true;
-  BeginNoteLine(person, value, true);
+  BeginNote(im, person, value, im.notes.IsHtmlNote(im.in.line_number()));
 }
 
 // "2 CONT" and "2 CONC" go on with a "1 NOTE" of the person; under any
@@ -188,9 +235,9 @@ void NoteContinuation(Paf21Import& im, Person& person) {
   }
   std::string_view value = Columns(im.in.line(), 8, static_cast<int>(im.in.line().size()));
   if (im.in.Is("2 CONC")) {
-    person.notes.Join(value);
+    JoinNoteLine(person, value);
   } else {
-    BeginNoteLine(person, value, false);
+    NextNoteLine(person, value);
   }
 }
 
@@ -233,7 +280,9 @@ Then PersonField(Paf21Import& im, Person& person) {
     NoteContinuation(im, person);
     return Then::kReadNext;
   }
-  person.notes.End();
+  // A deeper line (the source of a note, ...) is passed over and leaves the
+  // note line open, so that a CONC after it still joins it.
+  if (in.Level() < 2) EndNote(person);
   if (in.Level() == 1) person.in_note = false;
   if (in.Is("1 SEX")) {
     FirstValue(im, person.sex, NameRecord::sex, Columns(line, 7, 7), "sex", 1 << 30);
@@ -263,19 +312,19 @@ Then PersonField(Paf21Import& im, Person& person) {
 Then DispatchPersonLine(Paf21Import& im, Person& person) {
   if (im.in.Is("1 CHEC") || im.in.IsLevelZero()) return Then::kComplete;
   if (im.in.Is("1 FAMS")) {
-    person.notes.End();
+    EndNote(person);
     person.in_note = false;
     SpouseLink(im, person);
     return Then::kReadNext;
   }
   if (im.in.Is("1 FAMC")) {
-    person.notes.End();
+    EndNote(person);
     person.in_note = false;
     ParentsLink(im, person);
     return Then::kReadNext;
   }
   if (im.in.Is("1 SIBL")) {
-    person.notes.End();
+    EndNote(person);
     person.in_note = false;
     SiblingReference(im);
   }
@@ -309,7 +358,7 @@ void ReadIndividual(Paf21Import& im, const KeyLookup& individual) {
     }
     then = DispatchPersonLine(im, person);
   } while (then != Then::kComplete);
-  person.notes.End();
+  EndNote(person);
   if (person.name == NameFrom::kNothing && names.IsBlank(NameRecord::name)) {
     names.SetText(NameRecord::name, kNoName);
   }

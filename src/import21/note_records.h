@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "host/files.h"
 #include "run/conversion.h"
@@ -23,6 +24,7 @@ struct NoteText {
   std::string_view text;
   bool starts_note = false;
   bool joins = false;
+  bool html = false;  // the record's "1 MIME" is text/html
 };
 
 class NoteRecords {
@@ -38,6 +40,10 @@ class NoteRecords {
   // between its "@" signs), in order. Nothing for an identifier that has no
   // record, or for a record whose text is itself a reference.
   void Copy(std::string_view identifier, const std::function<void(const NoteText&)>& take);
+
+  // Whether the note of the "1 NOTE" line at this line number of the file
+  // is HTML: a "2 MIME text/html" line stands among its lines.
+  bool IsHtmlNote(int line) const;
 
   // The individual and family records the scan found.
   int individuals() const { return individuals_; }
@@ -60,8 +66,10 @@ class NoteRecords {
     int64_t offset = 0;
     int line = 0;
     bool referenced = false;
+    bool html = false;
   };
   std::unordered_map<std::string, Start, Hash, std::equal_to<>> starts_;
+  std::vector<int> html_note_lines_;  // in the order of the file
 };
 
 }  // namespace rw::paf21
