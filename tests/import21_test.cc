@@ -106,44 +106,107 @@ std::string Padded(std::string_view text, size_t width) { return PadTo(text, wid
 
 // --- Keys and tables ---
 
-TEST(GetnumKey, TakesTheCharactersAfterTheLetterUpToTheClosingAt) {
+// An identifier is the whole text between its "@" signs, any first
+// character included; the screen shows its key, the text after the first
+// character, cut or padded to 8.
+TEST(CrossRefPointer, TheWholeTextBetweenTheAtSignsAndItsScreenKey) {
+  using paf21::PointerKind;
   struct Case {
     const char* line;
-    std::optional<std::string> key;
+    PointerKind kind;
+    const char* identifier;
+    const char* key;
   };
   const Case cases[] = {
-      {"0 @I12@ INDI", "12      "},         {"0 @X12@ INDI", "12      "},
-      {"1 HUSB @IJONES12345@", "JONES123"}, {"1 HUSB @IJONES123@", "JONES123"},
-      {"1 CHIL @Ia1@", "a1      "},         {"1 CHIL @IA1@", "A1      "},
-      {"1 FAMS @F 7@", " 7      "},         {"1 FAMS @F12", std::nullopt},  // no closing "@"
-      {"1 FAMS @F@", std::nullopt},  // nothing between the letter and "@"
-      {"1 FAMS @", std::nullopt},    // the line ends at the "@"
-      {"1 FAMS F12", std::nullopt},  // no "@" at all
+      {"0 @I12@ INDI", PointerKind::kIdentifier, "I12", "12      "},
+      {"0 @X12@ INDI", PointerKind::kIdentifier, "X12", "12      "},
+      {"1 HUSB @IJONES12345@", PointerKind::kIdentifier, "IJONES12345", "JONES123"},
+      {"1 CHIL @Ia1@", PointerKind::kIdentifier, "Ia1", "a1      "},
+      {"1 FAMS @F 7@", PointerKind::kIdentifier, "F 7", " 7      "},
+      {"1 FAMS @F7 @", PointerKind::kIdentifier, "F7", "7       "},  // trailing blanks do not count
+      {"1 FAMS @2@", PointerKind::kIdentifier, "2", "        "},
+      {"1 FAMS @_@", PointerKind::kIdentifier, "_", "        "},
+      {"1 FAMS @F@", PointerKind::kIdentifier, "F", "        "},
+      {"2 @I12@", PointerKind::kIdentifier, "I12", "12      "},  // the line after "1 SIBL"
+      {"1 FAMC @VOID@", PointerKind::kVoid, "", ""},
+      {"1 FAMS @F12", PointerKind::kMalformed, "", ""},  // no closing "@"
+      {"1 FAMS @@", PointerKind::kMalformed, "", ""},    // nothing between
+      {"1 FAMS @@@@@", PointerKind::kMalformed, "", ""},
+      {"1 FAMS @ @", PointerKind::kMalformed, "", ""},
+      {"1 FAMS @", PointerKind::kMalformed, "", ""},
+      {"1 FAMS F12", PointerKind::kMalformed, "", ""},  // no "@" at all
   };
   for (const Case& k : cases) {
-    std::string_view line = k.line;
-    EXPECT_EQ(paf21::IdentifierKey(line, FirstAtSign(line) + 2), k.key) << k.line;
+    SCOPED_TRACE(k.line);
+    paf21::Pointer pointer = paf21::PointerOf(k.line);
+    EXPECT_EQ(pointer.kind, k.kind);
+    if (k.kind != PointerKind::kIdentifier) continue;
+    EXPECT_EQ(pointer.identifier, k.identifier);
+    EXPECT_EQ(paf21::ScreenKey(pointer.identifier), k.key);
+  }
+}
+
+// A record's kind is its tag, never its identifier's first letter.
+TEST(CrossRefPointer, ARecordLineGivesItsTagAndIdentifier) {
+  using paf21::PointerKind;
+  struct Case {
+    const char* line;
+    const char* tag;
+    bool has_identifier;
+    PointerKind kind;
+    const char* identifier;
+  };
+  const Case cases[] = {
+      {"0 @I1@ INDI", "INDI", true, PointerKind::kIdentifier, "I1"},
+      {"0 @F1@ INDI", "INDI", true, PointerKind::kIdentifier, "F1"},
+      {"0 @2@ FAM", "FAM", true, PointerKind::kIdentifier, "2"},
+      {"0 @N1@ SNOTE Shared", "SNOTE", true, PointerKind::kIdentifier, "N1"},
+      {"0 @N1@ NOTE says @ INDI", "NOTE", true, PointerKind::kIdentifier, "N1"},
+      {"0 INDI", "INDI", false, PointerKind::kMalformed, ""},
+      {"0 HEAD", "HEAD", false, PointerKind::kMalformed, ""},
+      {"0 @VOID@ INDI", "INDI", true, PointerKind::kVoid, ""},
+      {"0 @@ INDI", "INDI", true, PointerKind::kMalformed, ""},
+      {"0 @@@@@ INDI", "INDI", true, PointerKind::kMalformed, ""},
+      {"0 @I1 INDI", "INDI", true, PointerKind::kMalformed, ""},
+      {"0 @1@INDI", "", true, PointerKind::kIdentifier, "1"},  // no blank before the tag
+      {"0", "", false, PointerKind::kMalformed, ""},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.line);
+    paf21::RecordStart record = paf21::RecordStartOf(k.line);
+    EXPECT_EQ(record.tag, k.tag);
+    EXPECT_EQ(record.has_identifier, k.has_identifier);
+    EXPECT_EQ(record.pointer.kind, k.kind);
+    EXPECT_EQ(record.pointer.identifier, k.identifier);
   }
 }
 
 TEST(GetnumTable, EntriesFollowFirstAppearanceAndTheTwoTablesAreApart) {
   ScriptedConsole console;
   paf21::CrossRefs refs(console);
-  auto person = [&](std::string_view line) {
-    return paf21::LookUpIndividual(refs, line, FirstAtSign(line) + 2);
+  int line = 0;
+  auto person = [&](std::string_view identifier) {
+    return paf21::LookUpIndividual(refs, identifier, ++line);
   };
-  auto family = [&](std::string_view line) {
-    return paf21::LookUpFamily(refs, line, FirstAtSign(line) + 2);
+  auto family = [&](std::string_view identifier) {
+    return paf21::LookUpFamily(refs, identifier, ++line);
   };
-  EXPECT_EQ(person("0 @I12@ INDI").entry, 1);
-  EXPECT_EQ(person("0 @I7@ INDI").entry, 2);
-  EXPECT_EQ(person("1 HUSB @I12@").entry, 1);
-  EXPECT_EQ(person("2 @X12@").entry, 1);  // a line after "1 SIBL"
-  EXPECT_EQ(family("1 FAMS @F5@").entry, 1);
-  EXPECT_EQ(person("1 HUSB @I5@").entry, 3);
-  EXPECT_EQ(family("1 FAMC @F5").entry, 0);
+  EXPECT_EQ(person("I12").entry, 1);
+  EXPECT_EQ(person("I7").entry, 2);
+  EXPECT_EQ(person("I12").entry, 1);
+  EXPECT_EQ(person("X12").entry, 3);  // another first letter, another person
+  EXPECT_EQ(family("F5").entry, 1);
+  EXPECT_EQ(person("I5").entry, 4);
+  EXPECT_EQ(person(std::string(10000, '9')).entry, 5);
+  EXPECT_EQ(person(std::string(9999, '9') + "8").entry, 6);
+  EXPECT_EQ(person(std::string(10000, '9')).entry, 5);
   EXPECT_EQ(refs.families.size(), 1);
-  EXPECT_EQ(person("0 @I12@ INDI").key, "12      ");
+  EXPECT_EQ(refs.individuals.size(), 6);
+  EXPECT_EQ(refs.individuals.first_line(1), 1);
+  EXPECT_EQ(refs.individuals.first_line(3), 4);
+  EXPECT_EQ(refs.families.first_line(1), 5);
+  EXPECT_EQ(person("I12").key, "12      ");
+  EXPECT_EQ(person(std::string(10000, '9')).key, "99999999");
 }
 
 TEST(GetnumTable, AFullTableEndsTheProgramAtTheFirstKeyThatDoesNotFit) {
@@ -152,9 +215,9 @@ TEST(GetnumTable, AFullTableEndsTheProgramAtTheFirstKeyThatDoesNotFit) {
     paf21::CrossRefs refs(console);
     int capacity = individuals ? paf21::kMaxIndividualKeys : paf21::kMaxFamilyKeys;
     auto look = [&](int i) {
-      std::string line = "1 XXXX @K" + std::to_string(i) + "@";
-      return individuals ? paf21::LookUpIndividual(refs, line, 9)
-                         : paf21::LookUpFamily(refs, line, 9);
+      std::string identifier = "K" + std::to_string(i);
+      return individuals ? paf21::LookUpIndividual(refs, identifier, i)
+                         : paf21::LookUpFamily(refs, identifier, i);
     };
     for (int i = 1; i <= capacity; ++i) ASSERT_EQ(look(i).entry, i);
     EXPECT_EQ(look(capacity).entry, capacity);  // a known key still fits
@@ -818,11 +881,13 @@ TEST(Import21, SameRecordsTwiceKeepTheirNumbersAndTheSecondCopyWins) {
   EXPECT_EQ(run.MarriageField(1, MarriageRecord::wife), EncodeNum2(2));
 }
 
-TEST(Import21, MalformedReferencesAreShownAndSkipped) {
+// Each line whose identifier cannot be read is shown on the screen and is
+// an entry of the report, at its line.
+TEST(Import21, MalformedReferencesAreShownReportedAndSkipped) {
   Paf21Run run;
   ASSERT_FALSE(run.Import(
-      test::Gedcom({"0 @I@ INDI", "1 NAME Not /Imported/", "1 FAMS @F1@", "0 @I1@ INDI", "1 FAMS",
-                    "1 FAMS @F2", "1 FAMC @F@", "1 FAMS @F3@", "0 @F3@ FAM", "1 HUSB @I1",
+      test::Gedcom({"0 @@ INDI", "1 NAME Not /Imported/", "1 FAMS @F1@", "0 @I1@ INDI", "1 FAMS",
+                    "1 FAMS @F2", "1 FAMC @@@@@", "1 FAMS @F3@", "0 @F3@ FAM", "1 HUSB @I1",
                     "1 WIFE @I1@", "1 CHIL", "1 CHIL @I1@", "0 @ FAM", "0 TRLR"})));
   ASSERT_EQ(run.Names().size(), 2u);  // person 1 and the placeholder husband
   EXPECT_EQ(run.NameField(1, NameRecord::name), Padded("-----", 40));  // no name line
@@ -833,17 +898,33 @@ TEST(Import21, MalformedReferencesAreShownAndSkipped) {
   Records marriages = {
       Record::Marriage(1).Num2(M::husband, 2).Num2(M::wife, 1).Num2(M::children, 1)};
   EXPECT_EQ(run.Marriages(), marriages);
-  const std::string& shown = run.transcript();
-  for (const char* error :
-       {"ERROR IN   0 INDI   LINE - the record is passed over\n0 @I@ INDI\n\n<PAUSE 2>",
-        "ERROR IN   1 FAMS    LINE\n1 FAMS\n\n<PAUSE 2>",
-        "ERROR IN   1 FAMS    LINE\n1 FAMS @F2\n\n<PAUSE 2>",
-        "ERROR IN   1 FAMC   LINE\n1 FAMC @F@\n\n<PAUSE 2>",
-        "ERROR IN   1 HUSB   LINE\n1 HUSB @I1\n\n<PAUSE 2>",
-        "ERROR IN   1 CHIL   LINE\n1 CHIL\n\n<PAUSE 2>",
-        "ERROR IN   0 FAM   LINE - the record is passed over\n0 @ FAM\n\n<PAUSE 2>"}) {
-    EXPECT_NE(shown.find(error), std::string::npos) << error;
+  using K = ImportReport::Kind;
+  struct Shown {
+    const char* screen;
+    K kind;
+    const char* what;
+    int line;
+  };
+  const Shown errors[] = {
+      {"ERROR IN   0 INDI   LINE - the record is passed over\n0 @@ INDI\n\n<PAUSE 2>",
+       K::kRecordPassedOver, "INDI without a usable identifier", 1},
+      {"ERROR IN   1 FAMS    LINE\n1 FAMS\n\n<PAUSE 2>", K::kNoIdentifier, "INDI FAMS", 5},
+      {"ERROR IN   1 FAMS    LINE\n1 FAMS @F2\n\n<PAUSE 2>", K::kNoIdentifier, "INDI FAMS", 6},
+      {"ERROR IN   1 FAMC   LINE\n1 FAMC @@@@@\n\n<PAUSE 2>", K::kNoIdentifier, "INDI FAMC", 7},
+      {"ERROR IN   1 HUSB   LINE\n1 HUSB @I1\n\n<PAUSE 2>", K::kNoIdentifier, "FAM HUSB", 10},
+      {"ERROR IN   1 CHIL   LINE\n1 CHIL\n\n<PAUSE 2>", K::kNoIdentifier, "FAM CHIL", 12},
+      {"ERROR IN   0 FAM   LINE - the record is passed over\n0 @ FAM\n\n<PAUSE 2>",
+       K::kRecordPassedOver, "FAM without a usable identifier", 14},
+  };
+  std::vector<std::tuple<K, std::string, int>> expected, seen;
+  for (const Shown& e : errors) {
+    EXPECT_NE(run.transcript().find(e.screen), std::string::npos) << e.screen;
+    expected.emplace_back(e.kind, e.what, e.line);
   }
+  for (const ImportReport::Entry& e : run.conversion().report.entries()) {
+    seen.emplace_back(e.kind, e.what, e.line);
+  }
+  EXPECT_EQ(seen, expected);
 }
 
 TEST(Import21, ASiblingLineWithoutIdentifierStopsTheImport) {
@@ -1359,7 +1440,7 @@ TEST(Import21Modern, TheReportTellsWhatWasNotCarried) {
   for (const ImportReport::Entry& e : run.conversion().report.entries()) {
     seen.emplace_back(e.kind, e.what, e.line);
   }
-  const std::vector<std::tuple<K, std::string, int>> expected = {
+  std::vector<std::tuple<K, std::string, int>> expected = {
       {K::kRecordPassedOver, "SOUR", 3},
       {K::kFieldCut, "name", 7},
       {K::kLaterValue, "NAME", 8},
@@ -1376,6 +1457,9 @@ TEST(Import21Modern, TheReportTellsWhatWasNotCarried) {
       {K::kLaterValue, "MARR", 56},
       {K::kRecordPassedOver, "FAM that no individual names", 57},
   };
+  // The children and families named without a record, at the line that named each first.
+  for (int line = 29; line <= 53; ++line) expected.emplace_back(K::kNamedNoRecord, "INDI", line);
+  for (int line = 19; line <= 26; ++line) expected.emplace_back(K::kNamedNoRecord, "FAM", line);
   EXPECT_EQ(seen, expected);
 }
 

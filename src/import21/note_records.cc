@@ -5,22 +5,21 @@
 
 #include "db/text.h"
 #include "import/gedcom_lines.h"
+#include "import21/cross_refs.h"
 
 namespace rw::paf21 {
 namespace {
 
 constexpr size_t kLongestLine = 1 << 20;
 
-// The identifier of a "0 @N12@ NOTE" line and where its text begins; no
-// identifier when the line starts no note record.
-std::string_view NoteIdentifier(std::string_view line, size_t& text_at) {
-  if (!line.starts_with("0 @")) return {};
-  size_t close = line.find('@', 3);
-  if (close == std::string_view::npos || close == 3) return {};
-  std::string_view rest = line.substr(close + 1);
-  if (!rest.starts_with(" NOTE") || (rest.size() > 5 && rest[5] != ' ')) return {};
-  text_at = std::min(line.size(), close + 7);
-  return TrimRight(line.substr(3, close - 3));
+bool IsNoteRecord(const RecordStart& record) {
+  return record.tag == "NOTE" || record.tag == "SNOTE";
+}
+
+// Where the text of a note record's first line begins: after its tag and one blank.
+size_t TextStart(std::string_view line, const RecordStart& record) {
+  return std::min(line.size(),
+                  static_cast<size_t>(record.tag.data() - line.data()) + record.tag.size() + 1);
 }
 
 bool IsReference(std::string_view text) {
@@ -37,52 +36,64 @@ void NoteRecords::Index(Conversion& c, const std::string& source, Decode decode)
   reader_.set_max_line(kLongestLine);
   if (!reader_.Open(source, error)) GedcomReadError(c, error);
   std::string line;
+  using K = ImportReport::Kind;
   for (int number = 1; reader_.ReadLine(line); ++number) {
-    if (!line.starts_with("0 @")) continue;
-    if (line.find("@ INDI") != std::string::npos) ++individuals_;
-    if (line.find("@ FAM") != std::string::npos) ++families_;
-    size_t text_at = 0;
-    std::string_view identifier = NoteIdentifier(line, text_at);
-    if (!identifier.empty() && starts_.find(identifier) == starts_.end()) {
-      starts_.emplace(std::string(identifier), Start{reader_.line_start(), number});
+    if (!line.starts_with("0")) continue;
+    RecordStart record = RecordStartOf(line);
+    if (record.tag == "INDI") ++individuals_;
+    if (record.tag == "FAM") ++families_;
+    if (!IsNoteRecord(record)) continue;
+    const std::string tag(record.tag);
+    if (!record.has_identifier) {
+      c.report.Add(K::kRecordPassedOver, tag + " without an identifier", number);
+    } else if (record.pointer.kind == PointerKind::kVoid) {
+      c.report.Add(K::kRecordPassedOver, tag + " @VOID@", number);
+    } else if (record.pointer.kind == PointerKind::kMalformed) {
+      c.report.Add(K::kRecordPassedOver, tag + " without a usable identifier", number);
+    } else if (starts_.find(record.pointer.identifier) != starts_.end()) {
+      c.report.Add(K::kRecordPassedOver, tag + " of an identifier used before", number);
+    } else {
+      starts_.emplace(std::string(record.pointer.identifier),
+                      Start{reader_.line_start(), number, false, tag == "SNOTE"});
     }
   }
   if (!reader_.error().empty()) GedcomReadError(c, reader_.error());
 }
 
-void NoteRecords::Copy(std::string_view identifier,
+bool NoteRecords::Copy(std::string_view identifier,
                        const std::function<void(const NoteText&)>& take) {
   auto found = starts_.find(TrimRight(identifier));
-  if (found == starts_.end()) return;
-  found->second.referenced = true;
+  if (found == starts_.end()) return false;
   std::string error, line;
   if (!reader_.Seek(found->second.offset, error) || !reader_.ReadLine(line)) {
     GedcomReadError(*c_, error.empty() ? reader_.error() : error);
   }
   if (decode_) decode_(line);
-  size_t text_at = 0;
-  NoteIdentifier(line, text_at);
-  std::string_view first = std::string_view(line).substr(text_at);
-  if (IsReference(first)) return;
+  std::string_view first = std::string_view(line).substr(TextStart(line, RecordStartOf(line)));
+  if (IsReference(first)) return true;
+  found->second.referenced = true;
   take(NoteText{first, true, false});
   while (reader_.ReadLine(line)) {
     if (decode_) decode_(line);
-    if (line.starts_with("0")) return;
+    if (line.starts_with("0")) return true;
     const bool cont = line.starts_with("1 CONT");
     const bool conc = line.starts_with("1 CONC");
     if (!cont && !conc) continue;
     take(NoteText{Columns(line, 8, static_cast<int>(line.size())), false, conc});
   }
   if (!reader_.error().empty()) GedcomReadError(*c_, reader_.error());
+  return true;
 }
 
 void NoteRecords::ReportUnreferenced(ImportReport& report) const {
-  std::vector<int> lines;
+  std::vector<std::pair<int, bool>> lines;  // line, shared
   for (const auto& [identifier, start] : starts_) {
-    if (!start.referenced) lines.push_back(start.line);
+    if (!start.referenced) lines.emplace_back(start.line, start.shared);
   }
   std::sort(lines.begin(), lines.end());
-  for (int line : lines) report.Add(ImportReport::Kind::kRecordPassedOver, "NOTE", line);
+  for (auto [line, shared] : lines) {
+    report.Add(ImportReport::Kind::kRecordPassedOver, shared ? "SNOTE" : "NOTE", line);
+  }
 }
 
 }  // namespace rw::paf21
