@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "db/text.h"
@@ -964,6 +966,214 @@ TEST(Import21, AHeaderAndTrailerAloneStillCheckTheOldMarriages) {
   EXPECT_EQ(run.Names(), (Records{Placeholder(1, "M", 1), Placeholder(2, "F", 1)}));
 }
 
+// --- Identifiers of any form, pointers to nothing, shared notes ---
+
+std::string Import21Fixture(std::string_view name) {
+  return ReadFile(std::string(RW_TEST_DATA "/import21/") + std::string(name));
+}
+
+// The stored name of person n, "-" for none.
+std::string StoredName(const Records& names, int n) {
+  if (n < 1 || static_cast<size_t>(n) > names.size()) return n == 0 ? "-" : "<no record>";
+  return std::string(TrimRight(test::FieldOf(names[static_cast<size_t>(n - 1)], NameRecord::name)));
+}
+
+// Every stored person as "name of husband + wife", by the names stored.
+std::vector<std::string> StoredPeople(const Paf21Run& run) {
+  Records names = run.Names(), marriages = run.Marriages();
+  std::vector<std::string> people;
+  for (const std::string& person : names) {
+    std::string text(TrimRight(test::FieldOf(person, NameRecord::name)));
+    int m = test::Num2Of(person, NameRecord::parents_marriage);
+    if (m >= 1 && static_cast<size_t>(m) <= marriages.size()) {
+      const std::string& parents = marriages[static_cast<size_t>(m - 1)];
+      text += " of " + StoredName(names, test::Num2Of(parents, MarriageRecord::husband)) + " + " +
+              StoredName(names, test::Num2Of(parents, MarriageRecord::wife));
+    } else if (m != 0) {
+      text += " of marriage " + std::to_string(m);
+    }
+    people.push_back(text);
+  }
+  return people;
+}
+
+// Every stored marriage as "husband + wife: child child", by the names stored.
+std::vector<std::string> StoredFamilies(const Paf21Run& run) {
+  Records names = run.Names();
+  std::vector<std::string> families;
+  for (const std::string& marriage : run.Marriages()) {
+    std::string text = StoredName(names, test::Num2Of(marriage, MarriageRecord::husband)) + " + " +
+                       StoredName(names, test::Num2Of(marriage, MarriageRecord::wife)) + ":";
+    for (int slot = 1; slot <= 24; ++slot) {
+      int child = test::Num2Of(marriage, MarriageRecord::children, slot);
+      if (child != 0) text += " " + StoredName(names, child);
+    }
+    families.push_back(text);
+  }
+  return families;
+}
+
+using ReportLine = std::tuple<ImportReport::Kind, std::string, int>;
+
+// The report's entries about records and references (not those about
+// fields and tags inside a record).
+std::vector<ReportLine> RecordReport(Paf21Run& run) {
+  using K = ImportReport::Kind;
+  std::vector<ReportLine> lines;
+  for (const ImportReport::Entry& e : run.conversion().report.entries()) {
+    if (e.kind == K::kRecordPassedOver || e.kind == K::kNoIdentifier ||
+        e.kind == K::kVoidPointer || e.kind == K::kNamedNoRecord || e.kind == K::kRecordReplaced) {
+      lines.emplace_back(e.kind, e.what, e.line);
+    }
+  }
+  return lines;
+}
+
+// Any text between the "@" signs is an identifier, and the tag says what
+// the record is; what cannot be an identifier is passed over and reported.
+TEST(Import21Identifiers, EveryFormNamesItsOwnRecord) {
+  using K = ImportReport::Kind;
+  const std::string seven(10000, '7'), eight(10000, '8');
+  struct Case {
+    const char* what;
+    std::string gedcom;
+    std::vector<std::string> people;
+    std::vector<std::string> families;
+    std::vector<ReportLine> report;
+  };
+  const Case cases[] = {
+      {"numbers, one character, any first letter",
+       Import21Fixture("identifiers.ged"),
+       {"Two Number", "One Number", "Under Score of Two Number + One Number",
+        "Letter Only of Eye One + Ex One", "Eye One", "Ex One",
+        "Eff Letter of Letter Only + Under Score"},
+       {"Two Number + One Number: Under Score", "Letter Only + Under Score: Eff Letter",
+        "Eye One + Ex One: Letter Only"},
+       {}},
+      {"a file whose only individual is @2@",
+       test::Gedcom({"0 HEAD", "0 @2@ INDI", "1 NAME Solo /Two/", "0 TRLR"}),
+       {"Solo Two"},
+       {},
+       {}},
+      {"10,000 characters, apart by the last",
+       test::Gedcom({"0 HEAD", "0 @" + seven + "@ INDI", "1 NAME Long /Seven/",
+                     "1 FAMS @" + eight + "@", "0 @" + seven.substr(1) + "6@ INDI",
+                     "1 NAME Long /Six/", "1 FAMS @" + eight + "@", "0 @" + eight + "@ FAM",
+                     "1 HUSB @" + seven + "@", "1 WIFE @" + seven.substr(1) + "6@", "0 TRLR"}),
+       {"Long Seven", "Long Six"},
+       {"Long Seven + Long Six:"},
+       {}},
+      {"no identifier, or none that can be read",
+       test::Gedcom({"0 HEAD", "0 @@@@@ INDI", "1 NAME Not /Stored/", "0 INDI",
+                     "1 NAME No /Identifier/", "0 @I1@ INDI", "1 NAME Only /One/", "1 FAMS @@@@@",
+                     "1 FAMC @I", "0 FAM", "1 HUSB @I1@", "0 TRLR"}),
+       {"Only One"},
+       {},
+       {{K::kRecordPassedOver, "INDI without a usable identifier", 2},
+        {K::kRecordPassedOver, "INDI without an identifier", 4},
+        {K::kNoIdentifier, "INDI FAMS", 8},
+        {K::kNoIdentifier, "INDI FAMC", 9},
+        {K::kRecordPassedOver, "FAM without an identifier", 10}}},
+      {"named but without a record, and a record twice",
+       test::Gedcom({"0 HEAD", "0 @I1@ INDI", "1 NAME First /Copy/", "1 FAMS @F1@", "1 FAMS @F7@",
+                     "1 SIBL", "2 @I8@", "0 @I1@ INDI", "1 NAME Second /Copy/", "1 FAMS @F1@",
+                     "0 @F1@ FAM", "1 HUSB @I1@", "1 WIFE @I9@", "0 @F1@ FAM", "1 HUSB @I1@",
+                     "0 TRLR"}),
+       {"Second Copy", "*Unknown"},
+       {"Second Copy + *Unknown:", "- + -:"},
+       {{K::kRecordReplaced, "INDI", 8},
+        {K::kRecordReplaced, "FAM", 14},
+        {K::kNamedNoRecord, "INDI", 7},
+        {K::kNamedNoRecord, "INDI", 13},
+        {K::kNamedNoRecord, "FAM", 5}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Paf21Run run;
+    ASSERT_FALSE(run.Import(k.gedcom));
+    EXPECT_EQ(StoredPeople(run), k.people);
+    EXPECT_EQ(StoredFamilies(run), k.families);
+    EXPECT_EQ(RecordReport(run), k.report);
+  }
+}
+
+// "@VOID@" names nothing wherever it stands: no family, parents, spouse,
+// child or note, no number, no record; it does not replace a real pointer
+// before it or hide one after it. Each one is in the report.
+TEST(Import21Identifiers, VoidPointsNowhereInEveryPosition) {
+  Paf21Run run;
+  ASSERT_FALSE(run.Import(Import21Fixture("void_pointers.ged")));
+  EXPECT_EQ(StoredPeople(run),
+            (std::vector<std::string>{"John Smith of *Unknown + *Unknown", "Jane Doe",
+                                      "Ann Smith of John Smith + Jane Doe", "*Unknown",
+                                      "*Unknown"}));
+  EXPECT_EQ(StoredFamilies(run), (std::vector<std::string>{"John Smith + Jane Doe: Ann Smith",
+                                                           "*Unknown + *Unknown: John Smith"}));
+  EXPECT_EQ(run.NameField(1, NameRecord::marriages, 1), EncodeNum2(1));
+  EXPECT_EQ(run.NameField(1, NameRecord::marriages, 2), "  ");
+  EXPECT_TRUE(run.Messages().empty());
+  using K = ImportReport::Kind;
+  EXPECT_EQ(RecordReport(run), (std::vector<ReportLine>{
+                                   {K::kVoidPointer, "INDI FAMC", 6},
+                                   {K::kVoidPointer, "INDI FAMS", 8},
+                                   {K::kVoidPointer, "INDI NOTE", 11},
+                                   {K::kVoidPointer, "INDI SNOTE", 12},
+                                   {K::kVoidPointer, "INDI SIBL", 14},
+                                   {K::kRecordPassedOver, "INDI @VOID@", 21},
+                                   {K::kVoidPointer, "FAM WIFE", 27},
+                                   {K::kVoidPointer, "FAM CHIL", 28},
+                                   {K::kVoidPointer, "FAM HUSB", 31},
+                                   {K::kVoidPointer, "FAM WIFE", 32},
+                                   {K::kRecordPassedOver, "FAM @VOID@", 34},
+                               }));
+  // The dialogue shows the forbidden record's line as it shows any record it cannot read.
+  EXPECT_NE(run.transcript().find(
+                "ERROR IN   0 INDI   LINE - the record is passed over\n0 @VOID@ INDI\n\n<PAUSE 2>"),
+            std::string::npos);
+}
+
+// The note lines stored for each person, in order.
+std::vector<std::vector<std::string>> StoredNotes(const Paf21Run& run) {
+  std::vector<std::vector<std::string>> notes(run.Names().size());
+  for (const std::string& message : run.Messages()) {
+    size_t owner = std::stoul(std::string(test::FieldOf(message, MessageRecord::owner)));
+    if (owner >= 1 && owner <= notes.size()) {
+      notes[owner - 1].emplace_back(TrimRight(test::FieldOf(message, MessageRecord::text)));
+    }
+  }
+  return notes;
+}
+
+// A GEDCOM 7 shared note is stored under each person that names it, as a
+// note record is; one named by no one, or holding only a pointer, is a
+// record passed over; one that names itself ends.
+TEST(Import21Identifiers, SharedNotesAreStoredAsNoteRecordsAre) {
+  using K = ImportReport::Kind;
+  const std::string shared = Import21Fixture("shared_notes.ged");
+  const std::vector<std::string> emigrated = {"The family emigrated",
+                                              "from Bergen in 1850. Or so they said."};
+  std::vector<std::string> with_own = emigrated;
+  with_own.emplace_back("Refers to itself");
+  Paf21Run run;
+  ASSERT_FALSE(run.Import(shared));
+  EXPECT_EQ(StoredNotes(run), (std::vector<std::vector<std::string>>{emigrated, with_own}));
+  EXPECT_EQ(RecordReport(run), (std::vector<ReportLine>{{K::kNamedNoRecord, "SNOTE", 11},
+                                                        {K::kRecordPassedOver, "SNOTE", 16},
+                                                        {K::kRecordPassedOver, "SNOTE", 17}}));
+  // The same file with NOTE records in place of SNOTE stores the same.
+  std::string as_notes = shared;
+  for (size_t at = as_notes.find("SNOTE"); at != std::string::npos;
+       at = as_notes.find("SNOTE", at)) {
+    as_notes.erase(at, 1);
+  }
+  Paf21Run notes;
+  ASSERT_FALSE(notes.Import(as_notes));
+  EXPECT_EQ(notes.Messages(), run.Messages());
+  EXPECT_EQ(RecordReport(notes), (std::vector<ReportLine>{{K::kNamedNoRecord, "NOTE", 11},
+                                                          {K::kRecordPassedOver, "NOTE", 16},
+                                                          {K::kRecordPassedOver, "NOTE", 17}}));
+}
+
 // --- Line ends and bytes, from the project's own small files ---
 
 std::string LinesFixture(std::string_view name) {
@@ -1099,6 +1309,62 @@ TEST(Import21Samples, EveryRealFileImportsIntoAnEmptyDatabase) {
       }
     }
   }
+}
+
+// The test files published with GEDCOM 7: every individual record with an
+// identifier becomes a person, every family record a marriage (none for
+// "@VOID@"), and in maximal70.ged the first person's "1 FAMC @VOID@" lines
+// leave the parents of its later "1 FAMC @F2@", a family of that one child.
+TEST(Import21Samples, EveryGedcom7TestFileKeepsItsPeopleAndFamilies) {
+  RW_SAMPLES_OR_SKIP(samples);
+  const std::string folder = samples + "/gedcom7";
+  if (!std::filesystem::is_directory(folder)) {
+    GTEST_SKIP() << "no GEDCOM 7 test files: the folder " << folder << " is missing";
+  }
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() == ".ged") files.push_back(entry.path().string());
+  }
+  std::sort(files.begin(), files.end());
+  ASSERT_FALSE(files.empty());
+  bool maximal_seen = false;
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    // Records counted straight from the file: "0 @X@ INDI" and "0 @X@ FAM", X not VOID.
+    size_t individuals = 0, families = 0;
+    {
+      TextReader in;
+      std::string error, line;
+      ASSERT_TRUE(in.Open(file, error)) << error;
+      while (in.ReadLine(line)) {
+        if (!line.starts_with("0 @") || line.starts_with("0 @VOID@")) continue;
+        size_t close = line.find('@', 3);
+        if (close == std::string::npos || close == 3) continue;
+        std::string_view tag = std::string_view(line).substr(close + 1);
+        individuals += tag == " INDI" || tag.starts_with(" INDI ");
+        families += tag == " FAM" || tag.starts_with(" FAM ");
+      }
+    }
+    Paf21Run run;
+    std::optional<ProgramEnd> end = run.ImportFile(file);
+    ASSERT_FALSE(end) << end->message;
+    Records names = run.Names();
+    size_t placeholders = 0;
+    for (const std::string& r : names) placeholders += r.compare(5, 8, "*Unknown") == 0;
+    EXPECT_EQ(names.size() - placeholders, individuals);
+    EXPECT_EQ(run.Marriages().size(), families);
+    if (!file.ends_with("/maximal70.ged")) continue;
+    maximal_seen = true;
+    ASSERT_FALSE(names.empty());
+    int parents = test::Num2Of(names[0], NameRecord::parents_marriage);
+    ASSERT_GE(parents, 1);
+    EXPECT_EQ(run.MarriageField(parents, MarriageRecord::children, 1), EncodeNum2(1));
+    EXPECT_EQ(run.MarriageField(parents, MarriageRecord::children, 2), "  ");
+    EXPECT_EQ(StoredName(names, test::Num2Of(run.Marriages()[static_cast<size_t>(parents - 1)],
+                                             MarriageRecord::husband)),
+              "*Unknown");
+  }
+  EXPECT_TRUE(maximal_seen) << "maximal70.ged is not in " << folder;
 }
 
 // --- The real program ---
