@@ -217,8 +217,8 @@ TEST(CommandLine, ImportReportsWhatItCannotRead) {
   TempDir dir;
   fs::create_directories(dir / "db");
   WriteFile(dir / "IN.GED",
-            test::Gedcom({"0 HEAD", "0 @2@ INDI", "1 NAME Ann /Early/", "1 FAMS @@", "1 FAMC @VOID@",
-                          "0 @@ INDI", "1 NAME Not /Read/", "0 TRLR"}));
+            test::Gedcom({"0 HEAD", "0 @2@ INDI", "1 NAME Ann /Early/", "1 FAMS @@",
+                          "1 FAMC @VOID@", "0 @@ INDI", "1 NAME Not /Read/", "0 TRLR"}));
   test::RunResult run = RunBinary(
       {RW_BINARY, "import", "--db", dir / "db", "--report", dir / "report.txt", dir / "IN.GED"}, "",
       dir.path(), /*with_stderr=*/false);

@@ -1021,8 +1021,8 @@ std::vector<ReportLine> RecordReport(Paf21Run& run) {
   using K = ImportReport::Kind;
   std::vector<ReportLine> lines;
   for (const ImportReport::Entry& e : run.conversion().report.entries()) {
-    if (e.kind == K::kRecordPassedOver || e.kind == K::kNoIdentifier ||
-        e.kind == K::kVoidPointer || e.kind == K::kNamedNoRecord || e.kind == K::kRecordReplaced) {
+    if (e.kind == K::kRecordPassedOver || e.kind == K::kNoIdentifier || e.kind == K::kVoidPointer ||
+        e.kind == K::kNamedNoRecord || e.kind == K::kRecordReplaced) {
       lines.emplace_back(e.kind, e.what, e.line);
     }
   }
@@ -1103,10 +1103,9 @@ TEST(Import21Identifiers, EveryFormNamesItsOwnRecord) {
 TEST(Import21Identifiers, VoidPointsNowhereInEveryPosition) {
   Paf21Run run;
   ASSERT_FALSE(run.Import(Import21Fixture("void_pointers.ged")));
-  EXPECT_EQ(StoredPeople(run),
-            (std::vector<std::string>{"John Smith of *Unknown + *Unknown", "Jane Doe",
-                                      "Ann Smith of John Smith + Jane Doe", "*Unknown",
-                                      "*Unknown"}));
+  EXPECT_EQ(StoredPeople(run), (std::vector<std::string>{
+                                   "John Smith of *Unknown + *Unknown", "Jane Doe",
+                                   "Ann Smith of John Smith + Jane Doe", "*Unknown", "*Unknown"}));
   EXPECT_EQ(StoredFamilies(run), (std::vector<std::string>{"John Smith + Jane Doe: Ann Smith",
                                                            "*Unknown + *Unknown: John Smith"}));
   EXPECT_EQ(run.NameField(1, NameRecord::marriages, 1), EncodeNum2(1));

@@ -40,8 +40,9 @@ void NoteRecords::Index(Conversion& c, const std::string& source, Decode decode)
   for (int number = 1; reader_.ReadLine(line); ++number) {
     if (!line.starts_with("0")) continue;
     RecordStart record = RecordStartOf(line);
-    if (record.tag == "INDI") ++individuals_;
-    if (record.tag == "FAM") ++families_;
+    const bool named = record.pointer.kind == PointerKind::kIdentifier;
+    if (named && record.tag == "INDI") ++individuals_;
+    if (named && record.tag == "FAM") ++families_;
     if (!IsNoteRecord(record)) continue;
     const std::string tag(record.tag);
     if (!record.has_identifier) {

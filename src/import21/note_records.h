@@ -43,7 +43,7 @@ class NoteRecords {
   // counts as named by no one, so that the report lists it.
   bool Copy(std::string_view identifier, const std::function<void(const NoteText&)>& take);
 
-  // The individual and family records the scan found.
+  // The individual and family records with a usable identifier the scan found.
   int individuals() const { return individuals_; }
   int families() const { return families_; }
 
