@@ -1022,7 +1022,7 @@ std::vector<ReportLine> RecordReport(Paf21Run& run) {
   std::vector<ReportLine> lines;
   for (const ImportReport::Entry& e : run.conversion().report.entries()) {
     if (e.kind == K::kRecordPassedOver || e.kind == K::kNoIdentifier || e.kind == K::kVoidPointer ||
-        e.kind == K::kNamedNoRecord || e.kind == K::kRecordReplaced) {
+        e.kind == K::kNamedNoRecord || e.kind == K::kRecordReplaced || e.kind == K::kNoLevel) {
       lines.emplace_back(e.kind, e.what, e.line);
     }
   }
@@ -1074,6 +1074,18 @@ TEST(Import21Identifiers, EveryFormNamesItsOwnRecord) {
         {K::kNoIdentifier, "INDI FAMS", 8},
         {K::kNoIdentifier, "INDI FAMC", 9},
         {K::kRecordPassedOver, "FAM without an identifier", 10}}},
+      {"lines without a level number, records after the trailer",
+       test::Gedcom({"\xEF\xBB\xBF"
+                     "0 HEAD",
+                     "garbage", "0 @I1@ INDI", "1 NOTE first part", "second part", "  1 SEX M", "",
+                     "0 TRLR", "0 @I2@ INDI", "1 NAME After /Trailer/", "0 @N1@ NOTE x"}),
+       {"-----"},
+       {},
+       {{K::kNoLevel, "HEAD", 2},
+        {K::kNoLevel, "INDI", 5},
+        {K::kNoLevel, "INDI", 6},
+        {K::kRecordPassedOver, "INDI after 0 TRLR", 9},
+        {K::kRecordPassedOver, "NOTE", 11}}},
       {"named but without a record, and a record twice",
        test::Gedcom({"0 HEAD", "0 @I1@ INDI", "1 NAME First /Copy/", "1 FAMS @F1@", "1 FAMS @F7@",
                      "1 SIBL", "2 @I8@", "0 @I1@ INDI", "1 NAME Second /Copy/", "1 FAMS @F1@",

@@ -5,6 +5,7 @@
 
 #include "db/text.h"
 #include "import/gedcom_lines.h"
+#include "import/import_steps.h"
 #include "import21/cross_refs.h"
 
 namespace rw::paf21 {
@@ -22,6 +23,16 @@ size_t TextStart(std::string_view line, const RecordStart& record) {
                   static_cast<size_t>(record.tag.data() - line.data()) + record.tag.size() + 1);
 }
 
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// Whether a line begins as a GEDCOM line does: a level number, then a blank
+// or the end of the line.
+bool BeginsWithLevel(std::string_view line) {
+  size_t digits = 0;
+  while (digits < line.size() && IsDigit(line[digits])) ++digits;
+  return digits > 0 && (digits == line.size() || line[digits] == ' ');
+}
+
 bool IsReference(std::string_view text) {
   text = Trim(text);
   return text.size() > 2 && text.front() == '@' && text.back() == '@';
@@ -37,9 +48,23 @@ void NoteRecords::Index(Conversion& c, const std::string& source, Decode decode)
   if (!reader_.Open(source, error)) GedcomReadError(c, error);
   std::string line;
   using K = ImportReport::Kind;
+  std::string record_tag = "(none)";  // of the record the line stands in
+  bool past_trailer = false;
   for (int number = 1; reader_.ReadLine(line); ++number) {
-    if (!line.starts_with("0")) continue;
-    RecordStart record = RecordStartOf(line);
+    std::string_view text = line;
+    if (number == 1 && text.starts_with(kUtf8Mark)) text.remove_prefix(kUtf8Mark.size());
+    if (!BeginsWithLevel(text)) {
+      if (!IsBlankText(text)) c.report.Add(K::kNoLevel, record_tag, number);
+      continue;
+    }
+    if (!text.starts_with("0")) continue;
+    RecordStart record = RecordStartOf(text);
+    record_tag = record.tag.empty() ? RecordTypeOf(text) : record.tag;
+    if (past_trailer && !IsNoteRecord(record)) {
+      c.report.Add(K::kRecordPassedOver, record_tag + " after 0 TRLR", number);
+      continue;
+    }
+    past_trailer = past_trailer || text.starts_with("0 TRLR");
     const bool named = record.pointer.kind == PointerKind::kIdentifier;
     if (named && record.tag == "INDI") ++individuals_;
     if (named && record.tag == "FAM") ++families_;

@@ -34,7 +34,10 @@ class NoteRecords {
   // its place) once for the note records; a read error ends the program with
   // a report. decode turns each line into the database's text. A note record
   // that no reference can name (no usable identifier, or one an earlier
-  // note record has) goes into the report as a record passed over.
+  // note record has) goes into the report as a record passed over, as does
+  // every other record after "0 TRLR", which the passes do not read; so
+  // does every line that does not begin with a level number, which no pass
+  // can read.
   void Index(Conversion& c, const std::string& source, Decode decode);
 
   // Hands over the lines of the note record with this identifier (the text

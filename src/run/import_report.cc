@@ -21,6 +21,7 @@ constexpr KindWords kKindWords[] = {
     {ImportReport::Kind::kVoidPointer, "pointer to nothing (@VOID@) passed over"},
     {ImportReport::Kind::kNamedNoRecord, "named but has no record in the file"},
     {ImportReport::Kind::kRecordReplaced, "record replaces an earlier one of its identifier"},
+    {ImportReport::Kind::kNoLevel, "line without a level number passed over, in a record of"},
 };
 
 }  // namespace

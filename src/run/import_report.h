@@ -27,6 +27,7 @@ class ImportReport {
     kVoidPointer,       // a pointer to nothing, "@VOID@": "INDI FAMC", "FAM CHIL", ...
     kNamedNoRecord,     // named by a reference but without a record: "INDI", "FAM", "NOTE"
     kRecordReplaced,    // a record whose identifier an earlier one had: "INDI", "FAM"
+    kNoLevel,           // a line that does not begin with a level number, by its record: "INDI"
   };
   struct Entry {
     Kind kind;
