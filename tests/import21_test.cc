@@ -1183,6 +1183,18 @@ TEST(Import21Identifiers, SharedNotesAreStoredAsNoteRecordsAre) {
   EXPECT_EQ(RecordReport(notes), (std::vector<ReportLine>{{K::kNamedNoRecord, "NOTE", 11},
                                                           {K::kRecordPassedOver, "NOTE", 16},
                                                           {K::kRecordPassedOver, "NOTE", 17}}));
+  // Note records no reference can name; the first of two with one identifier is the one named.
+  Paf21Run unnamed;
+  ASSERT_FALSE(unnamed.Import(test::Gedcom(
+      {"0 HEAD", "0 @VOID@ SNOTE Void", "0 SNOTE Without", "0 @@ NOTE Unreadable",
+       "0 @N1@ SNOTE First", "0 @N1@ NOTE Second", "0 @I1@ INDI", "1 NOTE @N1@", "0 TRLR"})));
+  EXPECT_EQ(StoredNotes(unnamed), (std::vector<std::vector<std::string>>{{"First"}}));
+  EXPECT_EQ(
+      RecordReport(unnamed),
+      (std::vector<ReportLine>{{K::kRecordPassedOver, "SNOTE @VOID@", 2},
+                               {K::kRecordPassedOver, "SNOTE without an identifier", 3},
+                               {K::kRecordPassedOver, "NOTE without a usable identifier", 4},
+                               {K::kRecordPassedOver, "NOTE of an identifier used before", 6}}));
 }
 
 // --- Line ends and bytes, from the project's own small files ---
