@@ -59,9 +59,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(rw::paf20::ConvertName("1 NAME " + std::string(value)).size() <= 40);
 
   std::string line(value);
-  if (std::optional<std::string> key = rw::paf21::IdentifierKey(line, rw::FirstAtSign(line) + 2)) {
-    Check(key->size() == 8);
+  // An identifier is text between two "@" signs: never empty, never holding one.
+  rw::paf21::Pointer pointer = rw::paf21::PointerOf(line);
+  if (pointer.kind == rw::paf21::PointerKind::kIdentifier) {
+    Check(!pointer.identifier.empty() && pointer.identifier.find('@') == std::string_view::npos);
+    Check(rw::paf21::ScreenKey(pointer.identifier).size() == 8);
   }
+  rw::paf21::RecordStart record = rw::paf21::RecordStartOf(line);
+  Check(record.tag.find(' ') == std::string_view::npos);
+  Check(record.has_identifier || record.pointer.kind == rw::paf21::PointerKind::kMalformed);
   (void)rw::paf20::ReferenceNumber(line, rw::FirstAtSign(line));
 
   std::string note = rw::ShortenedNoteText("1 NOTE " + std::string(value));

@@ -33,6 +33,12 @@ seed() {  # seed TARGET: fills $work/TARGET/seeds
         for f in sample.ged TGC551.ged TGC55CLF.ged; do
           [ -f "$root/../shared/gedcom-samples/$f" ] && { printf '\1'; cat "$root/../shared/gedcom-samples/$f"; } > "$dir/$f"
         done
+        # The GEDCOM 7 test files: identifiers of any form, @VOID@, shared notes.
+        for f in "$root"/../shared/gedcom-samples/gedcom7/*.ged; do
+          [ -f "$f" ] && { printf '\0'; cat "$f"; } > "$dir/gedcom7_$(basename "$f")"
+        done
+        long=$(printf '7%.0s' $(seq 1 10000))
+        printf '\0%s' $'0 HEAD\r\n0 @@@@@ INDI\r\n0 INDI\r\n0 @'"$long"$'@ INDI\r\n1 FAMS @@@@@\r\n1 FAMC @VOID@\r\n1 FAMS @2@\r\n1 SNOTE @N1@\r\n0 @2@ FAM\r\n1 HUSB @'"$long"$'@\r\n1 CHIL @VOID@\r\n0 @N1@ SNOTE @N1@\r\n0 @VOID@ INDI\r\n0 TRLR\r\n' > "$dir/identifiers21"
       fi
       printf '\0%s' $'0 HEAD\r\n0 @I1@ INDI\r\n1 NAME John /Smith/\r\n1 FAMS @F1@\r\n0 @F1@ FAM\r\n1 HUSB @I1@\r\n0 TRLR\r\n' > "$dir/tiny21"
       printf '\0%s' $'0 HEAD\r\n1 CHAR UTF-8\r\n0 @I102233434568@ INDI\r\n1 NAME\r\n2 GIVN Jos\xc3\xa9\r\n1 BIRT\r\n2 TYPE x\r\n2 DATE BET 1900 AND 1910\r\n1 NOTE @N1@\r\n1 NOTE a\r\n2 CONC b\r\n0 @N1@ NOTE n\r\n1 CONT m\r\n0 TRLR\r\n' > "$dir/modern21"

@@ -217,6 +217,29 @@ TEST(CommandLine, ImportTellsWhatItDidNotCarry) {
             "line 6: tag passed over: INDI RESI\n");
 }
 
+// Every record and line the import cannot read is in the report, the lines
+// the dialogue shows as "ERROR IN ..." too; "@2@" is an identifier.
+TEST(CommandLine, ImportReportsWhatItCannotRead) {
+  TempDir dir;
+  fs::create_directories(dir / "db");
+  WriteFile(dir / "IN.GED",
+            test::Gedcom({"0 HEAD", "0 @2@ INDI", "1 NAME Ann /Early/", "1 FAMS @@",
+                          "1 FAMC @VOID@", "0 @@ INDI", "1 NAME Not /Read/", "0 TRLR"}));
+  test::RunResult run = RunBinary(
+      {RW_BINARY, "import", "--db", dir / "db", "--report", dir / "report.txt", dir / "IN.GED"}, "",
+      dir.path(), /*with_stderr=*/false);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("people               1 added (record 1)"), std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("     1  line passed over, its identifier cannot be read: INDI FAMS"),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(ReadFile(dir / "report.txt"),
+            "line 4: line passed over, its identifier cannot be read: INDI FAMS\n"
+            "line 5: pointer to nothing (@VOID@) passed over: INDI FAMC\n"
+            "line 6: record passed over: INDI without a usable identifier\n");
+}
+
 // A PAF 2.0 file tells what it did not carry as well, by its own lines.
 TEST(CommandLine, APaf20ImportReportsTooIntoTheReportFile) {
   TempDir dir;
@@ -504,8 +527,10 @@ TEST_F(OutputNames, TheReportIsRefusedWhereItWouldHarm) {
       ErrorsOf({"import", "--db", "db", "--report", "old.txt", "--force", "IN.GED"}, dir_.path());
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output, "");
-  // Hartley's title and occupation meet in one field: the report's one entry.
-  EXPECT_EQ(ReadFile(dir_ / "old.txt"), "line 10: replaced by a later line: TITL\n");
+  // Hartley's title and occupation meet in one field, and a child's record is missing.
+  EXPECT_EQ(ReadFile(dir_ / "old.txt"),
+            "line 10: replaced by a later line: TITL\n"
+            "line 116: named but has no record in the file: INDI\n");
   for (const auto& [name, bytes] : test::Snapshot(dir_.path())) {
     EXPECT_FALSE(name.ends_with(".TMP")) << name;
   }

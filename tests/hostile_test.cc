@@ -106,6 +106,10 @@ TEST_F(Hostile, BadGedcomFilesEndCleanlyAndKeepTheDatabase) {
                                         "@ INDI\r\n1 FAMS @F" + std::string(200, '8') +
                                         "@\r\n0 @F" + std::string(200, '8') + "@ FAM\r\n1 HUSB @I" +
                                         std::string(200, '7') + "@\r\n0 TRLR\r\n"},
+      {"10,000-character identifiers, @@@@@, @VOID@ records, a shared note naming itself",
+       "0 HEAD\r\n0 @I" + std::string(10000, '7') + "@ INDI\r\n1 FAMS @@@@@\r\n1 FAMC @VOID@\r\n" +
+           "1 FAMS @" + std::string(10000, '@') + "\r\n1 SNOTE @N1@\r\n0 @@@@@ INDI\r\n" +
+           "0 @VOID@ INDI\r\n1 FAMS @F1@\r\n0 @N1@ SNOTE @N1@\r\n1 SNOTE @N1@\r\n0 TRLR\r\n"},
       {"references above every limit",
        "0 HEAD\r\n0 @99999@INDI\r\n1 FAMI\r\n2 @99999@\r\n0 @I99999999@ INDI\r\n"
        "1 FAMS @F99999999@\r\n0 EOF\r\n"},

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "db/text.h"
@@ -106,44 +108,107 @@ std::string Padded(std::string_view text, size_t width) { return PadTo(text, wid
 
 // --- Keys and tables ---
 
-TEST(GetnumKey, TakesTheCharactersAfterTheLetterUpToTheClosingAt) {
+// An identifier is the whole text between its "@" signs, any first
+// character included; the screen shows its key, the text after the first
+// character, cut or padded to 8.
+TEST(CrossRefPointer, TheWholeTextBetweenTheAtSignsAndItsScreenKey) {
+  using paf21::PointerKind;
   struct Case {
     const char* line;
-    std::optional<std::string> key;
+    PointerKind kind;
+    const char* identifier;
+    const char* key;
   };
   const Case cases[] = {
-      {"0 @I12@ INDI", "12      "},         {"0 @X12@ INDI", "12      "},
-      {"1 HUSB @IJONES12345@", "JONES123"}, {"1 HUSB @IJONES123@", "JONES123"},
-      {"1 CHIL @Ia1@", "a1      "},         {"1 CHIL @IA1@", "A1      "},
-      {"1 FAMS @F 7@", " 7      "},         {"1 FAMS @F12", std::nullopt},  // no closing "@"
-      {"1 FAMS @F@", std::nullopt},  // nothing between the letter and "@"
-      {"1 FAMS @", std::nullopt},    // the line ends at the "@"
-      {"1 FAMS F12", std::nullopt},  // no "@" at all
+      {"0 @I12@ INDI", PointerKind::kIdentifier, "I12", "12      "},
+      {"0 @X12@ INDI", PointerKind::kIdentifier, "X12", "12      "},
+      {"1 HUSB @IJONES12345@", PointerKind::kIdentifier, "IJONES12345", "JONES123"},
+      {"1 CHIL @Ia1@", PointerKind::kIdentifier, "Ia1", "a1      "},
+      {"1 FAMS @F 7@", PointerKind::kIdentifier, "F 7", " 7      "},
+      {"1 FAMS @F7 @", PointerKind::kIdentifier, "F7", "7       "},  // trailing blanks do not count
+      {"1 FAMS @2@", PointerKind::kIdentifier, "2", "        "},
+      {"1 FAMS @_@", PointerKind::kIdentifier, "_", "        "},
+      {"1 FAMS @F@", PointerKind::kIdentifier, "F", "        "},
+      {"2 @I12@", PointerKind::kIdentifier, "I12", "12      "},  // the line after "1 SIBL"
+      {"1 FAMC @VOID@", PointerKind::kVoid, "", ""},
+      {"1 FAMS @F12", PointerKind::kMalformed, "", ""},  // no closing "@"
+      {"1 FAMS @@", PointerKind::kMalformed, "", ""},    // nothing between
+      {"1 FAMS @@@@@", PointerKind::kMalformed, "", ""},
+      {"1 FAMS @ @", PointerKind::kMalformed, "", ""},
+      {"1 FAMS @", PointerKind::kMalformed, "", ""},
+      {"1 FAMS F12", PointerKind::kMalformed, "", ""},  // no "@" at all
   };
   for (const Case& k : cases) {
-    std::string_view line = k.line;
-    EXPECT_EQ(paf21::IdentifierKey(line, FirstAtSign(line) + 2), k.key) << k.line;
+    SCOPED_TRACE(k.line);
+    paf21::Pointer pointer = paf21::PointerOf(k.line);
+    EXPECT_EQ(pointer.kind, k.kind);
+    if (k.kind != PointerKind::kIdentifier) continue;
+    EXPECT_EQ(pointer.identifier, k.identifier);
+    EXPECT_EQ(paf21::ScreenKey(pointer.identifier), k.key);
+  }
+}
+
+// A record's kind is its tag, never its identifier's first letter.
+TEST(CrossRefPointer, ARecordLineGivesItsTagAndIdentifier) {
+  using paf21::PointerKind;
+  struct Case {
+    const char* line;
+    const char* tag;
+    bool has_identifier;
+    PointerKind kind;
+    const char* identifier;
+  };
+  const Case cases[] = {
+      {"0 @I1@ INDI", "INDI", true, PointerKind::kIdentifier, "I1"},
+      {"0 @F1@ INDI", "INDI", true, PointerKind::kIdentifier, "F1"},
+      {"0 @2@ FAM", "FAM", true, PointerKind::kIdentifier, "2"},
+      {"0 @N1@ SNOTE Shared", "SNOTE", true, PointerKind::kIdentifier, "N1"},
+      {"0 @N1@ NOTE says @ INDI", "NOTE", true, PointerKind::kIdentifier, "N1"},
+      {"0 INDI", "INDI", false, PointerKind::kMalformed, ""},
+      {"0 HEAD", "HEAD", false, PointerKind::kMalformed, ""},
+      {"0 @VOID@ INDI", "INDI", true, PointerKind::kVoid, ""},
+      {"0 @@ INDI", "INDI", true, PointerKind::kMalformed, ""},
+      {"0 @@@@@ INDI", "INDI", true, PointerKind::kMalformed, ""},
+      {"0 @I1 INDI", "INDI", true, PointerKind::kMalformed, ""},
+      {"0 @1@INDI", "", true, PointerKind::kIdentifier, "1"},  // no blank before the tag
+      {"0", "", false, PointerKind::kMalformed, ""},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.line);
+    paf21::RecordStart record = paf21::RecordStartOf(k.line);
+    EXPECT_EQ(record.tag, k.tag);
+    EXPECT_EQ(record.has_identifier, k.has_identifier);
+    EXPECT_EQ(record.pointer.kind, k.kind);
+    EXPECT_EQ(record.pointer.identifier, k.identifier);
   }
 }
 
 TEST(GetnumTable, EntriesFollowFirstAppearanceAndTheTwoTablesAreApart) {
   ScriptedConsole console;
   paf21::CrossRefs refs(console);
-  auto person = [&](std::string_view line) {
-    return paf21::LookUpIndividual(refs, line, FirstAtSign(line) + 2);
+  int line = 0;
+  auto person = [&](std::string_view identifier) {
+    return paf21::LookUpIndividual(refs, identifier, ++line);
   };
-  auto family = [&](std::string_view line) {
-    return paf21::LookUpFamily(refs, line, FirstAtSign(line) + 2);
+  auto family = [&](std::string_view identifier) {
+    return paf21::LookUpFamily(refs, identifier, ++line);
   };
-  EXPECT_EQ(person("0 @I12@ INDI").entry, 1);
-  EXPECT_EQ(person("0 @I7@ INDI").entry, 2);
-  EXPECT_EQ(person("1 HUSB @I12@").entry, 1);
-  EXPECT_EQ(person("2 @X12@").entry, 1);  // a line after "1 SIBL"
-  EXPECT_EQ(family("1 FAMS @F5@").entry, 1);
-  EXPECT_EQ(person("1 HUSB @I5@").entry, 3);
-  EXPECT_EQ(family("1 FAMC @F5").entry, 0);
+  EXPECT_EQ(person("I12").entry, 1);
+  EXPECT_EQ(person("I7").entry, 2);
+  EXPECT_EQ(person("I12").entry, 1);
+  EXPECT_EQ(person("X12").entry, 3);  // another first letter, another person
+  EXPECT_EQ(family("F5").entry, 1);
+  EXPECT_EQ(person("I5").entry, 4);
+  EXPECT_EQ(person(std::string(10000, '9')).entry, 5);
+  EXPECT_EQ(person(std::string(9999, '9') + "8").entry, 6);
+  EXPECT_EQ(person(std::string(10000, '9')).entry, 5);
   EXPECT_EQ(refs.families.size(), 1);
-  EXPECT_EQ(person("0 @I12@ INDI").key, "12      ");
+  EXPECT_EQ(refs.individuals.size(), 6);
+  EXPECT_EQ(refs.individuals.first_line(1), 1);
+  EXPECT_EQ(refs.individuals.first_line(3), 4);
+  EXPECT_EQ(refs.families.first_line(1), 5);
+  EXPECT_EQ(person("I12").key, "12      ");
+  EXPECT_EQ(person(std::string(10000, '9')).key, "99999999");
 }
 
 TEST(GetnumTable, AFullTableEndsTheProgramAtTheFirstKeyThatDoesNotFit) {
@@ -152,9 +217,9 @@ TEST(GetnumTable, AFullTableEndsTheProgramAtTheFirstKeyThatDoesNotFit) {
     paf21::CrossRefs refs(console);
     int capacity = individuals ? paf21::kMaxIndividualKeys : paf21::kMaxFamilyKeys;
     auto look = [&](int i) {
-      std::string line = "1 XXXX @K" + std::to_string(i) + "@";
-      return individuals ? paf21::LookUpIndividual(refs, line, 9)
-                         : paf21::LookUpFamily(refs, line, 9);
+      std::string identifier = "K" + std::to_string(i);
+      return individuals ? paf21::LookUpIndividual(refs, identifier, i)
+                         : paf21::LookUpFamily(refs, identifier, i);
     };
     for (int i = 1; i <= capacity; ++i) ASSERT_EQ(look(i).entry, i);
     EXPECT_EQ(look(capacity).entry, capacity);  // a known key still fits
@@ -818,11 +883,13 @@ TEST(Import21, SameRecordsTwiceKeepTheirNumbersAndTheSecondCopyWins) {
   EXPECT_EQ(run.MarriageField(1, MarriageRecord::wife), EncodeNum2(2));
 }
 
-TEST(Import21, MalformedReferencesAreShownAndSkipped) {
+// Each line whose identifier cannot be read is shown on the screen and is
+// an entry of the report, at its line.
+TEST(Import21, MalformedReferencesAreShownReportedAndSkipped) {
   Paf21Run run;
   ASSERT_FALSE(run.Import(
-      test::Gedcom({"0 @I@ INDI", "1 NAME Not /Imported/", "1 FAMS @F1@", "0 @I1@ INDI", "1 FAMS",
-                    "1 FAMS @F2", "1 FAMC @F@", "1 FAMS @F3@", "0 @F3@ FAM", "1 HUSB @I1",
+      test::Gedcom({"0 @@ INDI", "1 NAME Not /Imported/", "1 FAMS @F1@", "0 @I1@ INDI", "1 FAMS",
+                    "1 FAMS @F2", "1 FAMC @@@@@", "1 FAMS @F3@", "0 @F3@ FAM", "1 HUSB @I1",
                     "1 WIFE @I1@", "1 CHIL", "1 CHIL @I1@", "0 @ FAM", "0 TRLR"})));
   ASSERT_EQ(run.Names().size(), 2u);  // person 1 and the placeholder husband
   EXPECT_EQ(run.NameField(1, NameRecord::name), Padded("-----", 40));  // no name line
@@ -833,17 +900,46 @@ TEST(Import21, MalformedReferencesAreShownAndSkipped) {
   Records marriages = {
       Record::Marriage(1).Num2(M::husband, 2).Num2(M::wife, 1).Num2(M::children, 1)};
   EXPECT_EQ(run.Marriages(), marriages);
-  const std::string& shown = run.transcript();
-  for (const char* error :
-       {"ERROR IN   0 INDI   LINE - the record is passed over\n0 @I@ INDI\n\n<PAUSE 2>",
-        "ERROR IN   1 FAMS    LINE\n1 FAMS\n\n<PAUSE 2>",
-        "ERROR IN   1 FAMS    LINE\n1 FAMS @F2\n\n<PAUSE 2>",
-        "ERROR IN   1 FAMC   LINE\n1 FAMC @F@\n\n<PAUSE 2>",
-        "ERROR IN   1 HUSB   LINE\n1 HUSB @I1\n\n<PAUSE 2>",
-        "ERROR IN   1 CHIL   LINE\n1 CHIL\n\n<PAUSE 2>",
-        "ERROR IN   0 FAM   LINE - the record is passed over\n0 @ FAM\n\n<PAUSE 2>"}) {
-    EXPECT_NE(shown.find(error), std::string::npos) << error;
+  using K = ImportReport::Kind;
+  struct Shown {
+    const char* screen;
+    K kind;
+    const char* what;
+    int line;
+  };
+  const Shown errors[] = {
+      {"ERROR IN   0 INDI   LINE - the record is passed over\n0 @@ INDI\n\n<PAUSE 2>",
+       K::kRecordPassedOver, "INDI without a usable identifier", 1},
+      {"ERROR IN   1 FAMS    LINE\n1 FAMS\n\n<PAUSE 2>", K::kNoIdentifier, "INDI FAMS", 5},
+      {"ERROR IN   1 FAMS    LINE\n1 FAMS @F2\n\n<PAUSE 2>", K::kNoIdentifier, "INDI FAMS", 6},
+      {"ERROR IN   1 FAMC   LINE\n1 FAMC @@@@@\n\n<PAUSE 2>", K::kNoIdentifier, "INDI FAMC", 7},
+      {"ERROR IN   1 HUSB   LINE\n1 HUSB @I1\n\n<PAUSE 2>", K::kNoIdentifier, "FAM HUSB", 10},
+      {"ERROR IN   1 CHIL   LINE\n1 CHIL\n\n<PAUSE 2>", K::kNoIdentifier, "FAM CHIL", 12},
+      {"ERROR IN   0 FAM   LINE - the record is passed over\n0 @ FAM\n\n<PAUSE 2>",
+       K::kRecordPassedOver, "FAM without a usable identifier", 14},
+  };
+  std::vector<std::tuple<K, std::string, int>> expected, seen;
+  for (const Shown& e : errors) {
+    EXPECT_NE(run.transcript().find(e.screen), std::string::npos) << e.screen;
+    expected.emplace_back(e.kind, e.what, e.line);
   }
+  for (const ImportReport::Entry& e : run.conversion().report.entries()) {
+    seen.emplace_back(e.kind, e.what, e.line);
+  }
+  EXPECT_EQ(seen, expected);
+}
+
+// "@@" stands for "@" in text; a value that holds one is text, so it links
+// nothing, and the screen shows the line as the file writes it.
+TEST(Import21, AnEscapedAtSignIsNoPointer) {
+  Paf21Run run;
+  ASSERT_FALSE(run.Import(test::Gedcom(
+      {"0 @I1@ INDI", "1 NAME A /B/", "1 FAMS @@F1@", "1 FAMC @@F1@", "0 @F1@ FAM", "0 TRLR"})));
+  ASSERT_EQ(run.Names().size(), 1u);
+  EXPECT_EQ(run.NameField(1, NameRecord::marriages, 1), "  ");
+  EXPECT_EQ(run.NameField(1, NameRecord::parents_marriage), "  ");
+  EXPECT_NE(run.transcript().find("ERROR IN   1 FAMS    LINE\n1 FAMS @@F1@\n"), std::string::npos);
+  EXPECT_NE(run.transcript().find("ERROR IN   1 FAMC   LINE\n1 FAMC @@F1@\n"), std::string::npos);
 }
 
 // A missing trailer reads as "0 TRLR", which is no sibling reference either.
@@ -889,6 +985,237 @@ TEST(Import21, AHeaderAndTrailerAloneStillCheckTheOldMarriages) {
   WriteFile(run.dir() / "MARRFILE.DT4", std::string(Record::Marriage(1)));
   ASSERT_FALSE(run.Import(test::Gedcom({"0 HEAD", "1 SOUR PAF", "0 TRLR"})));
   EXPECT_EQ(run.Names(), (Records{Placeholder(1, "M", 1), Placeholder(2, "F", 1)}));
+}
+
+// --- Identifiers of any form, pointers to nothing, shared notes ---
+
+std::string Import21Fixture(std::string_view name) {
+  return ReadFile(std::string(RW_TEST_DATA "/import21/") + std::string(name));
+}
+
+// The stored name of person n, "-" for none.
+std::string StoredName(const Records& names, int n) {
+  if (n < 1 || static_cast<size_t>(n) > names.size()) return n == 0 ? "-" : "<no record>";
+  return std::string(TrimRight(test::FieldOf(names[static_cast<size_t>(n - 1)], NameRecord::name)));
+}
+
+// Every stored person as "name of husband + wife", by the names stored.
+std::vector<std::string> StoredPeople(const Paf21Run& run) {
+  Records names = run.Names(), marriages = run.Marriages();
+  std::vector<std::string> people;
+  for (const std::string& person : names) {
+    std::string text(TrimRight(test::FieldOf(person, NameRecord::name)));
+    int m = test::Num2Of(person, NameRecord::parents_marriage);
+    if (m >= 1 && static_cast<size_t>(m) <= marriages.size()) {
+      const std::string& parents = marriages[static_cast<size_t>(m - 1)];
+      text += " of " + StoredName(names, test::Num2Of(parents, MarriageRecord::husband)) + " + " +
+              StoredName(names, test::Num2Of(parents, MarriageRecord::wife));
+    } else if (m != 0) {
+      text += " of marriage " + std::to_string(m);
+    }
+    people.push_back(text);
+  }
+  return people;
+}
+
+// Every stored marriage as "husband + wife: child child", by the names stored.
+std::vector<std::string> StoredFamilies(const Paf21Run& run) {
+  Records names = run.Names();
+  std::vector<std::string> families;
+  for (const std::string& marriage : run.Marriages()) {
+    std::string text = StoredName(names, test::Num2Of(marriage, MarriageRecord::husband)) + " + " +
+                       StoredName(names, test::Num2Of(marriage, MarriageRecord::wife)) + ":";
+    for (int slot = 1; slot <= 24; ++slot) {
+      int child = test::Num2Of(marriage, MarriageRecord::children, slot);
+      if (child != 0) text += " " + StoredName(names, child);
+    }
+    families.push_back(text);
+  }
+  return families;
+}
+
+using ReportLine = std::tuple<ImportReport::Kind, std::string, int>;
+
+// The report's entries about records and references (not those about
+// fields and tags inside a record).
+std::vector<ReportLine> RecordReport(Paf21Run& run) {
+  using K = ImportReport::Kind;
+  std::vector<ReportLine> lines;
+  for (const ImportReport::Entry& e : run.conversion().report.entries()) {
+    if (e.kind == K::kRecordPassedOver || e.kind == K::kNoIdentifier || e.kind == K::kVoidPointer ||
+        e.kind == K::kNamedNoRecord || e.kind == K::kRecordReplaced || e.kind == K::kNoLevel) {
+      lines.emplace_back(e.kind, e.what, e.line);
+    }
+  }
+  return lines;
+}
+
+// Any text between the "@" signs is an identifier, and the tag says what
+// the record is; what cannot be an identifier is passed over and reported.
+TEST(Import21Identifiers, EveryFormNamesItsOwnRecord) {
+  using K = ImportReport::Kind;
+  const std::string seven(10000, '7'), eight(10000, '8');
+  struct Case {
+    const char* what;
+    std::string gedcom;
+    std::vector<std::string> people;
+    std::vector<std::string> families;
+    std::vector<ReportLine> report;
+  };
+  const Case cases[] = {
+      {"numbers, one character, any first letter",
+       Import21Fixture("identifiers.ged"),
+       {"Two Number", "One Number", "Under Score of Two Number + One Number",
+        "Letter Only of Eye One + Ex One", "Eye One", "Ex One",
+        "Eff Letter of Letter Only + Under Score"},
+       {"Two Number + One Number: Under Score", "Letter Only + Under Score: Eff Letter",
+        "Eye One + Ex One: Letter Only"},
+       {}},
+      {"a file whose only individual is @2@",
+       test::Gedcom({"0 HEAD", "0 @2@ INDI", "1 NAME Solo /Two/", "0 TRLR"}),
+       {"Solo Two"},
+       {},
+       {}},
+      {"10,000 characters, apart by the last",
+       test::Gedcom({"0 HEAD", "0 @" + seven + "@ INDI", "1 NAME Long /Seven/",
+                     "1 FAMS @" + eight + "@", "0 @" + seven.substr(1) + "6@ INDI",
+                     "1 NAME Long /Six/", "1 FAMS @" + eight + "@", "0 @" + eight + "@ FAM",
+                     "1 HUSB @" + seven + "@", "1 WIFE @" + seven.substr(1) + "6@", "0 TRLR"}),
+       {"Long Seven", "Long Six"},
+       {"Long Seven + Long Six:"},
+       {}},
+      {"no identifier, or none that can be read",
+       test::Gedcom({"0 HEAD", "0 @@@@@ INDI", "1 NAME Not /Stored/", "0 INDI",
+                     "1 NAME No /Identifier/", "0 @I1@ INDI", "1 NAME Only /One/", "1 FAMS @@@@@",
+                     "1 FAMC @I", "0 FAM", "1 HUSB @I1@", "0 TRLR"}),
+       {"Only One"},
+       {},
+       {{K::kRecordPassedOver, "INDI without a usable identifier", 2},
+        {K::kRecordPassedOver, "INDI without an identifier", 4},
+        {K::kNoIdentifier, "INDI FAMS", 8},
+        {K::kNoIdentifier, "INDI FAMC", 9},
+        {K::kRecordPassedOver, "FAM without an identifier", 10}}},
+      {"lines without a level number, records after the trailer",
+       test::Gedcom({"\xEF\xBB\xBF"
+                     "0 HEAD",
+                     "garbage", "0 @I1@ INDI", "1 NOTE first part", "second part", "  1 SEX M", "",
+                     "0 TRLR", "0 @I2@ INDI", "1 NAME After /Trailer/", "0 @N1@ NOTE x"}),
+       {"-----"},
+       {},
+       {{K::kNoLevel, "HEAD", 2},
+        {K::kNoLevel, "INDI", 5},
+        {K::kNoLevel, "INDI", 6},
+        {K::kRecordPassedOver, "INDI after 0 TRLR", 9},
+        {K::kRecordPassedOver, "NOTE", 11}}},
+      {"named but without a record, and a record twice",
+       test::Gedcom({"0 HEAD", "0 @I1@ INDI", "1 NAME First /Copy/", "1 FAMS @F1@", "1 FAMS @F7@",
+                     "1 SIBL", "2 @I8@", "0 @I1@ INDI", "1 NAME Second /Copy/", "1 FAMS @F1@",
+                     "0 @F1@ FAM", "1 HUSB @I1@", "1 WIFE @I9@", "0 @F1@ FAM", "1 HUSB @I1@",
+                     "0 TRLR"}),
+       {"Second Copy", "*Unknown"},
+       {"Second Copy + *Unknown:", "- + -:"},
+       {{K::kRecordReplaced, "INDI", 8},
+        {K::kRecordReplaced, "FAM", 14},
+        {K::kNamedNoRecord, "INDI", 7},
+        {K::kNamedNoRecord, "INDI", 13},
+        {K::kNamedNoRecord, "FAM", 5}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Paf21Run run;
+    ASSERT_FALSE(run.Import(k.gedcom));
+    EXPECT_EQ(StoredPeople(run), k.people);
+    EXPECT_EQ(StoredFamilies(run), k.families);
+    EXPECT_EQ(RecordReport(run), k.report);
+  }
+}
+
+// "@VOID@" names nothing wherever it stands: no family, parents, spouse,
+// child or note, no number, no record; it does not replace a real pointer
+// before it or hide one after it. Each one is in the report.
+TEST(Import21Identifiers, VoidPointsNowhereInEveryPosition) {
+  Paf21Run run;
+  ASSERT_FALSE(run.Import(Import21Fixture("void_pointers.ged")));
+  EXPECT_EQ(StoredPeople(run), (std::vector<std::string>{
+                                   "John Smith of *Unknown + *Unknown", "Jane Doe",
+                                   "Ann Smith of John Smith + Jane Doe", "*Unknown", "*Unknown"}));
+  EXPECT_EQ(StoredFamilies(run), (std::vector<std::string>{"John Smith + Jane Doe: Ann Smith",
+                                                           "*Unknown + *Unknown: John Smith"}));
+  EXPECT_EQ(run.NameField(1, NameRecord::marriages, 1), EncodeNum2(1));
+  EXPECT_EQ(run.NameField(1, NameRecord::marriages, 2), "  ");
+  EXPECT_TRUE(run.Messages().empty());
+  using K = ImportReport::Kind;
+  EXPECT_EQ(RecordReport(run), (std::vector<ReportLine>{
+                                   {K::kVoidPointer, "INDI FAMC", 6},
+                                   {K::kVoidPointer, "INDI FAMS", 8},
+                                   {K::kVoidPointer, "INDI NOTE", 11},
+                                   {K::kVoidPointer, "INDI SNOTE", 12},
+                                   {K::kVoidPointer, "INDI SIBL", 14},
+                                   {K::kRecordPassedOver, "INDI @VOID@", 21},
+                                   {K::kVoidPointer, "FAM WIFE", 27},
+                                   {K::kVoidPointer, "FAM CHIL", 28},
+                                   {K::kVoidPointer, "FAM HUSB", 31},
+                                   {K::kVoidPointer, "FAM WIFE", 32},
+                                   {K::kRecordPassedOver, "FAM @VOID@", 34},
+                               }));
+  // The dialogue shows the forbidden record's line as it shows any record it cannot read.
+  EXPECT_NE(run.transcript().find(
+                "ERROR IN   0 INDI   LINE - the record is passed over\n0 @VOID@ INDI\n\n<PAUSE 2>"),
+            std::string::npos);
+}
+
+// The note lines stored for each person, in order.
+std::vector<std::vector<std::string>> StoredNotes(const Paf21Run& run) {
+  std::vector<std::vector<std::string>> notes(run.Names().size());
+  for (const std::string& message : run.Messages()) {
+    size_t owner = std::stoul(std::string(test::FieldOf(message, MessageRecord::owner)));
+    if (owner >= 1 && owner <= notes.size()) {
+      notes[owner - 1].emplace_back(TrimRight(test::FieldOf(message, MessageRecord::text)));
+    }
+  }
+  return notes;
+}
+
+// A GEDCOM 7 shared note is stored under each person that names it, as a
+// note record is; one named by no one, or holding only a pointer, is a
+// record passed over; one that names itself ends.
+TEST(Import21Identifiers, SharedNotesAreStoredAsNoteRecordsAre) {
+  using K = ImportReport::Kind;
+  const std::string shared = Import21Fixture("shared_notes.ged");
+  const std::vector<std::string> emigrated = {"The family emigrated",
+                                              "from Bergen in 1850. Or so they said."};
+  std::vector<std::string> with_own = emigrated;
+  with_own.emplace_back("Refers to itself");
+  Paf21Run run;
+  ASSERT_FALSE(run.Import(shared));
+  EXPECT_EQ(StoredNotes(run), (std::vector<std::vector<std::string>>{emigrated, with_own}));
+  EXPECT_EQ(RecordReport(run), (std::vector<ReportLine>{{K::kNamedNoRecord, "SNOTE", 11},
+                                                        {K::kRecordPassedOver, "SNOTE", 16},
+                                                        {K::kRecordPassedOver, "SNOTE", 17}}));
+  // The same file with NOTE records in place of SNOTE stores the same.
+  std::string as_notes = shared;
+  for (size_t at = as_notes.find("SNOTE"); at != std::string::npos;
+       at = as_notes.find("SNOTE", at)) {
+    as_notes.erase(at, 1);
+  }
+  Paf21Run notes;
+  ASSERT_FALSE(notes.Import(as_notes));
+  EXPECT_EQ(notes.Messages(), run.Messages());
+  EXPECT_EQ(RecordReport(notes), (std::vector<ReportLine>{{K::kNamedNoRecord, "NOTE", 11},
+                                                          {K::kRecordPassedOver, "NOTE", 16},
+                                                          {K::kRecordPassedOver, "NOTE", 17}}));
+  // Note records no reference can name; the first of two with one identifier is the one named.
+  Paf21Run unnamed;
+  ASSERT_FALSE(unnamed.Import(test::Gedcom(
+      {"0 HEAD", "0 @VOID@ SNOTE Void", "0 SNOTE Without", "0 @@ NOTE Unreadable",
+       "0 @N1@ SNOTE First", "0 @N1@ NOTE Second", "0 @I1@ INDI", "1 NOTE @N1@", "0 TRLR"})));
+  EXPECT_EQ(StoredNotes(unnamed), (std::vector<std::vector<std::string>>{{"First"}}));
+  EXPECT_EQ(
+      RecordReport(unnamed),
+      (std::vector<ReportLine>{{K::kRecordPassedOver, "SNOTE @VOID@", 2},
+                               {K::kRecordPassedOver, "SNOTE without an identifier", 3},
+                               {K::kRecordPassedOver, "NOTE without a usable identifier", 4},
+                               {K::kRecordPassedOver, "NOTE of an identifier used before", 6}}));
 }
 
 // --- Line ends and bytes, from the project's own small files ---
@@ -1026,6 +1353,62 @@ TEST(Import21Samples, EveryRealFileImportsIntoAnEmptyDatabase) {
       }
     }
   }
+}
+
+// The test files published with GEDCOM 7: every individual record with an
+// identifier becomes a person, every family record a marriage (none for
+// "@VOID@"), and in maximal70.ged the first person's "1 FAMC @VOID@" lines
+// leave the parents of its later "1 FAMC @F2@", a family of that one child.
+TEST(Import21Samples, EveryGedcom7TestFileKeepsItsPeopleAndFamilies) {
+  RW_SAMPLES_OR_SKIP(samples);
+  const std::string folder = samples + "/gedcom7";
+  if (!std::filesystem::is_directory(folder)) {
+    GTEST_SKIP() << "no GEDCOM 7 test files: the folder " << folder << " is missing";
+  }
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() == ".ged") files.push_back(entry.path().string());
+  }
+  std::sort(files.begin(), files.end());
+  ASSERT_FALSE(files.empty());
+  bool maximal_seen = false;
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    // Records counted straight from the file: "0 @X@ INDI" and "0 @X@ FAM", X not VOID.
+    size_t individuals = 0, families = 0;
+    {
+      TextReader in;
+      std::string error, line;
+      ASSERT_TRUE(in.Open(file, error)) << error;
+      while (in.ReadLine(line)) {
+        if (!line.starts_with("0 @") || line.starts_with("0 @VOID@")) continue;
+        size_t close = line.find('@', 3);
+        if (close == std::string::npos || close == 3) continue;
+        std::string_view tag = std::string_view(line).substr(close + 1);
+        individuals += tag == " INDI" || tag.starts_with(" INDI ");
+        families += tag == " FAM" || tag.starts_with(" FAM ");
+      }
+    }
+    Paf21Run run;
+    std::optional<ProgramEnd> end = run.ImportFile(file);
+    ASSERT_FALSE(end) << end->message;
+    Records names = run.Names();
+    size_t placeholders = 0;
+    for (const std::string& r : names) placeholders += r.compare(5, 8, "*Unknown") == 0;
+    EXPECT_EQ(names.size() - placeholders, individuals);
+    EXPECT_EQ(run.Marriages().size(), families);
+    if (!file.ends_with("/maximal70.ged")) continue;
+    maximal_seen = true;
+    ASSERT_FALSE(names.empty());
+    int parents = test::Num2Of(names[0], NameRecord::parents_marriage);
+    ASSERT_GE(parents, 1);
+    EXPECT_EQ(run.MarriageField(parents, MarriageRecord::children, 1), EncodeNum2(1));
+    EXPECT_EQ(run.MarriageField(parents, MarriageRecord::children, 2), "  ");
+    EXPECT_EQ(StoredName(names, test::Num2Of(run.Marriages()[static_cast<size_t>(parents - 1)],
+                                             MarriageRecord::husband)),
+              "*Unknown");
+  }
+  EXPECT_TRUE(maximal_seen) << "maximal70.ged is not in " << folder;
 }
 
 // --- The real program ---
@@ -1385,7 +1768,7 @@ TEST(Import21Modern, TheReportTellsWhatWasNotCarried) {
   for (const ImportReport::Entry& e : run.conversion().report.entries()) {
     seen.emplace_back(e.kind, e.what, e.line);
   }
-  const std::vector<std::tuple<K, std::string, int>> expected = {
+  std::vector<std::tuple<K, std::string, int>> expected = {
       {K::kRecordPassedOver, "SOUR", 3},
       {K::kFieldCut, "name", 7},
       {K::kLaterValue, "NAME", 8},
@@ -1402,6 +1785,9 @@ TEST(Import21Modern, TheReportTellsWhatWasNotCarried) {
       {K::kLaterValue, "MARR", 56},
       {K::kRecordPassedOver, "FAM that no individual names", 57},
   };
+  // The children and families named without a record, at the line that named each first.
+  for (int line = 29; line <= 53; ++line) expected.emplace_back(K::kNamedNoRecord, "INDI", line);
+  for (int line = 19; line <= 26; ++line) expected.emplace_back(K::kNamedNoRecord, "FAM", line);
   EXPECT_EQ(seen, expected);
 }
 
@@ -1525,7 +1911,8 @@ TEST(Import21Modern, TheReportCountsWhatIsCutReplacedOrPassedOver) {
         {K::kTagPassedOver, "INDI OCCU DATE", 8},
         {K::kTagPassedOver, "INDI FAMC PEDI", 10},
         {K::kTagPassedOver, "INDI NOTE SOUR", 12},
-        {K::kTagPassedOver, "INDI REFN TYPE", 14}}},
+        {K::kTagPassedOver, "INDI REFN TYPE", 14},
+        {K::kNamedNoRecord, "FAM", 9}}},
       {"the lines under a line reported whole",
        {"1 NAME A /B/", "1 RESI", "2 PLAC Leeds", "1 BIRT", "2 DATE 1900", "1 BIRT", "2 SOUR @S1@",
         "1 NAME C /D/", "2 NSFX Jr", "1 FAMC @F1@", "1 FAMC @F2@", "2 PEDI adopted"},
@@ -1534,7 +1921,9 @@ TEST(Import21Modern, TheReportCountsWhatIsCutReplacedOrPassedOver) {
        {{K::kTagPassedOver, "INDI RESI", 5},
         {K::kLaterValue, "BIRT", 9},
         {K::kLaterValue, "NAME", 11},
-        {K::kLaterValue, "FAMC", 14}}},
+        {K::kLaterValue, "FAMC", 14},
+        {K::kNamedNoRecord, "FAM", 13},
+        {K::kNamedNoRecord, "FAM", 14}}},
       {"a tag longer than a path keeps, a level deeper than it keeps",
        {"1 BIRT", "2 " + std::string(100, 'X'), "2 DATE 1900", "150 DEEP", "1 SEX M"},
        3,

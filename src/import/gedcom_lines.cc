@@ -16,18 +16,25 @@ void GedcomLines::Next() {
   ++line_number_;
   if (charset_ == GedcomCharset::kCopied) {
     if (c_.gedcom_in.ReadLine(line_)) {
-      had_escape_ = UnescapeAtSigns(line_, gedcom7_);
+      Unescape();
       return FollowLevels();
     }
   } else if (c_.gedcom_in.ReadLine(raw_)) {
     ConvertLine(raw_, charset_, page_, line_);
-    had_escape_ = UnescapeAtSigns(line_, gedcom7_);
+    Unescape();
     return FollowLevels();
   }
   if (!c_.gedcom_in.error().empty()) GedcomReadError(c_, c_.gedcom_in.error());
   ended_ = true;
   line_ = closing_line_;
   FollowLevels();
+}
+
+// The written line is kept only where it differs, which is rare.
+void GedcomLines::Unescape() {
+  if (line_.find("@@") == std::string::npos) return;
+  written_ = line_;
+  had_escape_ = UnescapeAtSigns(line_, gedcom7_);
 }
 
 // A line without a level number belongs to the structure it stands in and

@@ -42,6 +42,9 @@ class GedcomLines {
   bool gedcom7() const { return gedcom7_; }
   // The current line's value held "@@": what reads like a pointer in it is text.
   bool had_escape() const { return had_escape_; }
+  // The current line as the file writes it, before "@@" is read as "@": what
+  // an error shows, so that it can be found in the file.
+  const std::string& written_line() const { return had_escape_ ? written_ : line_; }
   // A line turned as Next turns it.
   void Decode(std::string& line) const;
   // Back to the first line; the current line is six blanks until Next.
@@ -63,6 +66,7 @@ class GedcomLines {
   // Where the tag path is kept for a line of a level deeper than this.
   static constexpr int kDeepestPathLevel = 99;
   void FollowLevels();
+  void Unescape();
   Conversion& c_;
   std::string closing_line_;
   std::string line_;
@@ -76,6 +80,7 @@ class GedcomLines {
   CodePage page_ = CodePage::k437;
   bool gedcom7_ = false;
   bool had_escape_ = false;
+  std::string written_;  // the line before its escapes were read, when it had any
 };
 
 // Where a line's value begins: after its level, a record's identifier, its

@@ -6,33 +6,70 @@
 namespace rw::paf21 {
 namespace {
 
-KeyLookup Look(KeyTable& table, std::string_view line, int start) {
-  std::optional<std::string_view> text = IdentifierText(line, start);
-  if (!text) return {};
-  return KeyLookup{table.Enter(*text), PadTo(*text, 8)};
+// The pointer whose opening "@" is at index at of line; close is the index
+// of its closing "@".
+Pointer PointerBetween(std::string_view line, size_t at, size_t close) {
+  std::string_view text = TrimRight(line.substr(at + 1, close - at - 1));
+  if (text.empty()) return {};
+  if (text == kVoidIdentifier) return Pointer{PointerKind::kVoid, {}};
+  return Pointer{PointerKind::kIdentifier, text};
+}
+
+size_t SkipBlanks(std::string_view line, size_t at) {
+  while (at < line.size() && line[at] == ' ') ++at;
+  return at;
+}
+
+KeyLookup Look(KeyTable& table, std::string_view identifier, int line) {
+  return KeyLookup{table.Enter(identifier, line), ScreenKey(identifier)};
 }
 
 }  // namespace
 
-std::optional<std::string_view> IdentifierText(std::string_view line, int start) {
-  if (start < 1 || static_cast<size_t>(start) > line.size()) return std::nullopt;
-  size_t from = static_cast<size_t>(start - 1);
-  size_t close = line.find('@', from);
-  if (close == std::string_view::npos || close == from) return std::nullopt;
-  return TrimRight(line.substr(from, close - from));
+Pointer PointerOf(std::string_view line) {
+  size_t at = line.find('@');
+  if (at == std::string_view::npos) return {};
+  size_t close = line.find('@', at + 1);
+  if (close == std::string_view::npos) return {};
+  return PointerBetween(line, at, close);
 }
 
-std::optional<std::string> IdentifierKey(std::string_view line, int start) {
-  std::optional<std::string_view> text = IdentifierText(line, start);
-  if (!text) return std::nullopt;
-  return PadTo(*text, 8);
+RecordStart RecordStartOf(std::string_view line) {
+  RecordStart record;
+  size_t at = 0;
+  while (at < line.size() && IsDigit(line[at])) ++at;
+  if (at == 0 || at >= line.size() || line[at] != ' ') return record;
+  at = SkipBlanks(line, at);
+  if (at < line.size() && line[at] == '@') {
+    record.has_identifier = true;
+    size_t close = line.find('@', at + 1);
+    if (close == std::string_view::npos) {  // "0 @I1 INDI": the tag follows the cut identifier
+      at = line.find(' ', at);
+      if (at == std::string_view::npos) return record;
+    } else if (close == at + 1) {  // "0 @@ INDI", "0 @@@@@ INDI"
+      at = close;
+      while (at < line.size() && line[at] == '@') ++at;
+    } else {
+      record.pointer = PointerBetween(line, at, close);
+      at = close + 1;
+    }
+    if (at >= line.size() || line[at] != ' ') return record;  // "0 @1@INDI" names no tag
+    at = SkipBlanks(line, at);
+  }
+  size_t end = line.find(' ', at);
+  record.tag = line.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+  return record;
+}
+
+std::string ScreenKey(std::string_view identifier) {
+  return PadTo(identifier.substr(identifier.empty() ? 0 : 1), 8);
 }
 
 KeyTable::KeyTable(int capacity, Console& console) : capacity_(capacity), console_(console) {
   entries_.reserve(static_cast<size_t>(capacity));
 }
 
-int KeyTable::Enter(std::string_view identifier) {
+int KeyTable::Enter(std::string_view identifier, int line) {
   auto known = entries_.find(identifier);
   if (known != entries_.end()) return known->second;
   if (size_ >= capacity_) {
@@ -42,15 +79,16 @@ int KeyTable::Enter(std::string_view identifier) {
     throw ProgramEnd{1, ""};
   }
   entries_.emplace(std::string(identifier), ++size_);
+  first_lines_.push_back(line);
   return size_;
 }
 
-KeyLookup LookUpIndividual(CrossRefs& refs, std::string_view line, int start) {
-  return Look(refs.individuals, line, start);
+KeyLookup LookUpIndividual(CrossRefs& refs, std::string_view identifier, int line) {
+  return Look(refs.individuals, identifier, line);
 }
 
-KeyLookup LookUpFamily(CrossRefs& refs, std::string_view line, int start) {
-  return Look(refs.families, line, start);
+KeyLookup LookUpFamily(CrossRefs& refs, std::string_view identifier, int line) {
+  return Look(refs.families, identifier, line);
 }
 
 }  // namespace rw::paf21

@@ -1,19 +1,21 @@
-// The cross-reference tables of one PAF 2.1 import. An identifier such as
-// "@I12@" is known by the whole text after its letter up to the closing "@"
-// ("12"; trailing blanks do not count), of any length, as today's programs
-// write long ones ("@I102233434568@"). Each table gives an identifier an
-// entry number, its rank among the distinct identifiers in the order they
-// were first looked up; new_person_numbers and new_marriage_numbers of the
-// Conversion, indexed by entry, hold the new record numbers. The screen
-// shows an identifier by its key: the text cut or blank padded to 8
+// The cross-reference tables of one PAF 2.1 import. An identifier is the
+// whole text between its two "@" signs ("@I12@" is "I12"; trailing blanks do
+// not count), of any length and any first character: "@I1@" and "@X1@" are
+// two people, and "@2@", "@_@" or "@I@" are identifiers like any other.
+// Which kind of record one names comes from the record's tag, never from the
+// identifier. Each table gives an identifier an entry number, its rank among
+// the distinct identifiers in the order they were first looked up;
+// new_person_numbers and new_marriage_numbers of the Conversion, indexed by
+// entry, hold the new record numbers. The screen shows an identifier by its
+// key: the text after its first character, cut or blank padded to 8
 // ("12      ").
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "host/console.h"
 
@@ -22,23 +24,49 @@ namespace rw::paf21 {
 constexpr int kMaxIndividualKeys = 13000;
 constexpr int kMaxFamilyKeys = 7000;
 
-// The text of the identifier whose first character after the letter is at
-// column start, without trailing blanks. No value for a malformed
-// identifier: no closing "@" at or after start, or nothing before it.
-std::optional<std::string_view> IdentifierText(std::string_view line, int start);
-// Its key as the screen shows it.
-std::optional<std::string> IdentifierKey(std::string_view line, int start);
+// GEDCOM 7's pointer to nothing.
+constexpr std::string_view kVoidIdentifier = "VOID";
+
+// What a line's "@...@" holds.
+enum class PointerKind {
+  kIdentifier,
+  kVoid,       // "@VOID@": no record, no number
+  kMalformed,  // no "@", no closing "@", or nothing between the two
+};
+struct Pointer {
+  PointerKind kind = PointerKind::kMalformed;
+  std::string_view identifier;  // for kIdentifier: the text between the "@" signs
+};
+
+// The pointer that starts at the line's first "@" ("1 FAMS @F3@", "2 @I7@").
+Pointer PointerOf(std::string_view line);
+
+// A level-0 line: the record's tag and its identifier ("0 @I12@ INDI" is an
+// INDI record named "I12"). has_identifier is false for a record that has
+// none at all ("0 INDI"), when pointer is kMalformed. The tag is empty when
+// the line is not of the form "0 [@identifier@ ]TAG[ value]".
+struct RecordStart {
+  std::string_view tag;
+  Pointer pointer;
+  bool has_identifier = false;
+};
+RecordStart RecordStartOf(std::string_view line);
+
+// The key the screen shows for an identifier.
+std::string ScreenKey(std::string_view identifier);
 
 // Identifiers to entry numbers 1..capacity, filled in order of first appearance.
 class KeyTable {
  public:
   KeyTable(int capacity, Console& console);
 
-  // The entry of an identifier, added when new. A new one that does not fit
-  // rings the bell, shows "TOO MANY TO ADD ", pauses 4 seconds and ends the
-  // program.
-  int Enter(std::string_view identifier);
+  // The entry of an identifier, added when new, with the GEDCOM line number
+  // of its first appearance. A new one that does not fit rings the bell,
+  // shows "TOO MANY TO ADD ", pauses 4 seconds and ends the program.
+  int Enter(std::string_view identifier, int line);
   int size() const { return size_; }
+  // The line where the identifier of entry (1..size) first appeared.
+  int first_line(int entry) const { return first_lines_[static_cast<size_t>(entry)]; }
 
  private:
   struct Hash {
@@ -49,6 +77,7 @@ class KeyTable {
   Console& console_;
   int size_ = 0;
   std::unordered_map<std::string, int, Hash, std::equal_to<>> entries_;
+  std::vector<int> first_lines_ = {0};
 };
 
 struct CrossRefs {
@@ -58,15 +87,15 @@ struct CrossRefs {
   KeyTable families;
 };
 
-// The entry (0 for a malformed identifier: no reference) and the key.
+// The entry of an identifier and its key.
 struct KeyLookup {
   int entry = 0;
   std::string key;
 };
 
-// An individual identifier of line, from column start, in the individual table.
-KeyLookup LookUpIndividual(CrossRefs& refs, std::string_view line, int start);
+// An individual identifier, met on GEDCOM line number line, in the individual table.
+KeyLookup LookUpIndividual(CrossRefs& refs, std::string_view identifier, int line);
 // A family identifier in the family table.
-KeyLookup LookUpFamily(CrossRefs& refs, std::string_view line, int start);
+KeyLookup LookUpFamily(CrossRefs& refs, std::string_view identifier, int line);
 
 }  // namespace rw::paf21

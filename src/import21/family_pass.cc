@@ -16,19 +16,19 @@ constexpr int kChildSlots = 24;
 // The new person number of the individual named on a "1 HUSB", "1 WIFE" or
 // "1 CHIL" line (0 when it has no record of its own); no value when the
 // line names no individual.
-std::optional<int> PersonReference(Paf21Import& im, std::string_view heading) {
-  const std::string& line = im.in.line();
-  KeyLookup individual = LookUpIndividual(im.refs, line, FirstAtSign(line) + 2);
-  if (individual.entry == 0) {
-    ShowLineError(im, heading);
+std::optional<int> PersonReference(Paf21Import& im, std::string_view heading,
+                                   std::string_view what) {
+  std::optional<std::string_view> identifier = ReferencedIdentifier(im, heading, what);
+  if (!identifier) {
     im.in.MarkAccountedFor();
     return std::nullopt;
   }
+  KeyLookup individual = LookUpIndividual(im.refs, *identifier, im.in.line_number());
   return im.c.new_person_numbers[static_cast<size_t>(individual.entry)];
 }
 
 void Child(Paf21Import& im, int& child_count) {
-  std::optional<int> child = PersonReference(im, "ERROR IN   1 CHIL   LINE");
+  std::optional<int> child = PersonReference(im, "ERROR IN   1 CHIL   LINE", "FAM CHIL");
   if (!child) return;
   if (child_count > kChildSlots) {
     im.c.report.Add(ImportReport::Kind::kOverLimit, "25th or later child", im.in.line_number());
@@ -53,11 +53,11 @@ void ReadFamilyLines(Paf21Import& im, int m) {
   for (;;) {
     if (in.Is("1 CHEC") || in.IsLevelZero()) break;
     if (in.Is("1 HUSB")) {
-      if (auto husband = PersonReference(im, "ERROR IN   1 HUSB   LINE")) {
+      if (auto husband = PersonReference(im, "ERROR IN   1 HUSB   LINE", "FAM HUSB")) {
         marriages.SetNum2(MarriageRecord::husband, *husband);
       }
     } else if (in.Is("1 WIFE")) {
-      if (auto wife = PersonReference(im, "ERROR IN   1 WIFE   LINE")) {
+      if (auto wife = PersonReference(im, "ERROR IN   1 WIFE   LINE", "FAM WIFE")) {
         marriages.SetNum2(MarriageRecord::wife, *wife);
       }
     } else if (in.Is("1 CHIL")) {
@@ -91,16 +91,23 @@ void IgnoreFamily(Console& console) {
 }
 
 // The family record that starts at the current line. False when it is not
-// imported (no individual named it, or its identifier is malformed); its
+// imported (no individual named it, or it has no usable identifier); its
 // lines are then passed over by the family search.
 bool ReadFamily(Paf21Import& im) {
+  using K = ImportReport::Kind;
   ClearMarriageRecord(im.c.db.marriages);
-  const std::string& line = im.in.line();
-  KeyLookup family = LookUpFamily(im.refs, line, FirstAtSign(line) + 2);
-  if (family.entry == 0) {
-    ShowLineError(im, "ERROR IN   0 FAM   LINE - the record is passed over");
+  RecordStart record = RecordStartOf(im.in.line());
+  if (!record.has_identifier) {
+    im.c.report.Add(K::kRecordPassedOver, "FAM without an identifier", im.in.line_number());
     return false;
   }
+  if (record.pointer.kind != PointerKind::kIdentifier) {
+    ShowLineError(im, "ERROR IN   0 FAM   LINE - the record is passed over", K::kRecordPassedOver,
+                  record.pointer.kind == PointerKind::kVoid ? "FAM @VOID@"
+                                                            : "FAM without a usable identifier");
+    return false;
+  }
+  KeyLookup family = LookUpFamily(im.refs, record.pointer.identifier, im.in.line_number());
   Console& console = im.c.console;
   ShowProgressKey(console, ProgressRow::kFamily, family.key);
   int m = im.c.new_marriage_numbers[static_cast<size_t>(family.entry)];
@@ -111,13 +118,35 @@ bool ReadFamily(Paf21Import& im) {
     IgnoreFamily(console);
     return false;
   }
+  if (im.c.marriage_written[static_cast<size_t>(m)]) {
+    im.c.report.Add(K::kRecordReplaced, "FAM", im.in.line_number());
+  }
   im.c.db.marriages.SetNum5(MarriageRecord::number, m);
   ReadFamilyLines(im, m);
   return true;
 }
 
 bool IsFamilyRecord(const Paf21Import& im) {
-  return im.in.IsLevelZero() && im.in.line().find("@ FAM") != std::string::npos;
+  return im.in.IsLevelZero() && RecordStartOf(im.in.line()).tag == "FAM";
+}
+
+// Every individual and family that a line names but that has no record of
+// its own, at the line that named it first: the links to it stay empty.
+void ReportNamedWithoutRecord(Paf21Import& im) {
+  Conversion& c = im.c;
+  const KeyTable& individuals = im.refs.individuals;
+  for (int entry = 1; entry <= individuals.size(); ++entry) {
+    if (c.new_person_numbers[static_cast<size_t>(entry)] == 0) {
+      c.report.Add(ImportReport::Kind::kNamedNoRecord, "INDI", individuals.first_line(entry));
+    }
+  }
+  const KeyTable& families = im.refs.families;
+  for (int entry = 1; entry <= families.size(); ++entry) {
+    int m = c.new_marriage_numbers[static_cast<size_t>(entry)];
+    if (m > 0 && !c.marriage_written[static_cast<size_t>(m)]) {
+      c.report.Add(ImportReport::Kind::kNamedNoRecord, "FAM", families.first_line(entry));
+    }
+  }
 }
 
 }  // namespace
@@ -128,7 +157,10 @@ void ReadFamilies(Paf21Import& im) {
   im.in.Restart();
   im.records_done = 0;
   for (;;) {
-    if (im.in.Is("0 TRLR")) return;
+    if (im.in.Is("0 TRLR")) {
+      ReportNamedWithoutRecord(im);
+      return;
+    }
     im.in.Next();
     // A record completed by a level-0 line goes on with that line.
     while (!im.in.Is("0 TRLR") && IsFamilyRecord(im) && ReadFamily(im)) {

@@ -8,12 +8,30 @@ namespace rw {
 
 namespace paf21 {
 
-void ShowLineError(Paf21Import& im, std::string_view heading) {
+void ShowLineError(Paf21Import& im, std::string_view heading, ImportReport::Kind kind,
+                   std::string_view what) {
+  im.c.report.Add(kind, what, im.in.line_number());
   Console& console = im.c.console;
   console.WriteLine(heading);
-  console.WriteLine(im.in.line());
+  console.WriteLine(im.in.written_line());
   console.WriteLine();
   console.Pause(2);
+}
+
+std::optional<std::string_view> ReferencedIdentifier(Paf21Import& im, std::string_view heading,
+                                                     std::string_view what) {
+  // A value with an escaped "@" is text, never a pointer.
+  Pointer pointer =
+      im.in.had_escape() ? Pointer{PointerKind::kMalformed, {}} : PointerOf(im.in.line());
+  switch (pointer.kind) {
+    case PointerKind::kIdentifier: return pointer.identifier;
+    case PointerKind::kVoid:
+      im.c.report.Add(ImportReport::Kind::kVoidPointer, what, im.in.line_number());
+      return std::nullopt;
+    case PointerKind::kMalformed: break;
+  }
+  ShowLineError(im, heading, ImportReport::Kind::kNoIdentifier, what);
+  return std::nullopt;
 }
 
 }  // namespace paf21

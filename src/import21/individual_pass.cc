@@ -96,28 +96,26 @@ void JoinNoteLine(Person& person, std::string_view text) {
 
 // The marriage number of the family named on a "1 FAMS"/"1 FAMC" line,
 // given at its first mention; 0 when the line names no family.
-int FamilyNumber(Paf21Import& im, std::string_view heading) {
-  const std::string& line = im.in.line();
-  KeyLookup family = LookUpFamily(im.refs, line, FirstAtSign(line) + 2);
-  if (family.entry == 0) {
-    ShowLineError(im, heading);
-    return 0;
-  }
+int FamilyNumber(Paf21Import& im, std::string_view heading, std::string_view what) {
+  std::optional<std::string_view> identifier = ReferencedIdentifier(im, heading, what);
+  if (!identifier) return 0;
+  KeyLookup family = LookUpFamily(im.refs, *identifier, im.in.line_number());
   int& number = im.c.new_marriage_numbers[static_cast<size_t>(family.entry)];
   if (number == 0) number = im.c.TakeMarriageNumber();
   return number;
 }
 
 void SpouseLink(Paf21Import& im, Person& person) {
-  int m = FamilyNumber(im, "ERROR IN   1 FAMS    LINE");
+  int m = FamilyNumber(im, "ERROR IN   1 FAMS    LINE", "INDI FAMS");
   // A family not linked takes what is under its line with it.
   if (m == 0 || !LinkSpouse(im.c, person.links, m, im.in.line_number())) im.in.MarkAccountedFor();
 }
 
 // A later "1 FAMC" still numbers its family, whose record then lists the
-// child, but the parents stored are the first.
+// child, but the parents stored are the first that names a family
+// ("1 FAMC @VOID@" names none).
 void ParentsLink(Paf21Import& im, Person& person) {
-  int m = FamilyNumber(im, "ERROR IN   1 FAMC   LINE");
+  int m = FamilyNumber(im, "ERROR IN   1 FAMC   LINE", "INDI FAMC");
   if (m == 0 || person.parents) im.in.MarkAccountedFor();
   if (m == 0) return;
   if (person.parents) {
@@ -133,9 +131,20 @@ void ParentsLink(Paf21Import& im, Person& person) {
 // stand-in trailer, which holds none, as a written trailer would.
 void SiblingReference(Paf21Import& im) {
   im.in.Next();
-  int at = FirstAtSign(im.in.line());
-  if (at == 0) throw ProgramEnd{1, "ERROR SIBL"};
-  LookUpIndividual(im.refs, im.in.line(), at + 2);
+  if (FirstAtSign(im.in.line()) == 0) throw ProgramEnd{1, "ERROR SIBL"};
+  Pointer sibling =
+      im.in.had_escape() ? Pointer{PointerKind::kMalformed, {}} : PointerOf(im.in.line());
+  switch (sibling.kind) {
+    case PointerKind::kIdentifier:
+      LookUpIndividual(im.refs, sibling.identifier, im.in.line_number());
+      break;
+    case PointerKind::kVoid:
+      im.c.report.Add(ImportReport::Kind::kVoidPointer, "INDI SIBL", im.in.line_number());
+      break;
+    case PointerKind::kMalformed:
+      im.c.report.Add(ImportReport::Kind::kNoIdentifier, "INDI SIBL", im.in.line_number());
+      break;
+  }
   im.in.MarkAccountedFor();  // taken as the reference, whatever its level
 }
 
@@ -203,14 +212,23 @@ void Name(Paf21Import& im, Person& person) {
   person.name = NameFrom::kParts;
 }
 
-// "1 NOTE": its text, or the text of the note record it names ("@N12@").
-void Note(Paf21Import& im, Person& person) {
-  std::string_view value = Columns(im.in.line(), 8, static_cast<int>(im.in.line().size()));
+// "1 NOTE" (or GEDCOM 7's "1 SNOTE", tag names the one it is): its text,
+// or the text of the note record it names ("@N12@"); "@VOID@" names none.
+void Note(Paf21Import& im, Person& person, std::string_view tag) {
+  const int value_column = static_cast<int>(tag.size()) + 4;
+  std::string_view value =
+      Columns(im.in.line(), value_column, static_cast<int>(im.in.line().size()));
   std::string_view pointer = Trim(value);
   if (!im.in.had_escape() && pointer.size() > 2 && pointer.front() == '@' &&
       pointer.back() == '@' && pointer.find('@', 1) == pointer.size() - 1) {
     person.in_note = false;
-    im.notes.Copy(pointer.substr(1, pointer.size() - 2), [&](const NoteText& line) {
+    const std::string what = "INDI " + std::string(tag);
+    std::string_view identifier = TrimRight(pointer.substr(1, pointer.size() - 2));
+    if (identifier == kVoidIdentifier) {
+      im.c.report.Add(ImportReport::Kind::kVoidPointer, what, im.in.line_number());
+      return;
+    }
+    const bool found = im.notes.Copy(identifier, [&](const NoteText& line) {
       if (line.starts_note) {
         BeginNote(im, person, line.text, line.html);
       } else if (line.joins) {
@@ -219,6 +237,7 @@ void Note(Paf21Import& im, Person& person) {
         NextNoteLine(person, line.text);
       }
     });
+    if (!found) im.c.report.Add(ImportReport::Kind::kNamedNoRecord, tag, im.in.line_number());
     EndNote(person);
     return;
   }
@@ -298,7 +317,9 @@ Then PersonField(Paf21Import& im, Person& person) {
   } else if (int slot = EventSlot(in, "1 CHR"); slot != 0) {
     return Event(im, person, slot);
   } else if (in.Is("1 NOTE")) {
-    Note(im, person);
+    Note(im, person, "NOTE");
+  } else if (in.Is("1 SNOTE")) {
+    Note(im, person, "SNOTE");
   } else if (in.Is("1 REFN")) {
     FirstValue(im, person.ref, NameRecord::ref, Columns(line, 8, 22), "reference number", 22);
   } else if (in.Is("1 CHEC")) {
@@ -332,11 +353,16 @@ Then DispatchPersonLine(Paf21Import& im, Person& person) {
 }
 
 // Shows the progress row of the record and gives the individual its person
-// number at its first record.
+// number at its first record; a later record of the same identifier takes
+// the number again and replaces the first.
 int PersonNumber(Paf21Import& im, const KeyLookup& individual) {
   ShowProgressKey(im.c.console, ProgressRow::kPerson, individual.key);
   int& number = im.c.new_person_numbers[static_cast<size_t>(individual.entry)];
-  if (number == 0) number = im.c.TakePersonNumber();
+  if (number == 0) {
+    number = im.c.TakePersonNumber();
+  } else {
+    im.c.report.Add(ImportReport::Kind::kRecordReplaced, "INDI", im.in.line_number());
+  }
   ShowProgressNumber(im.c.console, ProgressRow::kPerson, number);
   return number;
 }
@@ -366,25 +392,37 @@ void ReadIndividual(Paf21Import& im, const KeyLookup& individual) {
   im.c.ShowProgress("individuals", ++im.records_done, im.notes.individuals());
 }
 
-// A level-0 line that names an individual: its table entry, or none when
-// it is no individual record or its identifier is malformed (the record's
-// lines are then passed over).
+// A level-0 line that starts an individual record: its table entry, or none
+// when it is no individual record or has no usable identifier (the record's
+// lines are then passed over). Family records are the family pass's, note
+// records the note index's; every other record is reported here.
 std::optional<KeyLookup> IndividualRecord(Paf21Import& im) {
   const std::string& line = im.in.line();
   if (!im.in.IsLevelZero()) return std::nullopt;
-  if (line.find("@ INDI") == std::string::npos) {
-    std::string_view type = RecordTypeOf(line);
-    if (type != "HEAD" && type != "TRLR" && type != "FAM" && type != "NOTE") {
+  RecordStart record = RecordStartOf(line);
+  if (record.tag != "INDI") {
+    std::string_view type = record.tag;
+    if (type.empty()) {
+      im.c.report.Add(ImportReport::Kind::kRecordPassedOver, RecordTypeOf(line),
+                      im.in.line_number());
+    } else if (type != "HEAD" && type != "TRLR" && type != "FAM" && type != "NOTE" &&
+               type != "SNOTE") {
       im.c.report.Add(ImportReport::Kind::kRecordPassedOver, type, im.in.line_number());
     }
     return std::nullopt;
   }
-  KeyLookup individual = LookUpIndividual(im.refs, line, FirstAtSign(line) + 2);
-  if (individual.entry == 0) {
-    ShowLineError(im, "ERROR IN   0 INDI   LINE - the record is passed over");
+  using K = ImportReport::Kind;
+  if (!record.has_identifier) {
+    im.c.report.Add(K::kRecordPassedOver, "INDI without an identifier", im.in.line_number());
     return std::nullopt;
   }
-  return individual;
+  if (record.pointer.kind != PointerKind::kIdentifier) {
+    ShowLineError(im, "ERROR IN   0 INDI   LINE - the record is passed over", K::kRecordPassedOver,
+                  record.pointer.kind == PointerKind::kVoid ? "INDI @VOID@"
+                                                            : "INDI without a usable identifier");
+    return std::nullopt;
+  }
+  return LookUpIndividual(im.refs, record.pointer.identifier, im.in.line_number());
 }
 
 }  // namespace

@@ -6,22 +6,32 @@
 #include "db/text.h"
 #include "import/gedcom_lines.h"
 #include "import/html_text.h"
+#include "import/import_steps.h"
+#include "import21/cross_refs.h"
 
 namespace rw::paf21 {
 namespace {
 
 constexpr size_t kLongestLine = 1 << 20;
 
-// The identifier of a "0 @N12@ NOTE" line and where its text begins; no
-// identifier when the line starts no note record.
-std::string_view NoteIdentifier(std::string_view line, size_t& text_at) {
-  if (!line.starts_with("0 @")) return {};
-  size_t close = line.find('@', 3);
-  if (close == std::string_view::npos || close == 3) return {};
-  std::string_view rest = line.substr(close + 1);
-  if (!rest.starts_with(" NOTE") || (rest.size() > 5 && rest[5] != ' ')) return {};
-  text_at = std::min(line.size(), close + 7);
-  return TrimRight(line.substr(3, close - 3));
+bool IsNoteRecord(const RecordStart& record) {
+  return record.tag == "NOTE" || record.tag == "SNOTE";
+}
+
+// Where the text of a note record's first line begins: after its tag and one blank.
+size_t TextStart(std::string_view line, const RecordStart& record) {
+  return std::min(line.size(),
+                  static_cast<size_t>(record.tag.data() - line.data()) + record.tag.size() + 1);
+}
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// Whether a line begins as a GEDCOM line does: a level number, then a blank
+// or the end of the line.
+bool BeginsWithLevel(std::string_view line) {
+  size_t digits = 0;
+  while (digits < line.size() && IsDigit(line[digits])) ++digits;
+  return digits > 0 && (digits == line.size() || line[digits] == ' ');
 }
 
 // Of the text as written: "@@" at its start is an escaped "@", no reference.
@@ -39,60 +49,86 @@ void NoteRecords::Index(Conversion& c, const std::string& source, Decode decode)
   reader_.set_max_line(kLongestLine);
   if (!reader_.Open(source, error)) GedcomReadError(c, error);
   std::string line;
-  int note_line = 0;        // the "1 NOTE" line whose lines are being read
-  Start* record = nullptr;  // the note record being read
+  using K = ImportReport::Kind;
+  std::string record_tag = "(none)";  // of the record the line stands in
+  bool past_trailer = false;
+  int note_line = 0;             // the "1 NOTE" line whose lines are being read
+  Start* note_record = nullptr;  // the note record being read
   for (int number = 1; reader_.ReadLine(line); ++number) {
-    if (line.starts_with("1 ")) {
-      note_line = line.starts_with("1 NOTE") ? number : 0;
-      if (record != nullptr && line.starts_with("1 MIME ") && IsHtmlMime(line.substr(7))) {
-        record->html = true;
+    std::string_view text = line;
+    if (number == 1 && text.starts_with(kUtf8Mark)) text.remove_prefix(kUtf8Mark.size());
+    if (!BeginsWithLevel(text)) {
+      if (!IsBlankText(text)) c.report.Add(K::kNoLevel, record_tag, number);
+      continue;
+    }
+    if (text.starts_with("1 ")) {
+      note_line = text.starts_with("1 NOTE") ? number : 0;
+      if (note_record != nullptr && text.starts_with("1 MIME ") && IsHtmlMime(text.substr(7))) {
+        note_record->html = true;
       }
-    } else if (note_line != 0 && line.starts_with("2 MIME ") && IsHtmlMime(line.substr(7))) {
+    } else if (note_line != 0 && text.starts_with("2 MIME ") && IsHtmlMime(text.substr(7))) {
       html_note_lines_.push_back(note_line);
       note_line = 0;
     }
-    if (!line.starts_with("0")) continue;
+    if (!text.starts_with("0")) continue;
     note_line = 0;
-    record = nullptr;
-    if (!line.starts_with("0 @")) continue;
-    if (line.find("@ INDI") != std::string::npos) ++individuals_;
-    if (line.find("@ FAM") != std::string::npos) ++families_;
-    size_t text_at = 0;
-    std::string_view identifier = NoteIdentifier(line, text_at);
-    if (!identifier.empty() && starts_.find(identifier) == starts_.end()) {
-      record = &starts_.emplace(std::string(identifier), Start{reader_.line_start(), number})
-                    .first->second;
+    note_record = nullptr;
+    RecordStart record = RecordStartOf(text);
+    record_tag = record.tag.empty() ? RecordTypeOf(text) : record.tag;
+    if (past_trailer && !IsNoteRecord(record)) {
+      c.report.Add(K::kRecordPassedOver, record_tag + " after 0 TRLR", number);
+      continue;
+    }
+    past_trailer = past_trailer || text.starts_with("0 TRLR");
+    const bool named = record.pointer.kind == PointerKind::kIdentifier;
+    if (named && record.tag == "INDI") ++individuals_;
+    if (named && record.tag == "FAM") ++families_;
+    if (!IsNoteRecord(record)) continue;
+    const std::string tag(record.tag);
+    if (!record.has_identifier) {
+      c.report.Add(K::kRecordPassedOver, tag + " without an identifier", number);
+    } else if (record.pointer.kind == PointerKind::kVoid) {
+      c.report.Add(K::kRecordPassedOver, tag + " @VOID@", number);
+    } else if (record.pointer.kind == PointerKind::kMalformed) {
+      c.report.Add(K::kRecordPassedOver, tag + " without a usable identifier", number);
+    } else if (starts_.find(record.pointer.identifier) != starts_.end()) {
+      c.report.Add(K::kRecordPassedOver, tag + " of an identifier used before", number);
+    } else {
+      note_record = &starts_
+                         .emplace(std::string(record.pointer.identifier),
+                                  Start{reader_.line_start(), number, false, false, tag == "SNOTE"})
+                         .first->second;
     }
   }
   if (!reader_.error().empty()) GedcomReadError(c, reader_.error());
 }
 
-void NoteRecords::Copy(std::string_view identifier,
+bool NoteRecords::Copy(std::string_view identifier,
                        const std::function<void(const NoteText&)>& take) {
   auto found = starts_.find(TrimRight(identifier));
-  if (found == starts_.end()) return;
-  found->second.referenced = true;
+  if (found == starts_.end()) return false;
   std::string error, line;
   if (!reader_.Seek(found->second.offset, error) || !reader_.ReadLine(line)) {
     GedcomReadError(*c_, error.empty() ? reader_.error() : error);
   }
-  size_t text_at = 0;
-  NoteIdentifier(line, text_at);
-  if (IsReference(std::string_view(line).substr(text_at))) return;
+  // Whether the text is a reference is told from the text as written, where
+  // an escaped "@@" still shows.
+  if (IsReference(std::string_view(line).substr(TextStart(line, RecordStartOf(line))))) return true;
   if (decode_) decode_(line);
-  NoteIdentifier(line, text_at);
-  std::string_view first = std::string_view(line).substr(text_at);
+  std::string_view first = std::string_view(line).substr(TextStart(line, RecordStartOf(line)));
+  found->second.referenced = true;
   const bool html = found->second.html;
   take(NoteText{first, true, false, html});
   while (reader_.ReadLine(line)) {
     if (decode_) decode_(line);
-    if (line.starts_with("0")) return;
+    if (line.starts_with("0")) return true;
     const bool cont = line.starts_with("1 CONT");
     const bool conc = line.starts_with("1 CONC");
     if (!cont && !conc) continue;
     take(NoteText{Columns(line, 8, static_cast<int>(line.size())), false, conc, html});
   }
   if (!reader_.error().empty()) GedcomReadError(*c_, reader_.error());
+  return true;
 }
 
 bool NoteRecords::IsHtmlNote(int line) const {
@@ -100,12 +136,14 @@ bool NoteRecords::IsHtmlNote(int line) const {
 }
 
 void NoteRecords::ReportUnreferenced(ImportReport& report) const {
-  std::vector<int> lines;
+  std::vector<std::pair<int, bool>> lines;  // line, shared
   for (const auto& [identifier, start] : starts_) {
-    if (!start.referenced) lines.push_back(start.line);
+    if (!start.referenced) lines.emplace_back(start.line, start.shared);
   }
   std::sort(lines.begin(), lines.end());
-  for (int line : lines) report.Add(ImportReport::Kind::kRecordPassedOver, "NOTE", line);
+  for (auto [line, shared] : lines) {
+    report.Add(ImportReport::Kind::kRecordPassedOver, shared ? "SNOTE" : "NOTE", line);
+  }
 }
 
 }  // namespace rw::paf21

@@ -2,6 +2,7 @@
 // and the GEDCOM file with its current line.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "import/gedcom_lines.h"
@@ -22,9 +23,18 @@ struct Paf21Import {
   int records_done = 0;  // of the pass, for the progress line
 };
 
-// Shows a reference line that holds no usable identifier: the heading, the
-// line itself and an empty line, then a 2-second pause.
-void ShowLineError(Paf21Import& im, std::string_view heading);
+// Shows a line that holds no usable identifier: the heading, the line
+// itself and an empty line, then a 2-second pause; and puts it in the report
+// as kind and what.
+void ShowLineError(Paf21Import& im, std::string_view heading, ImportReport::Kind kind,
+                   std::string_view what);
+
+// The identifier of the individual or family that the current reference
+// line names ("1 FAMS @F3@" names "F3"). None for "@VOID@", which is
+// reported, and for an identifier that cannot be read, which is shown under
+// heading and reported. what names the line in the report ("INDI FAMS").
+std::optional<std::string_view> ReferencedIdentifier(Paf21Import& im, std::string_view heading,
+                                                     std::string_view what);
 
 // The individual pass: one name record per individual record, to "0 TRLR".
 void ReadIndividuals(Paf21Import& im);

@@ -4,6 +4,29 @@
 
 namespace rw {
 
+namespace {
+
+struct KindWords {
+  ImportReport::Kind kind;
+  std::string_view words;
+};
+
+constexpr KindWords kKindWords[] = {
+    {ImportReport::Kind::kRecordPassedOver, "record passed over"},
+    {ImportReport::Kind::kTagPassedOver, "tag passed over"},
+    {ImportReport::Kind::kLaterValue, "later value passed over"},
+    {ImportReport::Kind::kOverLimit, "past the database's limit"},
+    {ImportReport::Kind::kFieldCut, "cut to its field's width"},
+    {ImportReport::Kind::kReplaced, "replaced by a later line"},
+    {ImportReport::Kind::kNoIdentifier, "line passed over, its identifier cannot be read"},
+    {ImportReport::Kind::kVoidPointer, "pointer to nothing (@VOID@) passed over"},
+    {ImportReport::Kind::kNamedNoRecord, "named but has no record in the file"},
+    {ImportReport::Kind::kRecordReplaced, "record replaces an earlier one of its identifier"},
+    {ImportReport::Kind::kNoLevel, "line without a level number passed over, in a record of"},
+};
+
+}  // namespace
+
 void ImportReport::Add(Kind kind, std::string_view what, int line) {
   first_.try_emplace({kind, std::string(what)}, entries_.size());
   entries_.push_back(Entry{kind, std::string(what), line});
@@ -25,13 +48,8 @@ std::vector<ImportReport::Count> ImportReport::Counts() const {
 }
 
 std::string_view KindText(ImportReport::Kind kind) {
-  switch (kind) {
-    case ImportReport::Kind::kRecordPassedOver: return "record passed over";
-    case ImportReport::Kind::kTagPassedOver: return "tag passed over";
-    case ImportReport::Kind::kLaterValue: return "later value passed over";
-    case ImportReport::Kind::kOverLimit: return "past the database's limit";
-    case ImportReport::Kind::kFieldCut: return "cut to its field's width";
-    case ImportReport::Kind::kReplaced: return "replaced by a later line";
+  for (const KindWords& row : kKindWords) {
+    if (row.kind == kind) return row.words;
   }
   return "";
 }

@@ -15,6 +15,8 @@ namespace rw {
 
 class ImportReport {
  public:
+  // A new kind is one more value here and one more row in the table of
+  // their words (import_report.cc).
   enum class Kind {
     kRecordPassedOver,  // a record of another type: "SOUR", "REPO", "NOTE" not referred to, ...
     kTagPassedOver,     // a tag inside an individual or family: "INDI RESI", "FAM DIV", ...
@@ -22,6 +24,11 @@ class ImportReport {
     kOverLimit,         // "ninth marriage", "25th child"
     kFieldCut,          // "name", "place", "occupation", "reference number", "date", "title"
     kReplaced,          // a "TITL" or "OCCU" whose value a later line put in its place
+    kNoIdentifier,      // a reference line whose identifier cannot be read: "INDI FAMS", ...
+    kVoidPointer,       // a pointer to nothing, "@VOID@": "INDI FAMC", "FAM CHIL", ...
+    kNamedNoRecord,     // named by a reference but without a record: "INDI", "FAM", "NOTE"
+    kRecordReplaced,    // a record whose identifier an earlier one had: "INDI", "FAM"
+    kNoLevel,           // a line that does not begin with a level number, by its record: "INDI"
   };
   struct Entry {
     Kind kind;
