@@ -1,11 +1,13 @@
 // rwgedcom: moves genealogical data between Rootwell database files and GEDCOM.
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string_view>
 
 #include "cli/commands.h"
 #include "dialogue/program.h"
 #include "host/interrupt.h"
+#include "host/out_of_memory.h"
 #include "host/terminal_console.h"
 
 namespace {
@@ -38,9 +40,7 @@ bool IsSubcommand(std::string_view word) {
   return word == "export" || word == "import" || word == "check";
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   if (argc > 1 && IsSubcommand(argv[1])) {
     rw::InstallSignalHandling();
     return rw::cli::RunCommand(argc, argv);
@@ -66,4 +66,18 @@ int main(int argc, char** argv) {
   rw::InstallSignalHandling();
   rw::TerminalConsole console;
   return rw::RunProgram(console);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  rw::EndOnOutOfMemory();
+  // A run's own guard undoes an import and reports; this one catches what
+  // runs out of memory before that guard is set up.
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    rw::TellOutOfMemory();
+    return 1;
+  }
 }

@@ -1,6 +1,7 @@
 #include "check/check.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string_view>
 #include <utility>
@@ -12,6 +13,8 @@
 #include "db/record_file.h"
 #include "db/records.h"
 #include "db/text.h"
+#include "host/database_lock.h"
+#include "host/files.h"
 #include "host/host_file.h"
 
 namespace rw {
@@ -31,9 +34,14 @@ class Table {
 
   std::string_view name() const { return name_; }
   std::string& bytes() { return bytes_; }
+  int64_t& size() { return size_; }
   int length() const { return length_; }
+  // The records read: those a database can number, and one more to tell a
+  // file that holds too many.
   int count() const { return static_cast<int>(bytes_.size() / static_cast<size_t>(length_)); }
-  bool partial() const { return bytes_.size() % static_cast<size_t>(length_) != 0; }
+  // The records of the whole file, read or not.
+  int64_t records() const { return size_ / length_; }
+  bool partial() const { return size_ % length_ != 0; }
   bool Has(int n) const { return n >= 1 && n <= count(); }
 
   std::string_view Record(int n) const {
@@ -55,17 +63,19 @@ class Table {
   std::string_view name_;
   int length_;
   std::string bytes_;
+  int64_t size_ = 0;
 };
 
 class Checker {
  public:
   explicit Checker(CheckResult& result) : result_(result) {}
 
-  void Add(FaultKind kind, std::string_view file, int record) {
+  // A fault of a record (0: of no record), counted times.
+  void Add(FaultKind kind, std::string_view file, int record, int times = 1) {
     Faults& list = found_[{kind, std::string(file)}];
     list.kind = kind;
     list.file = std::string(file);
-    ++list.count;
+    list.count += times;
     if (list.first.size() < kFirstFaultsShown) list.first.push_back(record);
   }
 
@@ -134,11 +144,18 @@ bool InUse(const Db& db, int m) {
                        });
 }
 
+// A count or record number of a file for the report (which counts in int).
+int RecordNumber(int64_t n) { return static_cast<int>(std::min<int64_t>(n, INT32_MAX)); }
+
 enum class Load { kOk, kMissing, kFailed };
 
 Load LoadFile(const std::string& dir, Table& table, CheckResult& result) {
   std::string error;
-  switch (ReadExistingFile(dir + "/" + std::string(table.name()), table.bytes(), error)) {
+  // Past the records a database can number nothing is read; the file's size
+  // still counts them all.
+  const size_t most = static_cast<size_t>(kMaxRecordNumber + 1) * static_cast<size_t>(table.length());
+  switch (ReadExistingFile(dir + "/" + std::string(table.name()), most, table.bytes(), table.size(),
+                           error)) {
     case ReadStatus::kRead: return Load::kOk;
     case ReadStatus::kMissing: return Load::kMissing;
     case ReadStatus::kFailed: break;
@@ -149,9 +166,11 @@ Load LoadFile(const std::string& dir, Table& table, CheckResult& result) {
 
 // Partial records, NUL records, record ends and own numbers of one file.
 void CheckRecords(Checker& out, const Table& table, bool numbered) {
-  if (table.partial()) out.Add(FaultKind::kPartialRecord, table.name(), table.count() + 1);
-  if (table.count() > kMaxRecordNumber) {
-    out.Add(FaultKind::kTooManyRecords, table.name(), kMaxRecordNumber + 1);
+  if (table.partial()) out.Add(FaultKind::kPartialRecord, table.name(), RecordNumber(table.records() + 1));
+  if (table.records() > kMaxRecordNumber) {
+    // Every record past the last number is one too many.
+    out.Add(FaultKind::kTooManyRecords, table.name(), kMaxRecordNumber + 1,
+            RecordNumber(table.records() - kMaxRecordNumber));
   }
   const Field mark{table.length() - 3, 3};
   for (int n = 1; n <= table.count(); ++n) {
@@ -309,7 +328,7 @@ void CheckOwners(Checker& out, const Db& db) {
 
 void CheckAlpha(Checker& out, const Db& db) {
   const Table& alpha = db.alpha;
-  if (alpha.partial()) out.Add(FaultKind::kPartialRecord, alpha.name(), alpha.count() + 1);
+  if (alpha.partial()) out.Add(FaultKind::kPartialRecord, alpha.name(), RecordNumber(alpha.records() + 1));
   int last = std::max(alpha.count(), db.names.count());
   for (int n = 1; n <= last; ++n) {
     if (!alpha.Has(n) || !db.names.Has(n) ||
@@ -329,27 +348,72 @@ int CheckResult::CountOf(FaultKind kind) const {
   return count;
 }
 
+namespace {
+
+void CheckFiles(const std::string& dir, CheckResult& result);
+
+bool AnyFileThere(const std::string& dir) {
+  for (std::string_view name : {N::kFileName, M::kFileName, Msg::kFileName, L::kFileName, Journal::kFileName}) {
+    if (FindExisting(dir + "/" + std::string(name))) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 CheckResult CheckDatabase(const std::string& dir) {
   CheckResult result;
   if (!IsDirectory(dir)) {
     result.error = dir + " is not a directory";
     return result;
   }
+  if (!AnyFileThere(dir)) {
+    result.error = "No Rootwell database in " + dir;
+    return result;
+  }
+  // No import changes the files while they are read.
+  DatabaseLock lock;
+  std::string error;
+  switch (lock.Acquire(dir, LockMode::kShared, error)) {
+    case LockResult::kBusy:
+      result.error = "The database is in use by another run - try again later.";
+      return result;
+    case LockResult::kRefused:
+      result.error = "The database cannot be locked (" + error + ") - nothing was checked.";
+      return result;
+    case LockResult::kCannotCreate:
+      if (FindExisting(dir + "/" + std::string(kJournal))) {
+        result.error = "The database cannot be locked (" + error +
+                       ") and an import journal is there - nothing was checked.";
+        return result;
+      }
+      result.notice = "The database is read without a lock (" + error + ").";
+      break;
+    case LockResult::kAcquired: break;
+  }
+  CheckFiles(dir, result);
+  lock.ReleaseAndRemove();
+  return result;
+}
+
+namespace {
+
+void CheckFiles(const std::string& dir, CheckResult& result) {
   Db db;
   Checker out(result);
   int present = 0;
   std::vector<std::string_view> missing;
   for (Table* table : {&db.names, &db.marriages, &db.messages, &db.locations}) {
     Load load = LoadFile(dir, *table, result);
-    if (load == Load::kFailed) return result;
+    if (load == Load::kFailed) return;
     if (load == Load::kOk) ++present;
     if (load == Load::kMissing) missing.push_back(table->name());
   }
   if (present == 0) {
     result.error = "No Rootwell database in " + dir;
-    return result;
+    return;
   }
-  if (LoadFile(dir, db.alpha, result) == Load::kFailed) return result;
+  if (LoadFile(dir, db.alpha, result) == Load::kFailed) return;
   for (std::string_view name : missing) out.Add(FaultKind::kMissingFile, name, 0);
   std::string journal;
   std::string ignored;
@@ -358,10 +422,10 @@ CheckResult CheckDatabase(const std::string& dir) {
     out.Add(FaultKind::kUnfinishedImport, kJournal, 0);
   }
 
-  result.people = db.names.count();
-  result.marriages = db.marriages.count();
-  result.messages = db.messages.count();
-  result.locations = db.locations.count();
+  result.people = RecordNumber(db.names.records());
+  result.marriages = RecordNumber(db.marriages.records());
+  result.messages = RecordNumber(db.messages.records());
+  result.locations = RecordNumber(db.locations.records());
   CheckRecords(out, db.names, true);
   CheckRecords(out, db.marriages, true);
   CheckRecords(out, db.messages, true);
@@ -378,8 +442,9 @@ CheckResult CheckDatabase(const std::string& dir) {
   CheckOwners(out, db);
   CheckAlpha(out, db);
   out.Finish();
-  return result;
 }
+
+}  // namespace
 
 namespace {
 

@@ -1,5 +1,6 @@
 // The database check: reads the five files of a database directory once
-// each, read-only (nothing is created, locked or written), and finds every
+// each, read-only, under the shared lock of a reader (nothing else is
+// created or written), and finds every
 // structural fault: torn or empty (NUL) records, links that lead nowhere or
 // that the other side does not return, an alpha file out of step with the
 // name file, an import that never finished.
@@ -49,6 +50,9 @@ struct CheckResult {
   // Set when the directory holds no database or a file cannot be read: the
   // check did not run.
   std::string error;
+  // For standard error: the check read without the lock (no lock file can
+  // be made there, and no import journal is there).
+  std::string notice;
   int people = 0;  // records of each file
   int marriages = 0;
   int messages = 0;

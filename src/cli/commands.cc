@@ -47,6 +47,9 @@ class QuietConsole : public Console {
     }
   }
   void Bell() override {}
+  void Note(std::string_view line) override {
+    std::fprintf(stderr, "rwgedcom: %.*s\n", static_cast<int>(line.size()), line.data());
+  }
   bool ReadLine(std::string&) override { return false; }
   void Pause(int) override {}
 
@@ -314,6 +317,7 @@ int RunImport(const ImportArgs& args) {
 
 int RunCheck(const CheckArgs& args) {
   CheckResult result = CheckDatabase(args.db);
+  if (!result.notice.empty()) std::fprintf(stderr, "rwgedcom: %s\n", result.notice.c_str());
   std::string report = FormatCheckReport(args.db, result);
   std::fputs(report.c_str(), result.error.empty() ? stdout : stderr);
   if (std::fflush(stdout) != 0) return 1;

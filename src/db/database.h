@@ -40,6 +40,12 @@ struct Database {
   bool BeginImport(const std::string& dir, std::string& error);
 };
 
+// Whether an import can change what it will change of the database in dir
+// (a host path): the directory (its journal, the files it creates) and each
+// record file and the alpha file that is there. False with the file and the
+// reason in error when not.
+bool CanChangeDatabase(const std::string& dir, std::string& error);
+
 // Whether host_path is one of the files of the database in dir (a host
 // path): the record files, the alpha file, the journal or the lock file,
 // found in any letter case, by any path that leads to them.

@@ -288,8 +288,10 @@ RecoveryResult UndoJournal(const std::string& dir, std::string& error) {
   if (KindOfPath(journal_path) == PathKind::kAbsent) return RecoveryResult::kNoJournal;
   HostFile journal;
   if (!journal.Open(journal_path, HostFile::Mode::kRead, error)) {
-    return IsWritable(dir.empty() ? "." : dir) ? RecoveryResult::kFailed
-                                               : RecoveryResult::kCannotUndo;
+    // A journal that is no regular file (a FIFO, a directory) is nothing to undo.
+    return IsWritable(dir.empty() ? "." : dir) && KindOfPath(journal_path) == PathKind::kRegular
+               ? RecoveryResult::kFailed
+               : RecoveryResult::kCannotUndo;
   }
   JournalContents contents;
   std::string read_error;

@@ -25,13 +25,23 @@ constexpr int64_t kSmallestImport = 20;
   StopPath(console, 1);
 }
 
-[[noreturn]] void FilesReport(Console& console) {
+// The report as the design words it; the file and the reason go beside the screen.
+[[noreturn]] void CannotOpen(Console& console, const std::string& name, const std::string& reason) {
+  console.Note(name + ": " + reason);
+  CannotOpen(console, name);
+}
+
+// The open-files limit, as the design reports any failure of the later
+// files; which file failed, and why, goes beside the screen.
+[[noreturn]] void FilesReport(Console& console, const std::string& name,
+                              const std::string& reason) {
   console.WriteLine();
   console.WriteLine("Error - you need the line");
   console.WriteLine();
   console.WriteLine("FILES=12");
   console.WriteLine();
   console.WriteLine("in your CONFIG.SYS file. Then reboot and start again.");
+  console.Note(name + ": " + reason);
   StopPath(console, 1);
 }
 
@@ -140,11 +150,11 @@ void OpenGedcomForExport(Conversion& c) {
   if (!path) CannotOpen(console, c.gedcom_name);
   std::string existing = c.exact_output_name ? *path : FindExisting(*path).value_or(*path);
   PathKind kind = KindOfPath(existing);
-  if (kind == PathKind::kDirectory) CannotOpen(console, c.gedcom_name);
+  if (kind == PathKind::kDirectory) CannotOpen(console, c.gedcom_name, "it is a directory");
   if (kind != PathKind::kAbsent) {
     HostFile probe;
     if (!probe.Open(existing, HostFile::Mode::kRead, error) || !probe.Size(size, error)) {
-      CannotOpen(console, c.gedcom_name);
+      CannotOpen(console, c.gedcom_name, error);
     }
   }
   if (size > kLargestUnaskedOverwrite && c.ask_before_overwrite) {
@@ -152,7 +162,7 @@ void OpenGedcomForExport(Conversion& c) {
   }
   bool created = c.exact_output_name ? c.gedcom_out.CreateAt(*path, error)
                                      : c.gedcom_out.Create(c.gedcom_name, error);
-  if (!created) CannotOpen(console, c.gedcom_name);
+  if (!created) CannotOpen(console, c.gedcom_name, error);
 }
 
 // A file that an import would read (it opens, and it is not too small to
@@ -162,7 +172,7 @@ void RefuseOtherFiles(Conversion& c) {
   TextReader in;
   std::string error, first_line;
   int64_t size = 0;
-  if (!in.Open(c.gedcom_name, error, /*plain_only=*/true) || !in.Size(size, error) ||
+  if (!in.Open(c.gedcom_name, error) || !in.Size(size, error) ||
       size < kSmallestImport) {
     return;
   }
@@ -180,7 +190,7 @@ void OpenGedcomForImport(Conversion& c) {
   std::string error;
   int64_t size = 0;
   if (!c.gedcom_in.Open(c.gedcom_name, error) || !c.gedcom_in.Size(size, error)) {
-    CannotOpen(console, c.gedcom_name);
+    CannotOpen(console, c.gedcom_name, error);
   }
   if (size < kSmallestImport) {
     console.WriteLine();
@@ -191,31 +201,33 @@ void OpenGedcomForImport(Conversion& c) {
 
 // The export only reads the database. Nothing is created here: an import
 // creates the files that are missing once it begins.
-bool OpenDatabaseFile(Conversion& c, RecordFile& file, const char* name) {
+bool OpenDatabaseFile(Conversion& c, RecordFile& file, const char* name, std::string& error) {
   std::string full_name = c.db.path + name;
   c.console.WriteLine("OPENING " + full_name);
-  std::string error;
   return file.OpenExisting(full_name, c.direction == Direction::kImport, error);
 }
 
-void OpenDatabaseFiles(Conversion& c, const std::string& unwritable) {
+// unlocked: for an import, why the run has no lock ("" when it has).
+void OpenDatabaseFiles(Conversion& c, const std::string& unlocked) {
   c.console.WriteLine();
-  if (!OpenDatabaseFile(c, c.db.names, NameRecord::kFileName)) {
-    CannotOpen(c.console, c.db.path + NameRecord::kFileName);
+  std::string error;
+  const std::string names = c.db.path + NameRecord::kFileName;
+  if (!OpenDatabaseFile(c, c.db.names, NameRecord::kFileName, error)) {
+    CannotOpen(c.console, names, error);
   }
-  if (!unwritable.empty()) {
+  if (!unlocked.empty()) {
     // An import keeps its undo record beside the files, so it needs the directory.
     c.console.WriteLine();
-    c.console.WriteLine("Error trying to open file: " + c.db.path + NameRecord::kFileName);
-    c.console.WriteLine("The database directory cannot be written: " + unwritable);
+    c.console.WriteLine("Error trying to open file: " + names);
+    c.console.WriteLine(unlocked);
     StopPath(c.console, 1);
   }
   // The name file opened, so a failure on the others is taken for the
   // system's limit on open files.
-  if (!OpenDatabaseFile(c, c.db.marriages, MarriageRecord::kFileName) ||
-      !OpenDatabaseFile(c, c.db.messages, MessageRecord::kFileName) ||
-      !OpenDatabaseFile(c, c.db.locations, LocationRecord::kFileName)) {
-    FilesReport(c.console);
+  for (auto [file, name] : {std::pair{&c.db.marriages, MarriageRecord::kFileName},
+                            std::pair{&c.db.messages, MessageRecord::kFileName},
+                            std::pair{&c.db.locations, LocationRecord::kFileName}}) {
+    if (!OpenDatabaseFile(c, *file, name, error)) FilesReport(c.console, c.db.path + name, error);
   }
 }
 
@@ -258,31 +270,57 @@ void RecoverDatabase(Conversion& c) {
   }
 }
 
-// Takes the run's lock and puts right what an unfinished import left. An
-// export needs the lock alone to undo, then reads under a shared one.
-// Returns, for an import, why the directory cannot be written ("" if it can).
+bool JournalThere(const Conversion& c) {
+  return KindOfPath(DatabaseFilePath(c.db_dir, Journal::kFileName)) != PathKind::kAbsent;
+}
+
+// A run without the lock it needs changes nothing: an unfinished import may
+// be another run's, still going.
+[[noreturn]] void CannotLock(Conversion& c, const std::string& error) {
+  c.console.WriteLine();
+  if (JournalThere(c)) {
+    throw ProgramEnd{
+        1, "An unfinished import cannot be undone here (" + error + ") - nothing was changed."};
+  }
+  throw ProgramEnd{1, "The database cannot be locked (" + error + ") - nothing was changed."};
+}
+
+// Takes the run's lock and puts right what an unfinished import left; the
+// undo only ever runs under the exclusive lock. An export needs the lock
+// alone to undo, then reads under a shared one. Returns, for an import, why
+// it has no lock ("" when it has).
 std::string SecureDatabase(Conversion& c) {
   std::string error;
-  const bool journal_there =
-      KindOfPath(DatabaseFilePath(c.db_dir, Journal::kFileName)) != PathKind::kAbsent;
   if (c.direction == Direction::kExport) {
+    const bool journal_there = JournalThere(c);
     if (!journal_there && !AnyRecordFileThere(c)) NoDatabase(c);
     if (journal_there) {
-      if (c.lock.Acquire(c.db_dir, LockMode::kExclusive, error) == LockResult::kBusy) {
-        InUse(c.console);
+      switch (c.lock.Acquire(c.db_dir, LockMode::kExclusive, error)) {
+        case LockResult::kBusy: InUse(c.console);
+        case LockResult::kCannotCreate:
+        case LockResult::kRefused: CannotLock(c, error);
+        case LockResult::kAcquired: break;
       }
       RecoverDatabase(c);
       if (!AnyRecordFileThere(c)) NoDatabase(c);
     }
-    // Without a lock file (a read-only directory) the export still reads.
-    if (c.lock.Acquire(c.db_dir, LockMode::kShared, error) == LockResult::kBusy) {
-      InUse(c.console);
+    switch (c.lock.Acquire(c.db_dir, LockMode::kShared, error)) {
+      case LockResult::kBusy: InUse(c.console);
+      case LockResult::kRefused: CannotLock(c, error);
+      case LockResult::kCannotCreate:
+        // No lock file can be made (read-only media): no import can have
+        // begun here unless a journal says so.
+        if (JournalThere(c)) CannotLock(c, error);
+        c.console.Note("The database is read without a lock (" + error + ").");
+        break;
+      case LockResult::kAcquired: break;
     }
     return "";
   }
   switch (c.lock.Acquire(c.db_dir, LockMode::kExclusive, error)) {
     case LockResult::kBusy: InUse(c.console);
-    case LockResult::kCannotCreate: return error;
+    case LockResult::kCannotCreate: return "The database directory cannot be written: " + error;
+    case LockResult::kRefused: return "The database cannot be locked: " + error;
     case LockResult::kAcquired: break;
   }
   RecoverDatabase(c);
@@ -331,13 +369,13 @@ void OpenNamedFiles(Conversion& c) {
   if (c.direction == Direction::kImport) RefuseOtherFiles(c);
   SetDatabaseDirectory(c);
   // A drive with no directory set: the opening below reports it as before.
-  std::string unwritable = c.db_path_known ? SecureDatabase(c) : "";
+  std::string unlocked = c.db_path_known ? SecureDatabase(c) : "";
   if (c.direction == Direction::kExport) {
     OpenGedcomForExport(c);
   } else {
     OpenGedcomForImport(c);
   }
-  OpenDatabaseFiles(c, unwritable);
+  OpenDatabaseFiles(c, unlocked);
   if (c.direction == Direction::kExport) {
     std::string reason = ProtectedOutputReason(c, c.gedcom_out.target());
     if (!reason.empty()) {

@@ -1,6 +1,7 @@
 #include "dialogue/program.h"
 
 #include <cstdlib>
+#include <memory>
 #include <new>
 
 #include "alpha/alpha_file.h"
@@ -9,7 +10,9 @@
 #include "dialogue/menu.h"
 #include "dialogue/open_files.h"
 #include "export/export.h"
+#include "host/out_of_memory.h"
 #include "import/import_steps.h"
+#include "import/store_note.h"
 #include "import20/import20.h"
 #include "import21/import21.h"
 
@@ -26,6 +29,11 @@ void ShowMyRootsNotice(Console& console) {
 // From here to the commit every change is undone if the import does not complete.
 void BeginImport(Conversion& c) {
   std::string error;
+  // Every file the import may change is looked at first: one it could not
+  // change would stop it part way, and could stop its undo too.
+  if (!CanChangeDatabase(c.db_dir, error) || !CanChangeMessageTextFiles(c, error)) {
+    throw ProgramEnd{1, "Error - the import cannot change " + error + " - nothing was changed."};
+  }
   if (!c.db.BeginImport(c.db_dir, error)) {
     throw ProgramEnd{1, "Error - cannot begin the import in " +
                             (c.db.path.empty() ? std::string("this directory") : c.db.path) + ": " +
@@ -89,7 +97,7 @@ int EndOnReport(Conversion& c, const ProgramEnd& end, bool converting) {
 
 int EndOutOfMemory(Conversion& c) {
   c.console.WriteLine();
-  c.console.WriteLine("Out of memory - the program stops.");
+  c.console.WriteLine(kOutOfMemory);
   return EndRun(c, 1);
 }
 
@@ -107,12 +115,16 @@ namespace {
 // dialogue reports it, and an import begun is undone. The steps say when
 // the converting begins, after which a report starts a row of its own.
 int Guarded(Conversion& c, const std::function<void(bool& converting)>& steps) {
+  // Given back when memory runs out, so that the report and the undo have room.
+  constexpr size_t kReserve = 1 << 20;
+  auto reserve = std::make_unique_for_overwrite<char[]>(kReserve);
   bool converting = false;
   try {
     steps(converting);
   } catch (const ProgramEnd& end) {
     return EndOnReport(c, end, converting);
   } catch (const std::bad_alloc&) {
+    reserve.reset();
     return EndOutOfMemory(c);
   }
   return 0;

@@ -88,11 +88,14 @@ void CopyMessageTextFile(ExportRun& run, const std::string& name, std::string_vi
   std::string error;
   const std::string source = TextFileToOpen(run.c, name);
   // Found but not readable (a directory, a device, no permission) is as good as missing.
-  if (!IsMessageTextFile(run, source) || !file.Open(source, error, /*plain_only=*/true)) {
+  if (!IsMessageTextFile(run, source) || !file.Open(source, error)) {
     ReportMissingTextFile(run.c.console, name);
     return;
   }
   file.set_max_line(kMaxTextLine);
+  // The last line begun before the cap is read whole (CR LF included), and
+  // nothing further: a file without line ends is not read to its end.
+  file.set_end(kMaxTextFileBytes + static_cast<int64_t>(kMaxTextLine) + 2);
   prefix = kNewNote;
   std::string line;
   while (file.ReadLine(line) && file.line_start() < kMaxTextFileBytes) {

@@ -19,6 +19,10 @@ class Console {
   virtual void Bell() = 0;
   virtual bool ReadLine(std::string& line) = 0;  // false: input ended
   virtual void Pause(int seconds) = 0;           // a key press ends it early
+  // A line beside the screen, on standard error: the file and the system's
+  // reason behind a report whose screen stays as it always was, or a notice
+  // the screen has no place for.
+  virtual void Note(std::string_view line);
 
   // Conveniences used everywhere.
   void WriteLine(std::string_view text = {}) {

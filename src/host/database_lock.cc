@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "host/host_file.h"
+
 namespace rw {
 
 DatabaseLock::~DatabaseLock() { Release(); }
@@ -45,22 +47,28 @@ LockResult DatabaseLock::Acquire(const std::string& dir, LockMode mode, std::str
   if (!path.ends_with('/')) path += '/';
   path += kFileName;
   for (int attempt = 0;; ++attempt) {
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0 && mode == LockMode::kShared) {
-      // A lock file already there in a read-only directory still serves a reader.
-      fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    }
+    std::string reason;
+    int fd = OpenRegularFile(path, O_RDWR | O_CREAT | O_NOFOLLOW, reason);
     if (fd < 0) {
-      error = path + ": " + std::strerror(errno);
-      return LockResult::kCannotCreate;
+      PathKind kind = KindOfPath(path);
+      if (kind == PathKind::kAbsent) {
+        error = path + ": " + reason;
+        return LockResult::kCannotCreate;
+      }
+      // A lock file already there that may only be read still takes a lock.
+      if (kind == PathKind::kRegular) fd = OpenRegularFile(path, O_RDONLY | O_NOFOLLOW, reason);
+      if (fd < 0) {
+        error = path + ": " + reason;
+        return LockResult::kRefused;
+      }
     }
     int operation = (mode == LockMode::kExclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
     while (flock(fd, operation) != 0) {
       if (errno == EINTR) continue;
-      int reason = errno;
+      int failure = errno;
       close(fd);
-      error = path + ": " + std::strerror(reason);
-      return reason == EWOULDBLOCK ? LockResult::kBusy : LockResult::kCannotCreate;
+      error = path + ": " + std::strerror(failure);
+      return failure == EWOULDBLOCK ? LockResult::kBusy : LockResult::kRefused;
     }
     if (StillNamed(fd, path)) {
       fd_ = fd;

@@ -13,8 +13,9 @@ enum class LockMode { kShared, kExclusive };
 
 enum class LockResult {
   kAcquired,
-  kBusy,         // another run holds a lock that conflicts
-  kCannotCreate  // no lock file can be made there (read-only directory): the caller decides
+  kBusy,          // another run holds a lock that conflicts
+  kCannotCreate,  // no lock file is there and none can be made (read-only directory)
+  kRefused,       // the lock file is no regular file, or cannot be opened at all
 };
 
 class DatabaseLock {
@@ -27,7 +28,9 @@ class DatabaseLock {
   ~DatabaseLock();
 
   // Takes the lock at once or not at all. dir is a host path ("" is the
-  // working directory). error holds the reason when it is not acquired.
+  // working directory). error holds the lock file's name and the reason when
+  // it is not acquired. A lock file this user may only read (another user's
+  // run made it) still serves: a lock needs no write permission.
   LockResult Acquire(const std::string& dir, LockMode mode, std::string& error);
   void Release();
   // Release(), and the lock file removed first when no other run holds it.

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cctype>
 #include <cerrno>
@@ -125,23 +126,14 @@ bool RandomFile::Open(std::string_view dos_name, std::string& error, bool read_o
   if (!path) return NameError(dos_name, error).has_value();
   std::optional<std::string> existing = FindExisting(*path);
   if (existing) {
-    struct stat st;
-    if (stat(existing->c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-      error = "it is a directory";
-      return false;
-    }
-    fd_ = open(existing->c_str(), O_RDWR | O_CLOEXEC);
-    if (fd_ < 0 && read_only_ok && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-      fd_ = open(existing->c_str(), O_RDONLY | O_CLOEXEC);
+    fd_ = OpenRegularFile(*existing, O_RDWR, error);
+    if (fd_ < 0 && read_only_ok && !IsWritable(*existing)) {
+      fd_ = OpenRegularFile(*existing, O_RDONLY, error);
     }
   } else {
-    fd_ = open(path->c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    fd_ = OpenRegularFile(*path, O_RDWR | O_CREAT, error);
   }
-  if (fd_ < 0) {
-    error = Reason();
-    return false;
-  }
-  return true;
+  return fd_ >= 0;
 }
 
 bool RandomFile::OpenExisting(std::string_view dos_name, bool writable, bool& absent,
@@ -155,17 +147,8 @@ bool RandomFile::OpenExisting(std::string_view dos_name, bool writable, bool& ab
     absent = true;
     return true;
   }
-  struct stat st;
-  if (stat(existing->c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    error = "it is a directory";
-    return false;
-  }
-  fd_ = open(existing->c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-  if (fd_ < 0) {
-    error = Reason();
-    return false;
-  }
-  return true;
+  fd_ = OpenRegularFile(*existing, writable ? O_RDWR : O_RDONLY, error);
+  return fd_ >= 0;
 }
 
 bool RandomFile::Size(int64_t& size, std::string& error) const { return SizeOf(fd_, size, error); }
@@ -213,10 +196,11 @@ void TextReader::Close() {
   pos_ = 0;
   offset_ = 0;
   filled_ = 0;
+  end_ = -1;
   ended_ = false;
 }
 
-bool TextReader::Open(std::string_view dos_name, std::string& error, bool plain_only) {
+bool TextReader::Open(std::string_view dos_name, std::string& error) {
   Close();
   error_.clear();
   std::optional<std::string> path = HostPath(dos_name);
@@ -227,26 +211,8 @@ bool TextReader::Open(std::string_view dos_name, std::string& error, bool plain_
     error = Reason();
     return false;
   }
-  struct stat st;
-  if (stat(existing->c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    error = "it is a directory";
-    return false;
-  }
-  // Not blocking on a pipe while it is opened and tested.
-  fd_ = open(existing->c_str(), O_RDONLY | O_CLOEXEC | (plain_only ? O_NONBLOCK : 0));
-  if (fd_ < 0) {
-    error = Reason();
-    return false;
-  }
-  if (plain_only) {
-    if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-      Close();
-      error = "not a plain file";
-      return false;
-    }
-    fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
-  }
-  return true;
+  fd_ = OpenRegularFile(*existing, O_RDONLY, error);
+  return fd_ >= 0;
 }
 
 bool TextReader::Size(int64_t& size, std::string& error) const { return SizeOf(fd_, size, error); }
@@ -296,8 +262,18 @@ bool TextReader::Fill() {
   filled_ -= pos_;
   pos_ = 0;
   if (buffer_.size() - filled_ < kChunk) buffer_.resize(filled_ + kChunk);
+  size_t want = buffer_.size() - filled_;
+  if (end_ >= 0) {
+    // Nothing is read past the end set: the file is taken to stop there.
+    int64_t left = end_ - offset_ - static_cast<int64_t>(filled_);
+    if (left <= 0) {
+      ended_ = true;
+      return false;
+    }
+    want = static_cast<size_t>(std::min<int64_t>(left, static_cast<int64_t>(want)));
+  }
   for (;;) {
-    ssize_t n = read(fd_, buffer_.data() + filled_, buffer_.size() - filled_);
+    ssize_t n = read(fd_, buffer_.data() + filled_, want);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) error_ = Reason();
     if (n <= 0) {
@@ -380,25 +356,18 @@ bool TextWriter::Create(std::string_view dos_name, std::string& error, const Bef
     error = "it is a symbolic link - it is not followed";
     return false;
   }
-  if (kind != PathKind::kAbsent && kind != PathKind::kRegular) {
-    error = kind == PathKind::kDirectory ? "it is a directory" : "it is not a regular file";
+  struct stat st;
+  if (kind != PathKind::kAbsent && kind != PathKind::kRegular && lstat(path->c_str(), &st) == 0) {
+    error = NotRegularReason(st.st_mode);
     return false;
   }
   if (before && !before(*path, kind == PathKind::kRegular, error)) return false;
-  fd_ = open(path->c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd_ < 0) {
-    error = errno == ELOOP ? "it is a symbolic link - it is not followed" : Reason();
-    return false;
-  }
-  struct stat st;
-  bool ok = fstat(fd_, &st) == 0;
-  if (!ok) error = Reason();
-  if (ok && !S_ISREG(st.st_mode)) {
-    error = "it is not a regular file";
-    ok = false;
-  }
+  fd_ = OpenRegularFile(*path, O_WRONLY | O_CREAT | O_NOFOLLOW, error);
+  if (fd_ < 0) return false;
+  int64_t size = 0;
+  bool ok = SizeOf(fd_, size, error);
   // Emptying is a change of the file's bytes, counted as one write.
-  if (ok && st.st_size > 0) ok = TruncateToSize(fd_, 0, error);
+  if (ok && size > 0) ok = TruncateToSize(fd_, 0, error);
   if (!ok) {
     close(fd_);
     fd_ = -1;

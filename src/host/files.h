@@ -38,7 +38,7 @@ class RandomFile {
   RandomFile& operator=(const RandomFile&) = delete;
   ~RandomFile();
 
-  // Opens the file, creating it empty when it does not exist. With
+  // Opens the regular file, creating it empty when it does not exist. With
   // read_only_ok, an existing file that may not be written is opened for
   // reading only (writes then fail).
   bool Open(std::string_view dos_name, std::string& error, bool read_only_ok = false);
@@ -68,9 +68,9 @@ class TextReader {
   TextReader& operator=(const TextReader&) = delete;
   ~TextReader();
 
-  // An existing file; with plain_only, only a plain file (not a device or
-  // pipe, which could block or never end).
-  bool Open(std::string_view dos_name, std::string& error, bool plain_only = false);
+  // An existing regular file; a device or FIFO, which could block or never
+  // end, is refused.
+  bool Open(std::string_view dos_name, std::string& error);
   void Close();
   bool is_open() const { return fd_ >= 0; }
   bool Size(int64_t& size, std::string& error) const;
@@ -84,6 +84,9 @@ class TextReader {
   // At most this many bytes of a line are kept; the rest of a longer line
   // is passed over, so memory stays bounded whatever the file holds.
   void set_max_line(size_t bytes) { max_line_ = bytes; }
+  // Nothing at or past this offset is read: the file is taken to end there,
+  // so a file of any size costs at most that much reading.
+  void set_end(int64_t offset) { end_ = offset; }
   const std::string& error() const { return error_; }
 
  private:
@@ -97,6 +100,7 @@ class TextReader {
   int64_t offset_ = 0;  // the file offset of buffer_[0]
   int64_t line_start_ = 0;
   size_t max_line_ = SIZE_MAX;
+  int64_t end_ = -1;  // -1: the file's own end
   bool ended_ = false;
   std::string error_;
 };

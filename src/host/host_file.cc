@@ -73,6 +73,76 @@ bool IsWritable(const std::string& path) {
   return access(path.empty() ? "." : path.c_str(), W_OK) == 0;
 }
 
+bool CanChangeFile(const std::string& path, bool follow_symlink, std::string& error) {
+  struct stat st;
+  if ((follow_symlink ? stat(path.c_str(), &st) : lstat(path.c_str(), &st)) != 0) {
+    if (errno == ENOENT) return true;
+    error = path + ": " + Reason();
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    error = path + ": " +
+            (S_ISLNK(st.st_mode) ? "it is a symbolic link - it is not followed"
+                                 : NotRegularReason(st.st_mode));
+    return false;
+  }
+  if (access(path.c_str(), R_OK | W_OK) == 0) return true;
+  error = path + ": " + Reason();
+  return false;
+}
+
+bool CanChangeDirectory(const std::string& dir, std::string& error) {
+  const std::string path = dir.empty() ? "." : dir;
+  if (access(path.c_str(), W_OK | X_OK) == 0) return true;
+  error = path + ": " + Reason();
+  return false;
+}
+
+std::string NotRegularReason(unsigned mode) {
+  if (S_ISREG(mode)) return "";
+  if (S_ISDIR(mode)) return "it is a directory";
+  const char* kind = S_ISFIFO(mode)                    ? "a FIFO"
+                     : S_ISSOCK(mode)                  ? "a socket"
+                     : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
+                     : S_ISLNK(mode)                   ? "a symbolic link"
+                                                       : "a special file";
+  return std::string("it is ") + kind + ", not a regular file";
+}
+
+int OpenRegularFile(const std::string& path, int flags, std::string& error) {
+  // O_NONBLOCK: a FIFO opens at once (or fails) instead of waiting for the
+  // other end; O_NOCTTY: a terminal never becomes the controlling one.
+  int fd = open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+  if (fd < 0) {
+    int reason = errno;
+    struct stat st;
+    if (reason == ELOOP && (flags & O_NOFOLLOW) != 0 && KindOfPath(path) == PathKind::kSymlink) {
+      error = "it is a symbolic link - it is not followed";
+    } else if ((reason == ENXIO || reason == EISDIR) && stat(path.c_str(), &st) == 0 &&
+               !S_ISREG(st.st_mode)) {
+      error = NotRegularReason(st.st_mode);  // ENXIO: a FIFO for writing with no reader
+    } else {
+      error = std::strerror(reason);
+    }
+    return -1;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    error = Reason();
+    close(fd);
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    error = NotRegularReason(st.st_mode);
+    close(fd);
+    return -1;
+  }
+  // Reads and writes of a regular file never block anyway; cleared for clarity.
+  int status = fcntl(fd, F_GETFL);
+  if (status >= 0) fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+  return fd;
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat sa;
   struct stat sb;
@@ -166,26 +236,23 @@ bool TruncateFile(const std::string& path, int64_t size, std::string& error) {
          file.Sync(error);
 }
 
-bool ReadWholeFile(const std::string& path, size_t max_bytes, std::string& bytes, bool& more,
-                   std::string& error) {
+namespace {
+
+// Reads at most max_bytes of the regular file at path; size is its whole size.
+bool ReadRegularFile(const std::string& path, size_t max_bytes, std::string& bytes, bool& more,
+                     int64_t& size, std::string& error) {
   bytes.clear();
   more = false;
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    error = Reason();
-    return false;
-  }
+  size = 0;
+  int fd = OpenRegularFile(path, O_RDONLY, error);
+  if (fd < 0) return false;
   struct stat st;
   if (fstat(fd, &st) != 0) {
     error = Reason();
     close(fd);
     return false;
   }
-  if (!S_ISREG(st.st_mode)) {
-    error = "not a regular file";
-    close(fd);
-    return false;
-  }
+  size = st.st_size;
   // Read one byte past the cap to learn whether the file holds more.
   constexpr size_t kChunk = 1 << 16;
   for (;;) {
@@ -215,13 +282,28 @@ bool ReadWholeFile(const std::string& path, size_t max_bytes, std::string& bytes
   return true;
 }
 
-ReadStatus ReadExistingFile(const std::string& host_path, std::string& bytes, std::string& error) {
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, size_t max_bytes, std::string& bytes, bool& more,
+                   std::string& error) {
+  int64_t size = 0;
+  return ReadRegularFile(path, max_bytes, bytes, more, size, error);
+}
+
+ReadStatus ReadExistingFile(const std::string& host_path, size_t max_bytes, std::string& bytes,
+                            int64_t& size, std::string& error) {
   bytes.clear();
+  size = 0;
   std::optional<std::string> path = FindExisting(host_path);
   if (!path) return ReadStatus::kMissing;
   bool more = false;
-  return ReadWholeFile(*path, size_t{1} << 30, bytes, more, error) ? ReadStatus::kRead
-                                                                   : ReadStatus::kFailed;
+  return ReadRegularFile(*path, max_bytes, bytes, more, size, error) ? ReadStatus::kRead
+                                                                     : ReadStatus::kFailed;
+}
+
+ReadStatus ReadExistingFile(const std::string& host_path, std::string& bytes, std::string& error) {
+  int64_t size = 0;
+  return ReadExistingFile(host_path, size_t{1} << 30, bytes, size, error);
 }
 
 // --- HostFile ---
@@ -235,7 +317,7 @@ void HostFile::Close() {
 
 bool HostFile::Open(const std::string& path, Mode mode, std::string& error) {
   Close();
-  int flags = O_CLOEXEC | O_NOFOLLOW;
+  int flags = O_NOFOLLOW;
   switch (mode) {
     case Mode::kRead: flags |= O_RDONLY; break;
     case Mode::kReadWrite: flags |= O_RDWR; break;
@@ -243,29 +325,15 @@ bool HostFile::Open(const std::string& path, Mode mode, std::string& error) {
     case Mode::kCreate: flags |= O_RDWR | O_CREAT; break;
     case Mode::kReplace: flags |= O_WRONLY | O_CREAT; break;
   }
-  fd_ = open(path.c_str(), flags, 0666);
+  fd_ = OpenRegularFile(path, flags, error);
   if (fd_ < 0) {
-    if (errno == ELOOP && KindOfPath(path) == PathKind::kSymlink) {
-      error = path + " is a symbolic link - it is not followed";
-    } else {
-      error = path + ": " + Reason();
-    }
-    return false;
-  }
-  struct stat st;
-  if (fstat(fd_, &st) != 0) {
-    error = path + ": " + Reason();
-    Close();
-    return false;
-  }
-  if (S_ISDIR(st.st_mode)) {
-    Close();
-    error = path + ": it is a directory";
+    error = path + ": " + error;
     return false;
   }
   path_ = path;
+  int64_t size = 0;
   // Emptying an existing file is a change of its bytes: counted like a write.
-  if (mode == Mode::kReplace && st.st_size > 0 && !Truncate(0, error)) {
+  if (mode == Mode::kReplace && (!Size(size, error) || (size > 0 && !Truncate(0, error)))) {
     Close();
     return false;
   }

@@ -24,6 +24,24 @@ std::string DirectoryOf(const std::string& path);
 
 // Whether this process may write the file or directory (false when missing).
 bool IsWritable(const std::string& path);
+// A file a run is about to change: true when it is absent, or a regular
+// file this process may read and write (a symlink followed only with
+// follow_symlink); else false with the path and the reason in error.
+bool CanChangeFile(const std::string& path, bool follow_symlink, std::string& error);
+// Whether this process may create and remove files in the directory; false
+// with the path and the reason in error when not.
+bool CanChangeDirectory(const std::string& dir, std::string& error);
+
+// Why a file of this mode (st_mode) is no regular file: "it is a
+// directory", "it is a FIFO, not a regular file", ...; empty for a regular file.
+std::string NotRegularReason(unsigned mode);
+
+// Opens a regular file (open(2) flags, 0666 when created) and returns its
+// descriptor. A FIFO or device by that name is opened without blocking and
+// refused, so no open waits for a writer or starts a device. -1 with the
+// reason in error (no path in it) when it cannot be opened or is no regular
+// file; with O_NOFOLLOW a symlink is refused as one.
+int OpenRegularFile(const std::string& path, int flags, std::string& error);
 
 // Whether both names are one file (same device and inode, symlinks followed).
 // False when either is missing.
@@ -54,6 +72,11 @@ bool ReadWholeFile(const std::string& path, size_t max_bytes, std::string& bytes
 
 // What a whole-file read of a file that may be missing found.
 enum class ReadStatus { kRead, kMissing, kFailed };
+// The regular file at host_path, or at a name in the same directory that
+// differs only in letter case: its first max_bytes bytes into bytes, and its
+// whole size into size, whatever was read of it.
+ReadStatus ReadExistingFile(const std::string& host_path, size_t max_bytes, std::string& bytes,
+                            int64_t& size, std::string& error);
 // The whole of the regular file at host_path, or at a name in the same
 // directory that differs only in letter case, for a run that only looks
 // (up to 1 GiB). kMissing when there is none; kFailed, with the reason in
@@ -61,7 +84,8 @@ enum class ReadStatus { kRead, kMissing, kFailed };
 ReadStatus ReadExistingFile(const std::string& host_path, std::string& bytes, std::string& error);
 
 // An open file descriptor by host path. A symlink at the name is never
-// followed: opening one fails with an error that names it.
+// followed, and anything but a regular file is refused: opening one fails
+// with an error that names it.
 class HostFile {
  public:
   enum class Mode {

@@ -95,6 +95,11 @@ void TerminalConsole::Write(std::string_view text) {
 
 void TerminalConsole::Bell() { Write("\a"); }
 
+void TerminalConsole::Note(std::string_view line) {
+  Flush();
+  Console::Note(line);
+}
+
 bool TerminalConsole::FillInput() {
   if (input_ended_) return false;
   char buffer[4096];

@@ -23,6 +23,7 @@ class TerminalConsole : public Console {
   void Bell() override;
   bool ReadLine(std::string& line) override;
   void Pause(int seconds) override;
+  void Note(std::string_view line) override;  // after what the screen holds so far
 
   void Flush();
 

@@ -1,5 +1,8 @@
 #include "import/store_note.h"
 
+#include <optional>
+#include <vector>
+
 #include "db/text.h"
 #include "host/host_file.h"
 
@@ -57,6 +60,22 @@ void StartMessageText(Conversion& c, int which) {
   WriteMessageRecord(c, std::string(kTextFileReference) + name, 5 + which);
 }
 
+// The person number of a text file name F1N<n>.TXT or F2N<n>.TXT; 0 for any other.
+int PersonOfTextFile(std::string_view name) {
+  if (name.size() < 8 || !(name.starts_with("F1N") || name.starts_with("F2N")) ||
+      !name.ends_with(".TXT")) {
+    return 0;
+  }
+  std::string_view digits = name.substr(3, name.size() - 7);
+  if (digits.empty() || digits.size() > 5) return 0;
+  int n = 0;
+  for (char ch : digits) {
+    if (ch < '0' || ch > '9') return 0;
+    n = n * 10 + (ch - '0');
+  }
+  return n;
+}
+
 void WriteMessageTextLine(Conversion& c, std::string_view text) {
   std::string error;
   if (!c.message_text_out.WriteLine(text, error)) {
@@ -66,6 +85,27 @@ void WriteMessageTextLine(Conversion& c, std::string_view text) {
 }
 
 }  // namespace
+
+bool CanChangeMessageTextFiles(const Conversion& c, std::string& error) {
+  // A drive with no directory set: the first create says so, before any change of it.
+  std::optional<std::string> first = HostPath(MessageTextFileName(c.message_text_path, 1, 1));
+  if (!first) return true;
+  const std::string dir = DirectoryOf(*first);
+  // A directory that is not there holds nothing to empty; a create there fails.
+  if (!IsDirectory(dir)) return true;
+  if (!CanChangeDirectory(dir, error)) return false;
+  std::vector<std::string> names;
+  if (!ListDirectory(dir, names, error)) return false;
+  for (const std::string& name : names) {
+    if (PersonOfTextFile(name) < c.people_census) continue;
+    const std::string path = dir + "/" + name;
+    if (KindOfPath(path) == PathKind::kRegular &&
+        !CanChangeFile(path, /*follow_symlink=*/false, error)) {
+      return false;
+    }
+  }
+  return true;
+}
 
 std::string ShortenedNoteText(std::string_view line) {
   std::string text(Columns(line, 8, 87));

@@ -29,6 +29,14 @@ std::string ShortenedNoteText(std::string_view line);
 // The name of the person's first (which 1) or second (which 2) text file.
 std::string MessageTextFileName(const std::string& path, int which, int person);
 
+// Whether the import can change the message text files it may write: the
+// text files' directory, when it is there, and each F1N<n>.TXT and F2N<n>.TXT
+// in it from the first new person's number on (such a file is emptied when
+// its person has long notes). False with the file and the reason in error.
+// A symlink or other non-regular file there is left to the create, which
+// refuses it before anything of it changes.
+bool CanChangeMessageTextFiles(const Conversion& c, std::string& error);
+
 // Stores one "1 NOTE"/"2 CONT" (or "1 CONT") line of the person whose number
 // is in the name record buffer; note_count is the person's running count.
 void StoreNote(Conversion& c, std::string_view line, int& note_count);

@@ -23,15 +23,19 @@ class ScriptedConsole : public Console {
   void Bell() override;
   bool ReadLine(std::string& line) override;
   void Pause(int seconds) override;
+  // Notes are kept apart from the transcript, one line each.
+  void Note(std::string_view line) override { notes_ += std::string(line) + "\n"; }
 
   void AddAnswer(std::string line) { answers_.push_back(std::move(line)); }
   const std::string& transcript() const { return transcript_; }
   void ClearTranscript() { transcript_.clear(); }
   size_t answers_left() const { return answers_.size(); }
+  const std::string& notes() const { return notes_; }
 
  private:
   std::deque<std::string> answers_;
   std::string transcript_;
+  std::string notes_;
 };
 
 }  // namespace rw
