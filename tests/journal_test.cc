@@ -254,16 +254,28 @@ TEST_F(Journals, AJournalThatCannotBeUndoneIsKept) {
   EXPECT_EQ(test::Snapshot(dir_.path()), stopped);  // nothing changed, the journal still there
 }
 
+// Run as nobody, for whom a read-only directory is read-only (root may write it).
 TEST_F(Journals, AReadOnlyDatabaseCannotBeUndone) {
-  if (geteuid() == 0) GTEST_SKIP() << "running as root: a read-only directory is still writable";
   Journal journal;
   std::string error;
   ASSERT_TRUE(journal.Begin(db(), error));
   WriteRecord(db() + "/FAMLFILE.DT4", 2 * NameRecord::kLength, Record(NameRecord::kLength, 'w'));
   Files stopped = test::Snapshot(dir_.path());
-  std::filesystem::permissions(db(), std::filesystem::perms::owner_write,
+  test::ShareWithAll(dir_.path());
+  std::filesystem::permissions(db(), std::filesystem::perms::all,
                                std::filesystem::perm_options::remove);
-  EXPECT_EQ(RecoverJournal(db(), error), RecoveryResult::kCannotUndo);
+  std::filesystem::permissions(db(),
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                   std::filesystem::perms::others_read |
+                                   std::filesystem::perms::others_exec,
+                               std::filesystem::perm_options::add);
+  int result = test::RunInChild(
+      [&] {
+        std::string why;
+        return static_cast<int>(RecoverJournal(db(), why));
+      },
+      {.as_nobody = true});
+  EXPECT_EQ(result, static_cast<int>(RecoveryResult::kCannotUndo));
   EXPECT_EQ(test::Snapshot(dir_.path()), stopped);
 }
 

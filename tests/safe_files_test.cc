@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -76,21 +77,80 @@ TEST(DatabaseLocks, NoLockFileCanBeMade) {
   EXPECT_FALSE(lock.held());
 }
 
-TEST(DatabaseLocks, ReadOnlyDirectory) {
-  if (geteuid() == 0) GTEST_SKIP() << "running as root: a read-only directory is still writable";
+// A user who may not write: run as nobody in a child, so that root is refused too.
+TEST(DatabaseLocks, ALockFileThatMayOnlyBeReadStillLocks) {
   test::TempDir dir;
   std::string error;
   {
-    DatabaseLock made;  // an earlier run left the lock file
+    DatabaseLock made;  // an earlier run of another user left the lock file
     ASSERT_EQ(made.Acquire(dir.path(), LockMode::kShared, error), LockResult::kAcquired);
   }
   test::TempDir bare;
+  test::ShareWithAll(dir.path());
+  test::ShareWithAll(bare.path());
+  chmod((dir / DatabaseLock::kFileName).c_str(), 0444);
   chmod(dir.path().c_str(), 0555);
   chmod(bare.path().c_str(), 0555);
-  DatabaseLock lock;
-  EXPECT_EQ(lock.Acquire(dir.path(), LockMode::kShared, error), LockResult::kAcquired) << error;
-  DatabaseLock other;
-  EXPECT_EQ(other.Acquire(bare.path(), LockMode::kShared, error), LockResult::kCannotCreate);
+  enum Found { kAsExpected = 0, kSharedNotTaken, kExclusiveNotTaken, kCreatedInReadOnly, kTaken };
+  int found = test::RunInChild(
+      [&] {
+        DatabaseLock lock;
+        std::string why;
+        if (lock.Acquire(dir.path(), LockMode::kShared, why) != LockResult::kAcquired) {
+          return kSharedNotTaken;
+        }
+        lock.Release();
+        if (lock.Acquire(dir.path(), LockMode::kExclusive, why) != LockResult::kAcquired) {
+          return kExclusiveNotTaken;
+        }
+        DatabaseLock other;
+        if (other.Acquire(bare.path(), LockMode::kShared, why) != LockResult::kCannotCreate) {
+          return kCreatedInReadOnly;
+        }
+        // Held by this run, the read-only lock file keeps out the next one.
+        DatabaseLock next;
+        if (next.Acquire(dir.path(), LockMode::kShared, why) != LockResult::kBusy) return kTaken;
+        return kAsExpected;
+      },
+      {.as_nobody = true});
+  EXPECT_EQ(found, kAsExpected);
+}
+
+TEST(DatabaseLocks, ALockFileThatIsNoRegularFileIsRefusedByName) {
+  test::TempDir dir;
+  struct Case {
+    const char* name;
+    void (*make)(const std::string& path);
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"symlink", [](const std::string& path) { symlink("elsewhere", path.c_str()); },
+       ": it is a symbolic link - it is not followed"},
+      {"directory", [](const std::string& path) { mkdir(path.c_str(), 0777); },
+       ": it is a directory"},
+      {"fifo", [](const std::string& path) { mkfifo(path.c_str(), 0666); },
+       ": it is a FIFO, not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string db = dir / c.name;
+    ASSERT_EQ(mkdir(db.c_str(), 0777), 0);
+    const std::string lock_path = db + "/" + DatabaseLock::kFileName;
+    c.make(lock_path);
+    for (LockMode mode : {LockMode::kShared, LockMode::kExclusive}) {
+      // In a child with a deadline: an open that waits on the FIFO fails the test.
+      int status = test::RunInChild(
+          [&] {
+            DatabaseLock lock;
+            std::string error;
+            LockResult result = lock.Acquire(db, mode, error);
+            return result == LockResult::kRefused && error == lock_path + c.reason ? 0 : 1;
+          },
+          {.timeout_seconds = 30});
+      EXPECT_EQ(status, 0);
+    }
+    EXPECT_FALSE(test::FileExists(dir / "elsewhere"));
+  }
 }
 
 TEST(NoFollowCreate, SymlinksAreRefusedAndTheirTargetsKept) {

@@ -46,6 +46,7 @@ constexpr const char* kInUse = "The database is in use by another run - try agai
 struct Limits {
   std::vector<std::pair<std::string, std::string>> env;
   rlim_t file_size = RLIM_INFINITY;
+  bool as_nobody = false;  // run as the unprivileged user (test::BecomeNobody)
 };
 
 // Starts the program in dir with its answers on a pipe; Finish() closes the
@@ -64,6 +65,7 @@ class ProgramRun {
       dup2(out[1], 2);
       for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
       if (chdir(dir.c_str()) != 0) _exit(126);
+      if (limits.as_nobody && !test::BecomeNobody()) _exit(125);
       for (const auto& [name, value] : limits.env) setenv(name.c_str(), value.c_str(), 1);
       if (limits.file_size != RLIM_INFINITY) {
         struct rlimit limit = {limits.file_size, limits.file_size};
@@ -275,15 +277,20 @@ TEST_F(SafeImport, ALeftJournalIsUndoneAndReported) {
   EXPECT_EQ(Db(dir), CompleteImport(reference));
 }
 
+// The export runs as nobody, for whom the read-only directory is read-only.
 TEST_F(SafeImport, AJournalThatCannotBeUndoneChangesNothing) {
-  if (geteuid() == 0) GTEST_SKIP() << "as root every directory can be written";
   std::string dir = MakeRun("readonly", NotesGedcom());
   ASSERT_EQ(RunToEnd(dir, kImportAnswers, {{{"RWGEDCOM_TEST_CRASH_AT_WRITE", "12"}}}).status,
             kCrashExitStatus);
   const Files left = Db(dir);
-  std::filesystem::permissions(dir + "/db", std::filesystem::perms::owner_write,
+  test::ShareWithAll(dir);
+  std::filesystem::permissions(dir + "/db", std::filesystem::perms::owner_write |
+                                                std::filesystem::perms::group_write |
+                                                std::filesystem::perms::others_write,
                                std::filesystem::perm_options::remove);
-  Ended next = RunToEnd(dir, kExportAnswers);
+  Limits as_nobody;
+  as_nobody.as_nobody = true;
+  Ended next = RunToEnd(dir, kExportAnswers, as_nobody);
   std::filesystem::permissions(dir + "/db", std::filesystem::perms::owner_write,
                                std::filesystem::perm_options::add);
   EXPECT_EQ(next.status, 1);

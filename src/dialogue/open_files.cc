@@ -25,9 +25,10 @@ constexpr int64_t kSmallestImport = 20;
   StopPath(console, 1);
 }
 
-// The report as the design words it; the file and the reason go beside the screen.
-[[noreturn]] void CannotOpen(Console& console, const std::string& name, const std::string& reason) {
-  console.Note(name + ": " + reason);
+// The report as the design words it; why (the file and the reason) goes
+// beside the screen.
+[[noreturn]] void CannotOpen(Console& console, const std::string& name, const std::string& why) {
+  console.Note(why);
   CannotOpen(console, name);
 }
 
@@ -150,7 +151,9 @@ void OpenGedcomForExport(Conversion& c) {
   if (!path) CannotOpen(console, c.gedcom_name);
   std::string existing = c.exact_output_name ? *path : FindExisting(*path).value_or(*path);
   PathKind kind = KindOfPath(existing);
-  if (kind == PathKind::kDirectory) CannotOpen(console, c.gedcom_name, "it is a directory");
+  if (kind == PathKind::kDirectory) {
+    CannotOpen(console, c.gedcom_name, c.gedcom_name + ": it is a directory");
+  }
   if (kind != PathKind::kAbsent) {
     HostFile probe;
     if (!probe.Open(existing, HostFile::Mode::kRead, error) || !probe.Size(size, error)) {
@@ -162,7 +165,7 @@ void OpenGedcomForExport(Conversion& c) {
   }
   bool created = c.exact_output_name ? c.gedcom_out.CreateAt(*path, error)
                                      : c.gedcom_out.Create(c.gedcom_name, error);
-  if (!created) CannotOpen(console, c.gedcom_name, error);
+  if (!created) CannotOpen(console, c.gedcom_name, c.gedcom_name + ": " + error);
 }
 
 // A file that an import would read (it opens, and it is not too small to
@@ -190,7 +193,7 @@ void OpenGedcomForImport(Conversion& c) {
   std::string error;
   int64_t size = 0;
   if (!c.gedcom_in.Open(c.gedcom_name, error) || !c.gedcom_in.Size(size, error)) {
-    CannotOpen(console, c.gedcom_name, error);
+    CannotOpen(console, c.gedcom_name, c.gedcom_name + ": " + error);
   }
   if (size < kSmallestImport) {
     console.WriteLine();
@@ -213,7 +216,7 @@ void OpenDatabaseFiles(Conversion& c, const std::string& unlocked) {
   std::string error;
   const std::string names = c.db.path + NameRecord::kFileName;
   if (!OpenDatabaseFile(c, c.db.names, NameRecord::kFileName, error)) {
-    CannotOpen(c.console, names, error);
+    CannotOpen(c.console, names, names + ": " + error);
   }
   if (!unlocked.empty()) {
     // An import keeps its undo record beside the files, so it needs the directory.

@@ -91,9 +91,11 @@ bool CanChangeMessageTextFiles(const Conversion& c, std::string& error) {
   std::optional<std::string> first = HostPath(MessageTextFileName(c.message_text_path, 1, 1));
   if (!first) return true;
   const std::string dir = DirectoryOf(*first);
+  // The working directory is named as it is, not as ".".
+  const std::string shown = dir == "." ? AbsolutePath(dir) : dir;
   // A directory that is not there holds nothing to empty; a create there fails.
   if (!IsDirectory(dir)) return true;
-  if (!CanChangeDirectory(dir, error)) return false;
+  if (!CanChangeDirectory(shown, error)) return false;
   std::vector<std::string> names;
   if (!ListDirectory(dir, names, error)) return false;
   for (const std::string& name : names) {

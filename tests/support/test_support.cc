@@ -1,5 +1,6 @@
 #include "support/test_support.h"
 
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,8 +64,62 @@ ScopedEnv::~ScopedEnv() {
   }
 }
 
+bool BecomeNobody() {
+  if (geteuid() != 0) return true;
+  const gid_t group = kNobody;
+  return setgroups(1, &group) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0 &&
+         geteuid() == static_cast<uid_t>(kNobody);
+}
+
+namespace {
+
+// In a child: what RunInChild and RunBinary set up before the work.
+void StartChild(const ChildOptions& options) {
+  if (options.timeout_seconds > 0) alarm(options.timeout_seconds);  // kept across exec
+  if (options.as_nobody && !BecomeNobody()) _exit(125);
+}
+
+int StatusOf(int status) {
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace
+
+int RunInChild(const std::function<int()>& body, const ChildOptions& options) {
+  std::fflush(nullptr);
+  pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    StartChild(options);
+    _exit(body());
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  return StatusOf(status);
+}
+
+void ShareWithAll(const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::error_code ignored;
+  for (fs::path up = fs::path(dir).parent_path(); !up.empty() && up != up.root_path();
+       up = up.parent_path()) {
+    fs::permissions(up, fs::perms::others_exec, fs::perm_options::add, ignored);
+  }
+  fs::permissions(dir, fs::perms::all, fs::perm_options::add, ignored);
+  for (auto it = fs::recursive_directory_iterator(dir, ignored);
+       it != fs::recursive_directory_iterator(); it.increment(ignored)) {
+    if (it->is_symlink()) continue;
+    fs::perms all = it->is_directory() ? fs::perms::all
+                                       : fs::perms::owner_read | fs::perms::owner_write |
+                                             fs::perms::group_read | fs::perms::group_write |
+                                             fs::perms::others_read | fs::perms::others_write;
+    fs::permissions(it->path(), all, fs::perm_options::add, ignored);
+  }
+}
+
 RunResult RunBinary(const std::vector<std::string>& args, std::string_view input,
-                    const std::string& working_dir, bool with_stderr) {
+                    const std::string& working_dir, bool with_stderr,
+                    const ChildOptions& options) {
   TempDir scratch;
   std::string in_path = scratch / "stdin";
   std::string out_path = scratch / "stdout";
@@ -75,6 +130,7 @@ RunResult RunBinary(const std::vector<std::string>& args, std::string_view input
     if (!freopen(in_path.c_str(), "rb", stdin)) _exit(126);
     if (!freopen(out_path.c_str(), "wb", stdout)) _exit(126);
     if (with_stderr) dup2(fileno(stdout), fileno(stderr));
+    StartChild(options);
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -84,7 +140,7 @@ RunResult RunBinary(const std::vector<std::string>& args, std::string_view input
   int status = 0;
   waitpid(pid, &status, 0);
   RunResult result;
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.status = StatusOf(status);
   result.output = ReadFile(out_path);
   return result;
 }

@@ -3,6 +3,7 @@
 // Conversion over a database folder. Records are built in records.h.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,6 +45,33 @@ class ScopedEnv {
   std::string old_;
 };
 
+// How a child process runs. as_nobody: it first becomes the unprivileged
+// user and group 65534, so that permissions refuse it what they refuse a
+// user (root is refused nothing) and a case of a read-only file runs as
+// root too; what it needs must be reachable by that user (ShareWithAll).
+// timeout_seconds (0: none): a child still running then is ended by
+// SIGALRM (status 142), so a call that blocks fails the test instead of hanging it.
+struct ChildOptions {
+  bool as_nobody = false;
+  unsigned timeout_seconds = 0;
+};
+constexpr int kNobody = 65534;
+constexpr int kTimedOut = 128 + 14;
+
+// In a child process only: becomes the user and group 65534 when root
+// (nothing to do otherwise). False when that fails.
+bool BecomeNobody();
+
+// Runs body in a forked child and returns its exit status: body's result,
+// or 128 + the signal that ended it. Report what the child found through
+// the status; a failed EXPECT in the child is not seen by the test.
+int RunInChild(const std::function<int()>& body, const ChildOptions& options);
+
+// Makes dir and everything below it reachable, readable and writable by
+// every user (directories 0777, files 0666), and the directories above it
+// searchable, so that a child run as nobody can work there.
+void ShareWithAll(const std::string& dir);
+
 // Runs the real binary with the given standard input; returns its exit
 // status and what it wrote to standard output (and error, when asked).
 struct RunResult {
@@ -51,7 +79,8 @@ struct RunResult {
   std::string output;
 };
 RunResult RunBinary(const std::vector<std::string>& args, std::string_view input,
-                    const std::string& working_dir = "", bool with_stderr = true);
+                    const std::string& working_dir = "", bool with_stderr = true,
+                    const ChildOptions& options = {});
 
 // The folder of real GEDCOM files kept beside the project: RW_SAMPLES from
 // the environment when set, else the folder the build was configured with.
