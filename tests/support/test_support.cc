@@ -1,6 +1,7 @@
 #include "support/test_support.h"
 
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -77,6 +78,10 @@ namespace {
 void StartChild(const ChildOptions& options) {
   if (options.timeout_seconds > 0) alarm(options.timeout_seconds);  // kept across exec
   if (options.as_nobody && !BecomeNobody()) _exit(125);
+  if (options.address_space > 0) {
+    rlimit limit{options.address_space, options.address_space};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(125);
+  }
 }
 
 int StatusOf(int status) {

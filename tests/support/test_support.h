@@ -51,9 +51,12 @@ class ScopedEnv {
 // root too; what it needs must be reachable by that user (ShareWithAll).
 // timeout_seconds (0: none): a child still running then is ended by
 // SIGALRM (status 142), so a call that blocks fails the test instead of hanging it.
+// address_space (0: no limit): the child's address space is limited to that
+// many bytes (RLIMIT_AS), as a machine short of memory would have it.
 struct ChildOptions {
   bool as_nobody = false;
   unsigned timeout_seconds = 0;
+  size_t address_space = 0;
 };
 constexpr int kNobody = 65534;
 constexpr int kTimedOut = 128 + 14;
