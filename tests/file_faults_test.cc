@@ -100,7 +100,7 @@ enum class After { kAsItWas, kUndone };
 struct LockCase {
   const char* name;
   std::function<void(const std::string& lock)> make;  // the lock file, with the journal there
-  bool held_by_another;                                // another run holds it
+  bool held_by_another;                               // another run holds it
   bool as_nobody;
   std::vector<std::string> command;
   int status;
@@ -170,14 +170,10 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  false, true, kExport, 1, NotUndone(": Permission denied"), After::kAsItWas},
         LockCase{"a lock file in a read-only folder",
-                 [](const std::string& lock) {
-                   chmod(fs::path(lock).parent_path().c_str(), 0555);
-                 },
+                 [](const std::string& lock) { chmod(fs::path(lock).parent_path().c_str(), 0555); },
                  false, true, kExport, 1, NotUndone(": Permission denied"), After::kAsItWas},
         LockCase{"a lock file in a read-only folder checked",
-                 [](const std::string& lock) {
-                   chmod(fs::path(lock).parent_path().c_str(), 0555);
-                 },
+                 [](const std::string& lock) { chmod(fs::path(lock).parent_path().c_str(), 0555); },
                  false, true, kCheck, 1,
                  "The database cannot be locked (db/RWGEDCOM.LCK: Permission denied) "
                  "and an import journal is there - nothing was checked.\n",
@@ -186,8 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const std::string& lock) { fs::create_symlink("../elsewhere", lock); }, false,
                  false, kExport, 1, NotUndone(": it is a symbolic link - it is not followed"),
                  After::kAsItWas},
-        LockCase{"a directory", [](const std::string& lock) { fs::create_directory(lock); },
-                 false, false, kExport, 1, NotUndone(": it is a directory"), After::kAsItWas},
+        LockCase{"a directory", [](const std::string& lock) { fs::create_directory(lock); }, false,
+                 false, kExport, 1, NotUndone(": it is a directory"), After::kAsItWas},
         LockCase{"a FIFO", [](const std::string& lock) { mkfifo(lock.c_str(), 0666); }, false,
                  false, kExport, 1, NotUndone(": it is a FIFO, not a regular file"),
                  After::kAsItWas},
@@ -201,7 +197,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "The database cannot be locked (db/RWGEDCOM.LCK: it is a FIFO, not a "
                  "regular file) - nothing was checked.\n",
                  After::kAsItWas}),
-    [](const ::testing::TestParamInfo<LockCase>& param) { return test::CaseName(param.param.name); });
+    [](const ::testing::TestParamInfo<LockCase>& param) {
+      return test::CaseName(param.param.name);
+    });
 
 // Without a journal a reader may read where no lock file can be made, and says so.
 TEST_F(FileFaults, AReaderOfReadOnlyMediaReadsWithoutALockAndSaysSo) {
@@ -280,13 +278,12 @@ INSTANTIATE_TEST_SUITE_P(
                      kImport,
                      {"rwgedcom: Error - the import cannot change db/F1N10.TXT: Permission "
                       "denied - nothing was changed.\n"}},
-        ReadOnlyCase{"notes folder",
-                     [](FileFaults&, const std::string& root) {
-                       chmod((root + "/notes").c_str(), 0555);
-                     },
-                     {"import", "--db", "db", "--notes", "notes\\", "IN.GED"},
-                     {"rwgedcom: Error - the import cannot change notes: Permission denied - "
-                      "nothing was changed.\n"}},
+        ReadOnlyCase{
+            "notes folder",
+            [](FileFaults&, const std::string& root) { chmod((root + "/notes").c_str(), 0555); },
+            {"import", "--db", "db", "--notes", "notes\\", "IN.GED"},
+            {"rwgedcom: Error - the import cannot change notes: Permission denied - "
+             "nothing was changed.\n"}},
         // The design's open-files report stays; the file and the reason follow it.
         ReadOnlyCase{"record file",
                      [](FileFaults&, const std::string& root) {
@@ -349,7 +346,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "regular file - nothing was changed.\n"},
         FifoCase{"GEDCOM file read", "IN.GED", false, kImport,
                  "rwgedcom: IN.GED: it is a FIFO, not a regular file\n"}),
-    [](const ::testing::TestParamInfo<FifoCase>& param) { return test::CaseName(param.param.name); });
+    [](const ::testing::TestParamInfo<FifoCase>& param) {
+      return test::CaseName(param.param.name);
+    });
 
 TEST(RegularFiles, EachWayOfOpeningRefusesAFifoAtOnce) {
   test::TempDir dir;
@@ -388,8 +387,9 @@ TEST(RegularFiles, EachWayOfOpeningRefusesAFifoAtOnce) {
          return f.Create(fifo, e) ? "" : fifo + ": " + e;
        }},
   };
-  for (const auto& [name, open] : opens) {
-    SCOPED_TRACE(name);
+  for (const auto& way : opens) {
+    SCOPED_TRACE(way.first);
+    const std::function<std::string()>& open = way.second;
     int status = test::RunInChild([&] { return open() == fifo + ": " + reason ? 0 : 1; },
                                   {.timeout_seconds = kDeadline});
     EXPECT_EQ(status, 0);
@@ -444,8 +444,7 @@ TEST_F(FileFaults, ATextFileOfATerabyteIsReadOnlyToTheCap) {
   test::RunResult run = test::RunBinary({RW_BINARY}, "C\nC\ndb\nOUT.GED\nY\n", root_.path(), true,
                                         {.timeout_seconds = kDeadline});
   EXPECT_EQ(run.status, 0) << run.output.substr(0, 2000);
-  EXPECT_NE(test::ReadFile(root_ / "OUT.GED").find("1 NOTE The first line\r\n"),
-            std::string::npos);
+  EXPECT_NE(test::ReadFile(root_ / "OUT.GED").find("1 NOTE The first line\r\n"), std::string::npos);
 }
 
 // A name file of over 2 GiB (sparse): counted by its size, read no further

@@ -264,11 +264,11 @@ TEST_F(Journals, AReadOnlyDatabaseCannotBeUndone) {
   test::ShareWithAll(dir_.path());
   std::filesystem::permissions(db(), std::filesystem::perms::all,
                                std::filesystem::perm_options::remove);
-  std::filesystem::permissions(db(),
-                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
-                                   std::filesystem::perms::others_read |
-                                   std::filesystem::perms::others_exec,
-                               std::filesystem::perm_options::add);
+  std::filesystem::permissions(
+      db(),
+      std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+          std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
+      std::filesystem::perm_options::add);
   int result = test::RunInChild(
       [&] {
         std::string why;

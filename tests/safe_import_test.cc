@@ -284,9 +284,10 @@ TEST_F(SafeImport, AJournalThatCannotBeUndoneChangesNothing) {
             kCrashExitStatus);
   const Files left = Db(dir);
   test::ShareWithAll(dir);
-  std::filesystem::permissions(dir + "/db", std::filesystem::perms::owner_write |
-                                                std::filesystem::perms::group_write |
-                                                std::filesystem::perms::others_write,
+  std::filesystem::permissions(dir + "/db",
+                               std::filesystem::perms::owner_write |
+                                   std::filesystem::perms::group_write |
+                                   std::filesystem::perms::others_write,
                                std::filesystem::perm_options::remove);
   Limits as_nobody;
   as_nobody.as_nobody = true;

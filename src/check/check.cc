@@ -153,7 +153,8 @@ Load LoadFile(const std::string& dir, Table& table, CheckResult& result) {
   std::string error;
   // Past the records a database can number nothing is read; the file's size
   // still counts them all.
-  const size_t most = static_cast<size_t>(kMaxRecordNumber + 1) * static_cast<size_t>(table.length());
+  const size_t most =
+      static_cast<size_t>(kMaxRecordNumber + 1) * static_cast<size_t>(table.length());
   switch (ReadExistingFile(dir + "/" + std::string(table.name()), most, table.bytes(), table.size(),
                            error)) {
     case ReadStatus::kRead: return Load::kOk;
@@ -166,7 +167,8 @@ Load LoadFile(const std::string& dir, Table& table, CheckResult& result) {
 
 // Partial records, NUL records, record ends and own numbers of one file.
 void CheckRecords(Checker& out, const Table& table, bool numbered) {
-  if (table.partial()) out.Add(FaultKind::kPartialRecord, table.name(), RecordNumber(table.records() + 1));
+  if (table.partial())
+    out.Add(FaultKind::kPartialRecord, table.name(), RecordNumber(table.records() + 1));
   if (table.records() > kMaxRecordNumber) {
     // Every record past the last number is one too many.
     out.Add(FaultKind::kTooManyRecords, table.name(), kMaxRecordNumber + 1,
@@ -328,7 +330,8 @@ void CheckOwners(Checker& out, const Db& db) {
 
 void CheckAlpha(Checker& out, const Db& db) {
   const Table& alpha = db.alpha;
-  if (alpha.partial()) out.Add(FaultKind::kPartialRecord, alpha.name(), RecordNumber(alpha.records() + 1));
+  if (alpha.partial())
+    out.Add(FaultKind::kPartialRecord, alpha.name(), RecordNumber(alpha.records() + 1));
   int last = std::max(alpha.count(), db.names.count());
   for (int n = 1; n <= last; ++n) {
     if (!alpha.Has(n) || !db.names.Has(n) ||
@@ -353,7 +356,8 @@ namespace {
 void CheckFiles(const std::string& dir, CheckResult& result);
 
 bool AnyFileThere(const std::string& dir) {
-  for (std::string_view name : {N::kFileName, M::kFileName, Msg::kFileName, L::kFileName, Journal::kFileName}) {
+  for (std::string_view name :
+       {N::kFileName, M::kFileName, Msg::kFileName, L::kFileName, Journal::kFileName}) {
     if (FindExisting(dir + "/" + std::string(name))) return true;
   }
   return false;

@@ -82,9 +82,9 @@ std::optional<std::string> DatabaseDirectory(const std::string& path) {
 
 bool CanChangeDatabase(const std::string& dir, std::string& error) {
   if (!CanChangeDirectory(dir, error)) return false;
-  for (const char* name : {NameRecord::kFileName, MarriageRecord::kFileName,
-                           MessageRecord::kFileName, LocationRecord::kFileName,
-                           AlphaRecord::kFileName}) {
+  for (const char* name :
+       {NameRecord::kFileName, MarriageRecord::kFileName, MessageRecord::kFileName,
+        LocationRecord::kFileName, AlphaRecord::kFileName}) {
     if (!CanChangeFile(DatabaseFilePath(dir, name), /*follow_symlink=*/true, error)) return false;
   }
   return true;

@@ -101,11 +101,11 @@ bool CanChangeDirectory(const std::string& dir, std::string& error) {
 std::string NotRegularReason(unsigned mode) {
   if (S_ISREG(mode)) return "";
   if (S_ISDIR(mode)) return "it is a directory";
-  const char* kind = S_ISFIFO(mode)                    ? "a FIFO"
-                     : S_ISSOCK(mode)                  ? "a socket"
+  const char* kind = S_ISFIFO(mode)                   ? "a FIFO"
+                     : S_ISSOCK(mode)                 ? "a socket"
                      : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
-                     : S_ISLNK(mode)                   ? "a symbolic link"
-                                                       : "a special file";
+                     : S_ISLNK(mode)                  ? "a symbolic link"
+                                                      : "a special file";
   return std::string("it is ") + kind + ", not a regular file";
 }
 

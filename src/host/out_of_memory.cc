@@ -1,8 +1,7 @@
 #include "host/out_of_memory.h"
 
-#include <unistd.h>
-
 #include <cxxabi.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>

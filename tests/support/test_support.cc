@@ -123,8 +123,7 @@ void ShareWithAll(const std::string& dir) {
 }
 
 RunResult RunBinary(const std::vector<std::string>& args, std::string_view input,
-                    const std::string& working_dir, bool with_stderr,
-                    const ChildOptions& options) {
+                    const std::string& working_dir, bool with_stderr, const ChildOptions& options) {
   TempDir scratch;
   std::string in_path = scratch / "stdin";
   std::string out_path = scratch / "stdout";
