@@ -167,8 +167,9 @@ Load LoadFile(const std::string& dir, Table& table, CheckResult& result) {
 
 // Partial records, NUL records, record ends and own numbers of one file.
 void CheckRecords(Checker& out, const Table& table, bool numbered) {
-  if (table.partial())
+  if (table.partial()) {
     out.Add(FaultKind::kPartialRecord, table.name(), RecordNumber(table.records() + 1));
+  }
   if (table.records() > kMaxRecordNumber) {
     // Every record past the last number is one too many.
     out.Add(FaultKind::kTooManyRecords, table.name(), kMaxRecordNumber + 1,
@@ -330,8 +331,9 @@ void CheckOwners(Checker& out, const Db& db) {
 
 void CheckAlpha(Checker& out, const Db& db) {
   const Table& alpha = db.alpha;
-  if (alpha.partial())
+  if (alpha.partial()) {
     out.Add(FaultKind::kPartialRecord, alpha.name(), RecordNumber(alpha.records() + 1));
+  }
   int last = std::max(alpha.count(), db.names.count());
   for (int n = 1; n <= last; ++n) {
     if (!alpha.Has(n) || !db.names.Has(n) ||
@@ -353,8 +355,6 @@ int CheckResult::CountOf(FaultKind kind) const {
 
 namespace {
 
-void CheckFiles(const std::string& dir, CheckResult& result);
-
 bool AnyFileThere(const std::string& dir) {
   for (std::string_view name :
        {N::kFileName, M::kFileName, Msg::kFileName, L::kFileName, Journal::kFileName}) {
@@ -362,45 +362,6 @@ bool AnyFileThere(const std::string& dir) {
   }
   return false;
 }
-
-}  // namespace
-
-CheckResult CheckDatabase(const std::string& dir) {
-  CheckResult result;
-  if (!IsDirectory(dir)) {
-    result.error = dir + " is not a directory";
-    return result;
-  }
-  if (!AnyFileThere(dir)) {
-    result.error = "No Rootwell database in " + dir;
-    return result;
-  }
-  // No import changes the files while they are read.
-  DatabaseLock lock;
-  std::string error;
-  switch (lock.Acquire(dir, LockMode::kShared, error)) {
-    case LockResult::kBusy:
-      result.error = "The database is in use by another run - try again later.";
-      return result;
-    case LockResult::kRefused:
-      result.error = "The database cannot be locked (" + error + ") - nothing was checked.";
-      return result;
-    case LockResult::kCannotCreate:
-      if (FindExisting(dir + "/" + std::string(kJournal))) {
-        result.error = "The database cannot be locked (" + error +
-                       ") and an import journal is there - nothing was checked.";
-        return result;
-      }
-      result.notice = "The database is read without a lock (" + error + ").";
-      break;
-    case LockResult::kAcquired: break;
-  }
-  CheckFiles(dir, result);
-  lock.ReleaseAndRemove();
-  return result;
-}
-
-namespace {
 
 void CheckFiles(const std::string& dir, CheckResult& result) {
   Db db;
@@ -449,6 +410,41 @@ void CheckFiles(const std::string& dir, CheckResult& result) {
 }
 
 }  // namespace
+
+CheckResult CheckDatabase(const std::string& dir) {
+  CheckResult result;
+  if (!IsDirectory(dir)) {
+    result.error = dir + " is not a directory";
+    return result;
+  }
+  if (!AnyFileThere(dir)) {
+    result.error = "No Rootwell database in " + dir;
+    return result;
+  }
+  // No import changes the files while they are read.
+  DatabaseLock lock;
+  std::string error;
+  switch (lock.Acquire(dir, LockMode::kShared, error)) {
+    case LockResult::kBusy:
+      result.error = "The database is in use by another run - try again later.";
+      return result;
+    case LockResult::kRefused:
+      result.error = "The database cannot be locked (" + error + ") - nothing was checked.";
+      return result;
+    case LockResult::kCannotCreate:
+      if (FindExisting(dir + "/" + std::string(kJournal))) {
+        result.error = "The database cannot be locked (" + error +
+                       ") and an import journal is there - nothing was checked.";
+        return result;
+      }
+      result.notice = "The database is read without a lock (" + error + ").";
+      break;
+    case LockResult::kAcquired: break;
+  }
+  CheckFiles(dir, result);
+  lock.ReleaseAndRemove();
+  return result;
+}
 
 namespace {
 
