@@ -23,6 +23,7 @@
 #include "check/check.h"
 #include "crash_support.h"
 #include "db/records.h"
+#include "dialogue/dialogue.h"
 #include "host/database_lock.h"
 #include "host/files.h"
 #include "host/host_file.h"
@@ -295,6 +296,22 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ReadOnlyCase>& param) {
       return test::CaseName(param.param.name);
     });
+
+// The dialogue's screen stays as designed; the file and the reason are
+// told beside it.
+TEST_F(FileFaults, TheOpenFilesReportIsFollowedByTheFileAndTheReason) {
+  fs::remove(db_ + "/MESSFILE.DT4");
+  fs::create_directory(db_ + "/MESSFILE.DT4");
+  ScriptedConsole console({"A", "C", db_, root_ / "IN.GED", ""});
+  EXPECT_EQ(RunDialogue(console, StandardConverters()), 1);
+  const std::string db = db_ + "\\";
+  EXPECT_TRUE(console.transcript().ends_with(
+      "\nOPENING " + db + "FAMLFILE.DT4\nOPENING " + db + "MARRFILE.DT4\nOPENING " + db +
+      "MESSFILE.DT4\n\nError - you need the line\n\nFILES=12\n\nin your CONFIG.SYS file. Then "
+      "reboot and start again.\n\nProgram stopped - no merging done\n\npush enter<IN >\n"))
+      << console.transcript();
+  EXPECT_EQ(console.notes(), db + "MESSFILE.DT4: it is a directory\n");
+}
 
 // --- Only regular files ---
 
