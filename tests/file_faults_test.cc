@@ -420,7 +420,10 @@ TEST(RegularFiles, EachWayOfOpeningRefusesAFifoAtOnce) {
 TEST_F(FileFaults, ATextFileOfATerabyteIsReadOnlyToTheCap) {
   const std::string big = db_ + "/BIG.TXT";
   test::WriteFile(big, "The first line\r\n");
-  ASSERT_EQ(truncate(big.c_str(), int64_t{1} << 40), 0);
+  // A terabyte where the file system allows it, else 20 GiB.
+  if (truncate(big.c_str(), int64_t{1} << 40) != 0) {
+    ASSERT_EQ(truncate(big.c_str(), int64_t{20} << 30), 0);
+  }
 
   TextReader reader;
   std::string error;

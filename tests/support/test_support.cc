@@ -106,8 +106,11 @@ int RunInChild(const std::function<int()>& body, const ChildOptions& options) {
 void ShareWithAll(const std::string& dir) {
   namespace fs = std::filesystem;
   std::error_code ignored;
-  for (fs::path up = fs::path(dir).parent_path(); !up.empty() && up != up.root_path();
-       up = up.parent_path()) {
+  // The folders above it up to the system's temporary folder (which every
+  // user may search), and no further: nothing outside the tests' own changes.
+  const fs::path temporary = fs::weakly_canonical(fs::temp_directory_path(), ignored);
+  for (fs::path up = fs::weakly_canonical(dir, ignored).parent_path();
+       !up.empty() && up != up.root_path() && up != temporary; up = up.parent_path()) {
     fs::permissions(up, fs::perms::others_exec, fs::perm_options::add, ignored);
   }
   fs::permissions(dir, fs::perms::all, fs::perm_options::add, ignored);

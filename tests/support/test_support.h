@@ -72,7 +72,8 @@ int RunInChild(const std::function<int()>& body, const ChildOptions& options);
 
 // Makes dir and everything below it reachable, readable and writable by
 // every user (directories 0777, files 0666), and the directories above it
-// searchable, so that a child run as nobody can work there.
+// up to the system's temporary folder searchable, so that a child run as
+// nobody can work there (dir lies in a TempDir).
 void ShareWithAll(const std::string& dir);
 
 // Runs the real binary with the given standard input; returns its exit
