@@ -73,7 +73,7 @@ class FileFaults : public ::testing::Test {
     return test::RunBinary(args, "", root_.path(), true, options);
   }
   test::RunResult Import(const test::ChildOptions& options = {}) {
-    return Run({"import", "--db", "db", "--notes", "db\\", "IN.GED"}, options);
+    return Run({"import", "--db", "db", "IN.GED"}, options);
   }
   test::RunResult Export(const test::ChildOptions& options = {}) {
     return Run({"export", "--db", "db", "--force", "OUT.GED"}, options);
@@ -115,7 +115,7 @@ void AnotherUsersLockFile(const std::string& lock) {
 }
 
 const std::vector<std::string> kExport = {"export", "--db", "db", "--force", "OUT.GED"};
-const std::vector<std::string> kImport = {"import", "--db", "db", "--notes", "db\\", "IN.GED"};
+const std::vector<std::string> kImport = {"import", "--db", "db", "IN.GED"};
 const std::vector<std::string> kCheck = {"check", "--db", "db"};
 
 // Passed on at once, as the dialogue shows it (the check's report lines too).
@@ -246,7 +246,7 @@ class ReadOnlyFiles : public FileFaults, public ::testing::WithParamInterface<Re
 TEST_P(ReadOnlyFiles, AreNamedBeforeAnythingChanges) {
   const ReadOnlyCase& k = GetParam();
   test::WriteFile(db_ + "/F1N" + std::to_string(first_person_) + ".TXT", "stale notes\r\n");
-  fs::create_directory(root_ / "notes");
+  fs::create_directory(db_ + "/notes");
   test::ShareWithAll(root_.path());
   k.make(*this, root_.path());
   const Files before = test::Snapshot(root_.path());
@@ -281,9 +281,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "denied - nothing was changed.\n"}},
         ReadOnlyCase{
             "notes folder",
-            [](FileFaults&, const std::string& root) { chmod((root + "/notes").c_str(), 0555); },
+            [](FileFaults&, const std::string& root) { chmod((root + "/db/notes").c_str(), 0555); },
             {"import", "--db", "db", "--notes", "notes\\", "IN.GED"},
-            {"rwgedcom: Error - the import cannot change notes: Permission denied - "
+            {"rwgedcom: Error - the import cannot change db/notes: Permission denied - "
              "nothing was changed.\n"}},
         // The design's open-files report stays; the file and the reason follow it.
         ReadOnlyCase{"record file",
@@ -519,10 +519,9 @@ TEST_F(FileFaults, TooLittleMemoryEndsCleanlyAndUndoesTheImport) {
   fs::create_directory(reference / "db");
   test::CopyTree(db_, reference / "db");
   test::CopyTree(root_ / "IN.GED", reference / "IN.GED");
-  ASSERT_EQ(test::RunBinary({RW_BINARY, "import", "--db", "db", "--notes", "db\\", "IN.GED"}, "",
-                            reference.path())
-                .status,
-            0);
+  ASSERT_EQ(
+      test::RunBinary({RW_BINARY, "import", "--db", "db", "IN.GED"}, "", reference.path()).status,
+      0);
   const Files complete = test::Snapshot(reference / "db");
   std::vector<size_t> limits;
   for (size_t kib = 4096; kib <= 24576; kib += 256) limits.push_back(kib << 10);

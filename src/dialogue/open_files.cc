@@ -175,8 +175,7 @@ void RefuseOtherFiles(Conversion& c) {
   TextReader in;
   std::string error, first_line;
   int64_t size = 0;
-  if (!in.Open(c.gedcom_name, error) || !in.Size(size, error) ||
-      size < kSmallestImport) {
+  if (!in.Open(c.gedcom_name, error) || !in.Size(size, error) || size < kSmallestImport) {
     return;
   }
   in.set_max_line(64);

@@ -88,7 +88,8 @@ void WriteMessageTextLine(Conversion& c, std::string_view text) {
 
 bool CanChangeMessageTextFiles(const Conversion& c, std::string& error) {
   // A drive with no directory set: the first create says so, before any change of it.
-  std::optional<std::string> first = HostPath(MessageTextFileName(c.message_text_path, 1, 1));
+  std::optional<std::string> first =
+      HostPath(MessageTextFileToCreate(c, MessageTextFileName(c.message_text_path, 1, 1)));
   if (!first) return true;
   const std::string dir = DirectoryOf(*first);
   // The working directory is named as it is, not as ".".
