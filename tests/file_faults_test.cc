@@ -535,8 +535,7 @@ TEST_F(FileFaults, TooLittleMemoryEndsCleanlyAndUndoesTheImport) {
     test::CopyTree(RW_EXAMPLES "/database", db_);
     test::RunResult run = Import({.timeout_seconds = kDeadline, .address_space = limit});
     EXPECT_EQ(run.output.find("terminate"), std::string::npos) << run.output;
-    if (run.status == 127) {  // the loader found no room for the libraries: nothing ran
-      EXPECT_NE(run.output.find("error while loading shared libraries"), std::string::npos);
+    if (run.status == 127) {  // no room to start it (exec, or the loader's libraries): nothing ran
       EXPECT_EQ(test::Snapshot(db_), original_);
     } else if (run.status == 1) {
       EXPECT_NE(run.output.find("rwgedcom: Out of memory - the program stops.\n"),
