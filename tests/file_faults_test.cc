@@ -525,7 +525,7 @@ TEST_F(FileFaults, TooLittleMemoryEndsCleanlyAndUndoesTheImport) {
   const Files complete = test::Snapshot(reference / "db");
   std::vector<size_t> limits;
   for (size_t kib = 4096; kib <= 24576; kib += 256) limits.push_back(kib << 10);
-  for (size_t mib : {32, 48, 64, 128, 256}) limits.push_back(mib << 20);
+  for (size_t mib : {32u, 48u, 64u, 128u, 256u}) limits.push_back(mib << 20);
   int undone = 0;
   int completed = 0;
   for (size_t limit : limits) {
