@@ -245,12 +245,16 @@ TEST(Check, FilesOfTheDirectory) {
   {
     test::TempDir dir;
     Fixture().WriteTo(dir.path());
-    test::WriteFile(dir / "RWGEDCOM.JNL", "sizes");
+    // Something else under the journal's name, in small letters: never applied.
+    test::WriteFile(dir / "rwgedcom.jnl", "sizes of nothing");
     CheckResult result = CheckDatabase(dir.path());
-    EXPECT_EQ(result.CountOf(FaultKind::kUnfinishedImport), 1);
+    EXPECT_EQ(result.CountOf(FaultKind::kDamagedJournal), 1);
     EXPECT_EQ(result.faults.size(), 1u);
-    EXPECT_NE(FormatCheckReport(dir.path(), result).find("RWGEDCOM.JNL: an unfinished import"),
-              std::string::npos);
+    EXPECT_NE(FormatCheckReport(dir.path(), result)
+                  .find("rwgedcom.jnl: a damaged import journal (never applied): 1 (it does not "
+                        "begin as an import journal)\n"),
+              std::string::npos)
+        << FormatCheckReport(dir.path(), result);
   }
   {
     test::TempDir dir;

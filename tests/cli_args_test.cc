@@ -118,8 +118,8 @@ TEST(CliArgs, UsageErrorsNameTheBadArgument) {
     const char* error;
   };
   const Case cases[] = {
-      {"", "rwgedcom: missing subcommand (export, import or check)"},
-      {"exprot x.ged", "rwgedcom: unknown subcommand 'exprot' (export, import or check)"},
+      {"", "rwgedcom: missing subcommand (export, import, check or recover)"},
+      {"exprot x.ged", "rwgedcom: unknown subcommand 'exprot' (export, import, check or recover)"},
       {"export", "rwgedcom export: missing operand OUT.GED"},
       {"export a.ged b.ged", "rwgedcom export: extra operand 'b.ged'"},
       {"export --fromat modern x", "rwgedcom export: unknown option '--fromat'"},

@@ -25,6 +25,7 @@ constexpr const char* kHelp =
     "                  [--date-format 0-6] [--title before|after|occupation]\n"
     "                  [--report FILE [--force]] IN.GED\n"
     "  rwgedcom check [--db DIR]\n"
+    "  rwgedcom recover [--db DIR] [--force]\n"
     "\n"
     "Names are typed DOS-style: a backslash separates directories, and a drive\n"
     "letter X: stands for the directory in the environment variable RWGEDCOM_DRIVE_X\n"
@@ -37,7 +38,7 @@ constexpr const char* kHelp =
     "before it.\n";
 
 bool IsSubcommand(std::string_view word) {
-  return word == "export" || word == "import" || word == "check";
+  return word == "export" || word == "import" || word == "check" || word == "recover";
 }
 
 int Run(int argc, char** argv) {
@@ -56,7 +57,7 @@ int Run(int argc, char** argv) {
     }
     std::fprintf(stderr,
                  "rwgedcom: unknown argument '%s' (usage: rwgedcom [--help | --version | "
-                 "export | import | check ...])\n",
+                 "export | import | check | recover ...])\n",
                  argv[argc > 2 && (std::strcmp(argv[1], "--help") == 0 ||
                                    std::strcmp(argv[1], "--version") == 0)
                           ? 2

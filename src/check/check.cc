@@ -25,8 +25,6 @@ using M = MarriageRecord;
 using L = LocationRecord;
 using Msg = MessageRecord;
 
-constexpr std::string_view kJournal = Journal::kFileName;
-
 // One file read whole: its complete records, numbered from 1.
 class Table {
  public:
@@ -77,6 +75,12 @@ class Checker {
     list.file = std::string(file);
     list.count += times;
     if (list.first.size() < kFirstFaultsShown) list.first.push_back(record);
+  }
+
+  // A fault of the directory that no record number tells: what is wrong, in words.
+  void AddDetail(FaultKind kind, std::string_view file, std::string detail) {
+    Add(kind, file, 0);
+    found_[{kind, std::string(file)}].detail = std::move(detail);
   }
 
   void Finish() {
@@ -343,6 +347,23 @@ void CheckAlpha(Checker& out, const Db& db) {
   }
 }
 
+// A journal left in the directory, and whether the next run would apply it.
+void CheckJournal(Checker& out, const std::string& dir) {
+  JournalInspection journal = InspectJournal(dir);
+  std::string name = journal.path.substr(journal.path.rfind('/') + 1);
+  switch (journal.state) {
+    case JournalState::kNone: return;
+    case JournalState::kUnfinished: out.Add(FaultKind::kUnfinishedImport, name, 0); return;
+    case JournalState::kTorn: out.Add(FaultKind::kTornJournal, name, 0); return;
+    case JournalState::kMismatch:
+      out.AddDetail(FaultKind::kForeignJournal, name, journal.detail);
+      return;
+    case JournalState::kDamaged:
+      out.AddDetail(FaultKind::kDamagedJournal, name, journal.detail);
+      return;
+  }
+}
+
 }  // namespace
 
 int CheckResult::CountOf(FaultKind kind) const {
@@ -380,12 +401,7 @@ void CheckFiles(const std::string& dir, CheckResult& result) {
   }
   if (LoadFile(dir, db.alpha, result) == Load::kFailed) return;
   for (std::string_view name : missing) out.Add(FaultKind::kMissingFile, name, 0);
-  std::string journal;
-  std::string ignored;
-  if (ReadExistingFile(dir + "/" + std::string(kJournal), journal, ignored) !=
-      ReadStatus::kMissing) {
-    out.Add(FaultKind::kUnfinishedImport, kJournal, 0);
-  }
+  CheckJournal(out, dir);
 
   result.people = RecordNumber(db.names.records());
   result.marriages = RecordNumber(db.marriages.records());
@@ -466,6 +482,10 @@ std::string_view Describe(FaultKind kind) {
     case FaultKind::kOwnedByAnother: return "links to a note line or location owned by another";
     case FaultKind::kAlphaOutOfStep: return "alpha entries out of step with the name file";
     case FaultKind::kUnfinishedImport: return "an unfinished import journal";
+    case FaultKind::kTornJournal: return "an import journal torn before any change";
+    case FaultKind::kForeignJournal:
+      return "an import journal that does not match the database (never applied)";
+    case FaultKind::kDamagedJournal: return "a damaged import journal (never applied)";
   }
   return "";
 }
@@ -483,7 +503,7 @@ std::string FormatCheckReport(const std::string& dir, const CheckResult& result)
     out += std::string(list.file) + ": " + std::string(Describe(list.kind)) + ": " +
            std::to_string(list.count);
     if (list.first.size() == 1 && list.first[0] == 0) {
-      out += "\n";
+      out += list.detail.empty() ? "\n" : " (" + list.detail + ")\n";
       continue;
     }
     out += list.count == 1 ? " (record " : " (records ";

@@ -35,6 +35,9 @@ enum class FaultKind {
   kOwnedByAnother,     // a link to a message line or location owned by another record
   kAlphaOutOfStep,     // an alpha entry missing, extra, or not the key of its name
   kUnfinishedImport,   // an import journal left in the directory
+  kTornJournal,        // an import journal torn before any change: the next run removes it
+  kForeignJournal,     // an import journal that does not match the database: never applied
+  kDamagedJournal,     // an import journal that fails its checks: never applied
 };
 
 // The faults of one kind in one file: how many, and the first few record
@@ -44,6 +47,7 @@ struct Faults {
   std::string file;
   int count = 0;
   std::vector<int> first;
+  std::string detail;  // what is wrong, where no record applies
 };
 
 struct CheckResult {

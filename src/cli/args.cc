@@ -49,6 +49,21 @@ constexpr std::string_view kCheckHelp =
     "\n"
     "  --db DIR   the database directory (default: the current directory)\n";
 
+constexpr std::string_view kRecoverHelp =
+    "usage: rwgedcom recover [--db DIR] [--force]\n"
+    "\n"
+    "Undoes an import that did not finish (killed, or the machine stopped), from\n"
+    "its journal RWGEDCOM.JNL, as every run that opens the database does first.\n"
+    "A journal that does not match the database (a copy of the directory, files\n"
+    "put back from a backup, another database's journal, or one written by an\n"
+    "earlier version) is never applied without --force. Exit status 0 when the\n"
+    "database needs no undo any more, 1 when the journal stays, 2 for bad\n"
+    "arguments.\n"
+    "\n"
+    "  --db DIR   the database directory (default: the current directory)\n"
+    "  --force    apply the journal though it does not match: only when you know\n"
+    "             it is this database's own (a damaged journal is never applied)\n";
+
 // One option of a subcommand. A flag takes no value; otherwise set() takes
 // the value and returns an error text when the value is not allowed.
 struct Option {
@@ -164,6 +179,7 @@ std::string_view CommandName(Command command) {
     case Command::kExport: return "export";
     case Command::kImport: return "import";
     case Command::kCheck: return "check";
+    case Command::kRecover: return "recover";
   }
   return "";
 }
@@ -257,6 +273,16 @@ bool ParseCommand(ParsedArgs& out, const std::vector<std::string_view>& args) {
       std::vector<Option> options = {{"--db", false, Path(out.check_args.db)}};
       return parser.Parse(args, options, 0, operands);
     }
+    case Command::kRecover: {
+      RecoverArgs& a = out.recover_args;
+      std::vector<Option> options = {{"--db", false, Path(a.db)},
+                                     {"--force", true,
+                                      [&a](std::string_view) -> std::optional<std::string> {
+                                        a.force = true;
+                                        return std::nullopt;
+                                      }}};
+      return parser.Parse(args, options, 0, operands);
+    }
   }
   return false;
 }
@@ -268,6 +294,7 @@ std::string HelpText(Command command) {
     case Command::kExport: return std::string(kExportHelp);
     case Command::kImport: return std::string(kImportHelp);
     case Command::kCheck: return std::string(kCheckHelp);
+    case Command::kRecover: return std::string(kRecoverHelp);
   }
   return {};
 }
@@ -275,7 +302,7 @@ std::string HelpText(Command command) {
 ParsedArgs ParseArgs(const std::vector<std::string_view>& args) {
   ParsedArgs out;
   if (args.empty()) {
-    out.text = "rwgedcom: missing subcommand (export, import or check)";
+    out.text = "rwgedcom: missing subcommand (export, import, check or recover)";
     return out;
   }
   std::string_view name = args[0];
@@ -285,8 +312,11 @@ ParsedArgs ParseArgs(const std::vector<std::string_view>& args) {
     out.command = Command::kImport;
   } else if (name == "check") {
     out.command = Command::kCheck;
+  } else if (name == "recover") {
+    out.command = Command::kRecover;
   } else {
-    out.text = "rwgedcom: unknown subcommand '" + std::string(name) + "' (export, import or check)";
+    out.text = "rwgedcom: unknown subcommand '" + std::string(name) +
+               "' (export, import, check or recover)";
     return out;
   }
   std::vector<std::string_view> rest(args.begin() + 1, args.end());

@@ -1,4 +1,4 @@
-// The command line of the subcommands: rwgedcom export | import | check,
+// The command line of the subcommands: rwgedcom export | import | check | recover,
 // each with its options. Parsing only: nothing is opened or checked on disk.
 // Options come as --opt=value or --opt value, in any order before the one
 // operand; "--" ends the options. A usage error is one line that names the
@@ -15,7 +15,7 @@ namespace rw::cli {
 
 using rw::ExportFormat;
 
-enum class Command { kExport, kImport, kCheck };
+enum class Command { kExport, kImport, kCheck, kRecover };
 
 enum class DialectChoice { kAuto, kPaf20, kPaf21 };
 // The dialogue's answers 1, 2 and 3 to "Move the TITLE field (if used) to:".
@@ -46,6 +46,11 @@ struct CheckArgs {
   std::string db = ".";
 };
 
+struct RecoverArgs {
+  std::string db = ".";
+  bool force = false;  // apply a journal that does not match the database
+};
+
 struct ParsedArgs {
   enum class Outcome {
     kRun,         // the command's args are set
@@ -57,6 +62,7 @@ struct ParsedArgs {
   ExportArgs export_args;
   ImportArgs import_args;
   CheckArgs check_args;
+  RecoverArgs recover_args;
   std::string text;
 };
 

@@ -14,6 +14,8 @@
 #include "dialogue/census_options.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/open_files.h"
+#include "db/journal.h"
+#include "host/database_lock.h"
 #include "host/files.h"
 #include "host/host_file.h"
 #include "host/interrupt.h"
@@ -39,8 +41,10 @@ class QuietConsole : public Console {
         row_.push_back(ch);
         continue;
       }
-      if (row_.starts_with("An unfinished import was undone"))
+      if (row_.starts_with("An unfinished import was undone") ||
+          row_.starts_with("The import journal could not be removed")) {
         std::fprintf(stderr, "%s\n", row_.c_str());
+      }
       if (!row_.empty()) rows_.push_back(row_);
       if (rows_.size() > kKept) rows_.pop_front();
       row_.clear();
@@ -324,11 +328,44 @@ int RunCheck(const CheckArgs& args) {
   return result.status();
 }
 
+int RunRecover(const RecoverArgs& args) {
+  if (!IsDirectory(args.db)) return Fail(args.db + " is not a directory");
+  const std::string dir = args.db;
+  DatabaseLock lock;
+  std::string error;
+  switch (lock.Acquire(dir, LockMode::kExclusive, error)) {
+    case LockResult::kAcquired: break;
+    case LockResult::kBusy:
+      return Fail("The database is in use by another run - try again later.");
+    case LockResult::kCannotCreate: return Fail("the lock file cannot be made: " + error);
+  }
+  const std::string journal = DatabaseFilePath(dir, Journal::kFileName);
+  RecoveryResult result = RecoverJournal(
+      dir, args.force ? JournalTrust::kOnTheUsersWord : JournalTrust::kIfItMatches, error);
+  std::string line = RecoveryLine(result, journal, error);
+  bool done = result == RecoveryResult::kNoJournal || result == RecoveryResult::kDiscarded ||
+              result == RecoveryResult::kUndone;
+  if (done) {
+    lock.ReleaseAndRemove();
+  } else {
+    lock.Release();
+  }
+  if (!done) return Fail(line);
+  if (result == RecoveryResult::kNoJournal) line = "No unfinished import in " + dir + ".";
+  if (result == RecoveryResult::kDiscarded) {
+    line = "The import journal " + journal + " was torn before any change; it is removed.";
+  }
+  std::printf("%s\n", line.c_str());
+  if (std::fflush(stdout) != 0) return 1;
+  return 0;
+}
+
 int RunParsed(const ParsedArgs& parsed) {
   switch (parsed.command) {
     case Command::kExport: return RunExport(parsed.export_args);
     case Command::kImport: return RunImport(parsed.import_args);
     case Command::kCheck: return RunCheck(parsed.check_args);
+    case Command::kRecover: return RunRecover(parsed.recover_args);
   }
   return 2;
 }

@@ -56,19 +56,21 @@ bool Database::BeginImport(const std::string& dir, std::string& error) {
   RecordFile* files[4] = {&names, &marriages, &messages, &locations};
   for (int i = 0; i < 4; ++i) {
     RecordFile& file = *files[i];
+    auto which = static_cast<DatabaseFile>(i);
     if (!file.CreateIfAbsent(error)) {
       error = file.name() + ": " + error;
       return false;
     }
-    auto which = static_cast<DatabaseFile>(i);
+    if (journal.OriginalSize(which) < 0 && !journal.NoteCreatedRecordFile(which, error)) {
+      return false;
+    }
     file.set_before_rewrite([this, &file, which](int64_t offset) {
       if (offset >= journal.OriginalSize(which)) return;  // a record of this import
       // The new records an old one is about to point to are stored first.
       Flush();
       std::string reason;
       if (!journal.SaveRecord(which, offset, file.record_length(), reason)) {
-        throw ProgramEnd{1, "Error writing the import journal " + std::string(Journal::kFileName) +
-                                ": " + reason};
+        throw ProgramEnd{1, "Error writing the import journal " + journal.path() + ": " + reason};
       }
     });
   }

@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "db/records.h"
@@ -12,9 +13,13 @@
 namespace rw {
 namespace {
 
-constexpr std::string_view kMagic = "RWJNL1\r\n";
-constexpr size_t kFrameHead = 5;   // kind and length
-constexpr size_t kFrameCheck = 4;  // CRC-32
+constexpr std::string_view kMagic = "RWJNL2\r\n";
+constexpr std::string_view kOldMagic = "RWJNL1\r\n";
+constexpr size_t kFrameHead = 9;     // kind, length and head check
+constexpr size_t kOldFrameHead = 5;  // kind and length
+constexpr size_t kFrameCheck = 4;    // CRC-32
+constexpr size_t kIdentityBytes = 16;
+constexpr int kFiles = 5;  // the four record files, then the alpha file
 
 constexpr std::array<uint32_t, 256> MakeCrcTable() {
   std::array<uint32_t, 256> table{};
@@ -45,14 +50,35 @@ uint64_t GetNumber(std::string_view in, size_t at, int bytes) {
   return value;
 }
 
+void PutIdentity(std::string& out, const FileIdentity& identity) {
+  PutNumber(out, identity.device, 8);
+  PutNumber(out, identity.inode, 8);
+}
+
+FileIdentity GetIdentity(std::string_view in, size_t at) {
+  return FileIdentity{GetNumber(in, at, 8), GetNumber(in, at + 8, 8)};
+}
+
 std::string JoinPath(const std::string& dir, std::string_view name) {
-  if (dir.empty()) return std::string(name);
+  if (dir.empty() || dir == ".") return std::string(name);
   return dir + (dir.ends_with('/') ? "" : "/") + std::string(name);
+}
+
+std::string BaseName(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string Here(const std::string& dir) { return dir.empty() ? "." : dir; }
+
+const char* FileName(int index) {
+  return index < 4 ? kRecordFileNames[index] : AlphaRecord::kFileName;
 }
 
 std::string Frame(char kind, std::string_view payload) {
   std::string frame(1, kind);
   PutNumber(frame, payload.size(), 4);
+  PutNumber(frame, Crc32(frame), 4);
   frame += payload;
   PutNumber(frame, Crc32(frame), 4);
   return frame;
@@ -73,102 +99,302 @@ bool StatFile(const std::string& path, int64_t& size, std::string* bytes, std::s
   return true;
 }
 
-// One frame of a journal on disk: where its payload lies.
-struct FrameAt {
-  char kind;
-  int64_t offset;
-  size_t length;
+// --- Reading a journal back ---
+
+// A directory a change lies in, as the journal holds it.
+struct Place {
+  bool in_database = false;  // dir is relative to the database directory
+  std::string dir;
+  FileIdentity identity;  // unknown in a journal of the earlier version
 };
 
-// A journal read back: its header, and the frames whole up to the first torn one.
+// One change of a journal read back. Saved bytes stay in the journal until
+// they are put back: only where they lie is kept.
+struct Change {
+  char kind = 0;
+  int file = 0;        // 'R', 'F': which record file
+  int64_t offset = 0;  // 'R': where in it
+  FileIdentity identity;                     // 'F'
+  Place place;                               // 'E', 'C', 'P'
+  std::string name;                          // 'E', 'C': the file's name in the place
+  int first_person = 0;                      // 'P'
+  std::set<std::string> existing;            // 'P'
+  int64_t bytes_at = 0;                      // 'R', 'E': the saved bytes in the journal
+  size_t bytes_length = 0;
+};
+
 struct JournalContents {
-  int64_t sizes[5] = {-1, -1, -1, -1, -1};
+  int version = 2;
+  FileIdentity folder;
+  int64_t sizes[kFiles] = {-1, -1, -1, -1, -1};
+  FileIdentity files[kFiles];
   std::string alpha;
-  std::vector<FrameAt> changes;
+  std::vector<Change> changes;
 };
 
-// Reads and checks the frame at offset; false when it is torn or damaged.
-bool ReadFrame(const HostFile& file, int64_t offset, int64_t file_size, FrameAt& frame,
-               std::string& payload) {
-  if (file_size - offset < static_cast<int64_t>(kFrameHead + kFrameCheck)) return false;
-  std::string head(kFrameHead, '\0');
-  size_t got = 0;
-  std::string error;
-  if (!file.ReadAt(offset, head.data(), head.size(), got, error) || got != head.size()) {
+enum class ReadOutcome { kRead, kTornHeader, kDamaged, kFailed };
+
+// One frame as found on the disk.
+enum class FrameFound { kWhole, kEnd, kTorn, kDamaged, kFailed };
+
+class JournalReader {
+ public:
+  JournalReader(const HostFile& file, int64_t size, size_t head)
+      : file_(file), size_(size), head_(head) {}
+
+  // The frame at offset: kWhole with its kind and payload; kEnd at the end
+  // of the file; kTorn when it is cut short or only NUL bytes follow.
+  FrameFound Read(int64_t offset, char& kind, std::string& payload, std::string& error) const {
+    if (offset == size_) return FrameFound::kEnd;
+    if (size_ - offset < static_cast<int64_t>(head_)) return FrameFound::kTorn;
+    std::string head(head_, '\0');
+    if (!ReadBytes(offset, head, error)) return FrameFound::kFailed;
+    if (head_ == kFrameHead && Crc32(std::string_view(head).substr(0, 5)) != GetNumber(head, 5, 4)) {
+      return NulFrom(offset, error);
+    }
+    uint64_t length = GetNumber(head, 1, 4);
+    int64_t total = static_cast<int64_t>(head_ + length + kFrameCheck);
+    if (size_ - offset < total) return FrameFound::kTorn;
+    std::string rest(static_cast<size_t>(length) + kFrameCheck, '\0');
+    if (!ReadBytes(offset + static_cast<int64_t>(head_), rest, error)) return FrameFound::kFailed;
+    uint32_t check = static_cast<uint32_t>(GetNumber(rest, static_cast<size_t>(length), 4));
+    rest.resize(static_cast<size_t>(length));
+    if (Crc32(rest, Crc32(head)) != check) return NulFrom(offset, error);
+    kind = head[0];
+    payload = std::move(rest);
+    return FrameFound::kWhole;
+  }
+
+  int64_t PayloadAt(int64_t offset) const { return offset + static_cast<int64_t>(head_); }
+  int64_t Next(int64_t offset, const std::string& payload) const {
+    return offset + static_cast<int64_t>(head_ + payload.size() + kFrameCheck);
+  }
+
+ private:
+  bool ReadBytes(int64_t offset, std::string& bytes, std::string& error) const {
+    size_t got = 0;
+    if (!file_.ReadAt(offset, bytes.data(), bytes.size(), got, error)) return false;
+    if (got == bytes.size()) return true;
+    error = file_.path() + ": shorter than when it was read";
     return false;
   }
-  uint64_t length = GetNumber(head, 1, 4);
-  int64_t total = static_cast<int64_t>(kFrameHead + kFrameCheck + length);
-  if (file_size - offset < total) return false;
-  payload.resize(static_cast<size_t>(length) + kFrameCheck);
-  if (!file.ReadAt(offset + static_cast<int64_t>(kFrameHead), payload.data(), payload.size(), got,
-                   error) ||
-      got != payload.size()) {
+
+  // A frame that fails its check is damage, unless nothing but NUL bytes
+  // lies from it to the end: what the disk shows of a write never made.
+  FrameFound NulFrom(int64_t offset, std::string& error) const {
+    std::string chunk;
+    for (int64_t at = offset; at < size_;) {
+      chunk.assign(static_cast<size_t>(std::min<int64_t>(size_ - at, 1 << 16)), '\0');
+      if (!ReadBytes(at, chunk, error)) return FrameFound::kFailed;
+      if (chunk.find_first_not_of('\0') != std::string::npos) return FrameFound::kDamaged;
+      at += static_cast<int64_t>(chunk.size());
+    }
+    return FrameFound::kTorn;
+  }
+
+  const HostFile& file_;
+  int64_t size_;
+  size_t head_;
+};
+
+// Reads a place at `at` of a payload; false when it does not fit.
+bool ReadPlace(std::string_view payload, size_t& at, Place& place) {
+  if (payload.size() < at + 5) return false;
+  char base = payload[at];
+  size_t length = static_cast<size_t>(GetNumber(payload, at + 1, 4));
+  if ((base != 'D' && base != 'A') || payload.size() - at - 5 < length + kIdentityBytes) {
     return false;
   }
-  uint32_t check = static_cast<uint32_t>(GetNumber(payload, static_cast<size_t>(length), 4));
-  payload.resize(static_cast<size_t>(length));
-  if (Crc32(payload, Crc32(head)) != check) return false;
-  frame = FrameAt{head[0], offset + static_cast<int64_t>(kFrameHead), payload.size()};
+  place.in_database = base == 'D';
+  place.dir = std::string(payload.substr(at + 5, length));
+  place.identity = GetIdentity(payload, at + 5 + length);
+  at += 5 + length + kIdentityBytes;
   return true;
 }
 
-bool WellFormed(const FrameAt& frame, std::string_view payload) {
-  switch (frame.kind) {
-    case 'R': return payload.size() >= 9 && static_cast<uint8_t>(payload[0]) < 4;
-    case 'E': return payload.size() >= 4 && GetNumber(payload, 0, 4) <= payload.size() - 4;
-    case 'C': return !payload.empty();
-    case 'P': return payload.size() >= 8 && GetNumber(payload, 4, 4) <= payload.size() - 8;
+// The names that end the payload from `at` on, each ended by NUL.
+std::set<std::string> ReadNames(std::string_view payload, size_t at) {
+  std::set<std::string> names;
+  while (at < payload.size()) {
+    size_t end = payload.find('\0', at);
+    if (end == std::string_view::npos) end = payload.size();
+    names.insert(std::string(payload.substr(at, end - at)));
+    at = end + 1;
+  }
+  return names;
+}
+
+// An absolute path of the earlier version as a place and a name.
+void SplitOldPath(const std::string& path, Place& place, std::string& name) {
+  place.in_database = false;
+  place.dir = DirectoryOf(path);
+  name = BaseName(path);
+}
+
+// The change a frame holds; false when it is not one this program writes.
+bool ParseChange(int version, char kind, std::string_view payload, int64_t payload_at,
+                 Change& change) {
+  change.kind = kind;
+  switch (kind) {
+    case 'R':
+      if (payload.size() < 9 || static_cast<uint8_t>(payload[0]) >= 4) return false;
+      change.file = static_cast<uint8_t>(payload[0]);
+      change.offset = static_cast<int64_t>(GetNumber(payload, 1, 8));
+      change.bytes_at = payload_at + 9;
+      change.bytes_length = payload.size() - 9;
+      return change.offset >= 0;
+    case 'F':
+      if (version < 2 || payload.size() != 1 + kIdentityBytes) return false;
+      change.file = static_cast<uint8_t>(payload[0]);
+      change.identity = GetIdentity(payload, 1);
+      return change.file < 4;
+    case 'E': {
+      size_t at = 0;
+      if (version < 2) {
+        if (payload.size() < 4) return false;
+        size_t length = static_cast<size_t>(GetNumber(payload, 0, 4));
+        if (length == 0 || length > payload.size() - 4) return false;
+        SplitOldPath(std::string(payload.substr(4, length)), change.place, change.name);
+        at = 4 + length;
+      } else {
+        if (!ReadPlace(payload, at, change.place) || payload.size() - at < 4) return false;
+        size_t length = static_cast<size_t>(GetNumber(payload, at, 4));
+        if (length == 0 || length > payload.size() - at - 4) return false;
+        change.name = std::string(payload.substr(at + 4, length));
+        at += 4 + length;
+      }
+      change.bytes_at = payload_at + static_cast<int64_t>(at);
+      change.bytes_length = payload.size() - at;
+      return true;
+    }
+    case 'C': {
+      if (version < 2) {
+        if (payload.empty()) return false;
+        SplitOldPath(std::string(payload), change.place, change.name);
+        return true;
+      }
+      size_t at = 0;
+      if (!ReadPlace(payload, at, change.place) || at == payload.size()) return false;
+      change.name = std::string(payload.substr(at));
+      return true;
+    }
+    case 'P': {
+      size_t at = 0;
+      if (version < 2) {
+        if (payload.size() < 8) return false;
+        change.first_person = static_cast<int>(GetNumber(payload, 0, 4));
+        size_t length = static_cast<size_t>(GetNumber(payload, 4, 4));
+        if (length > payload.size() - 8) return false;
+        change.place.dir = std::string(payload.substr(8, length));
+        at = 8 + length;
+      } else {
+        if (!ReadPlace(payload, at, change.place) || payload.size() - at < 4) return false;
+        change.first_person = static_cast<int>(GetNumber(payload, at, 4));
+        at += 4;
+      }
+      change.existing = ReadNames(payload, at);
+      return true;
+    }
     default: return false;
   }
 }
 
-// False when the header is torn or damaged: the journal covers no change.
-bool ReadJournal(const HostFile& file, JournalContents& contents, std::string& error) {
-  int64_t size = 0;
-  if (!file.Size(size, error)) return false;
-  std::string magic(kMagic.size(), '\0');
-  size_t got = 0;
-  if (!file.ReadAt(0, magic.data(), magic.size(), got, error) || magic != kMagic) return false;
-  FrameAt frame{};
-  std::string payload;
-  int64_t at = static_cast<int64_t>(kMagic.size());
-  if (!ReadFrame(file, at, size, frame, payload) || frame.kind != 'H' || payload.size() < 40) {
+// The header's payload into contents; false when it is not one.
+bool ParseHeader(int version, std::string_view payload, JournalContents& contents) {
+  size_t at = 0;
+  if (version >= 2) {
+    if (payload.size() < kIdentityBytes + kFiles * (8 + kIdentityBytes)) return false;
+    contents.folder = GetIdentity(payload, 0);
+    at = kIdentityBytes;
+  } else if (payload.size() < kFiles * 8) {
     return false;
   }
-  for (int i = 0; i < 5; ++i) {
-    contents.sizes[i] = static_cast<int64_t>(GetNumber(payload, static_cast<size_t>(8 * i), 8));
+  for (int i = 0; i < kFiles; ++i) {
+    contents.sizes[i] = static_cast<int64_t>(GetNumber(payload, at, 8));
+    at += 8;
+    if (version >= 2) {
+      contents.files[i] = GetIdentity(payload, at);
+      at += kIdentityBytes;
+    }
+    if (contents.sizes[i] < -1) return false;
   }
-  contents.alpha = payload.substr(40);
+  contents.alpha = std::string(payload.substr(at));
   int64_t alpha_size = static_cast<int64_t>(contents.alpha.size());
-  if (contents.sizes[4] < 0 ? alpha_size != 0 : contents.sizes[4] != alpha_size) return false;
-  at = frame.offset + static_cast<int64_t>(frame.length + kFrameCheck);
-  while (ReadFrame(file, at, size, frame, payload) && WellFormed(frame, payload)) {
-    contents.changes.push_back(frame);
-    at = frame.offset + static_cast<int64_t>(frame.length + kFrameCheck);
-  }
-  return true;
+  return contents.sizes[4] < 0 ? alpha_size == 0 : contents.sizes[4] == alpha_size;
 }
 
-bool ReadPayload(const HostFile& file, const FrameAt& frame, std::string& payload,
-                 std::string& error) {
-  payload.resize(frame.length);
+// Reads a journal whole: kRead with its header and changes (a torn last
+// frame left out); kTornHeader; kDamaged with what is wrong in detail; or
+// kFailed with the read error.
+ReadOutcome ReadJournal(const HostFile& file, JournalContents& contents, std::string& detail,
+                        std::string& error) {
+  int64_t size = 0;
+  if (!file.Size(size, error)) return ReadOutcome::kFailed;
+  std::string magic(std::min<size_t>(kMagic.size(), static_cast<size_t>(size)), '\0');
   size_t got = 0;
-  if (!file.ReadAt(frame.offset, payload.data(), payload.size(), got, error)) return false;
-  if (got != payload.size()) {
-    error = file.path() + ": shorter than when it was read";
+  if (!file.ReadAt(0, magic.data(), magic.size(), got, error)) return ReadOutcome::kFailed;
+  magic.resize(got);
+  if (magic.size() < kMagic.size()) {
+    if (kMagic.starts_with(magic) || kOldMagic.starts_with(magic)) return ReadOutcome::kTornHeader;
+    detail = "it does not begin as an import journal";
+    return ReadOutcome::kDamaged;
+  }
+  if (magic == kOldMagic) {
+    contents.version = 1;
+  } else if (magic != kMagic) {
+    detail = "it does not begin as an import journal";
+    return ReadOutcome::kDamaged;
+  }
+  JournalReader reader(file, size, contents.version >= 2 ? kFrameHead : kOldFrameHead);
+  int64_t at = static_cast<int64_t>(kMagic.size());
+  char kind = 0;
+  std::string payload;
+  switch (reader.Read(at, kind, payload, error)) {
+    case FrameFound::kWhole: break;
+    case FrameFound::kEnd:
+    case FrameFound::kTorn: return ReadOutcome::kTornHeader;
+    case FrameFound::kDamaged:
+      detail = "its header fails its check";
+      return ReadOutcome::kDamaged;
+    case FrameFound::kFailed: return ReadOutcome::kFailed;
+  }
+  if (kind != 'H' || !ParseHeader(contents.version, payload, contents)) {
+    detail = "its header is not one this program writes";
+    return ReadOutcome::kDamaged;
+  }
+  for (at = reader.Next(at, payload);;) {
+    switch (reader.Read(at, kind, payload, error)) {
+      case FrameFound::kWhole: break;
+      case FrameFound::kEnd:
+      case FrameFound::kTorn: return ReadOutcome::kRead;
+      case FrameFound::kDamaged:
+        detail = "the entry at byte " + std::to_string(at) + " fails its check";
+        return ReadOutcome::kDamaged;
+      case FrameFound::kFailed: return ReadOutcome::kFailed;
+    }
+    Change change;
+    if (!ParseChange(contents.version, kind, payload, reader.PayloadAt(at), change)) {
+      detail = "the entry at byte " + std::to_string(at) + " is not one this program writes";
+      return ReadOutcome::kDamaged;
+    }
+    contents.changes.push_back(std::move(change));
+    at = reader.Next(at, payload);
+  }
+}
+
+bool ReadSaved(const HostFile& journal, int64_t at, size_t length, std::string& bytes,
+               std::string& error) {
+  bytes.resize(length);
+  size_t got = 0;
+  if (!journal.ReadAt(at, bytes.data(), bytes.size(), got, error)) return false;
+  if (got != bytes.size()) {
+    error = journal.path() + ": shorter than when it was read";
     return false;
   }
   return true;
 }
 
-// Writes bytes as the whole of the file at path, and syncs it.
-bool RestoreFile(const std::string& path, std::string_view bytes, std::string& error) {
-  HostFile file;
-  return file.Open(path, HostFile::Mode::kCreate, error) &&
-         file.WriteAt(0, bytes.data(), bytes.size(), error) &&
-         file.Truncate(static_cast<int64_t>(bytes.size()), error) && file.Sync(error);
-}
+// --- Undoing ---
 
 // The number n of a message text file name "F1N<n>.TXT" or "F2N<n>.TXT"; 0
 // for any other name.
@@ -187,92 +413,130 @@ int TextFilePerson(std::string_view name) {
   return n;
 }
 
-// A 'P' frame: first person(4), directory length(4), directory, then the
-// names of the text files of that range that were there, each ended by NUL.
+// The text files an import may have created in one directory.
 struct TextFileRange {
+  std::string dir;  // host path
   int first_person = 0;
-  std::string dir;
   std::set<std::string> existing;
+
+  bool Covers(const std::string& name) const {
+    int person = TextFilePerson(name);
+    return person > 0 && person >= first_person && existing.count(name) == 0;
+  }
 };
 
-TextFileRange ReadRange(std::string_view payload) {
-  TextFileRange range;
-  range.first_person = static_cast<int>(GetNumber(payload, 0, 4));
-  size_t dir_length = static_cast<size_t>(GetNumber(payload, 4, 4));
-  range.dir = std::string(payload.substr(8, dir_length));
-  for (size_t at = 8 + dir_length; at < payload.size();) {
-    size_t end = payload.find('\0', at);
-    if (end == std::string_view::npos) end = payload.size();
-    range.existing.insert(std::string(payload.substr(at, end - at)));
-    at = end + 1;
-  }
-  return range;
+// What undoing a journal does, worked out before anything changes.
+struct UndoPlan {
+  std::vector<const Change*> records;    // 'R', in the journal's order
+  FileIdentity created[4];               // record files the import created
+  std::vector<std::string> removals;     // files the import created
+  std::vector<TextFileRange> ranges;     // and the text files of these ranges
+  std::vector<std::pair<std::string, const Change*>> restores;  // emptied files
+  std::set<std::string> dirs;            // directories to sync
+};
+
+std::string HostDirOf(const std::string& db_dir, const Place& place) {
+  if (!place.in_database) return place.dir;
+  if (place.dir.empty()) return Here(db_dir);
+  return JoinPath(Here(db_dir), place.dir);
 }
 
-// Removes the text files of the range that were not there at the start.
-bool RemoveCreatedTextFiles(const TextFileRange& range, std::string& error) {
-  std::vector<std::string> names;
-  if (KindOfPath(range.dir) == PathKind::kAbsent) return true;
-  if (!ListDirectory(range.dir, names, error)) return false;
-  for (const std::string& name : names) {
-    if (TextFilePerson(name) >= range.first_person && TextFilePerson(name) > 0 &&
-        range.existing.count(name) == 0 && !RemoveFile(JoinPath(range.dir, name), error)) {
-      return false;
+// Each file's fate is set by the first change that names it: one the
+// import created, or that a range seen before covers, is removed, even when
+// emptied again later; one emptied first gets its bytes back.
+UndoPlan MakePlan(const std::string& db_dir, const JournalContents& contents) {
+  UndoPlan plan;
+  plan.dirs.insert(Here(db_dir));
+  std::set<std::string> decided;
+  for (const Change& change : contents.changes) {
+    switch (change.kind) {
+      case 'R': plan.records.push_back(&change); break;
+      case 'F': plan.created[change.file] = change.identity; break;
+      case 'P': {
+        std::string dir = HostDirOf(db_dir, change.place);
+        plan.ranges.push_back(TextFileRange{dir, change.first_person, change.existing});
+        plan.dirs.insert(dir);
+        break;
+      }
+      default: {  // 'E', 'C'
+        std::string dir = HostDirOf(db_dir, change.place);
+        std::string path = JoinPath(dir, change.name);
+        if (!decided.insert(path).second) break;
+        plan.dirs.insert(dir);
+        bool covered = std::any_of(plan.ranges.begin(), plan.ranges.end(),
+                                   [&](const TextFileRange& range) {
+                                     return range.dir == dir && range.Covers(change.name);
+                                   });
+        if (change.kind == 'C' || covered) {
+          plan.removals.push_back(path);
+        } else {
+          plan.restores.emplace_back(path, &change);
+        }
+      }
     }
   }
-  return true;
+  return plan;
 }
 
-// Puts one saved change back.
-bool UndoChange(const std::string& dir, const FrameAt& frame, std::string_view payload,
-                std::set<std::string>& dirs, std::string& error) {
-  if (frame.kind == 'P') {
-    TextFileRange range = ReadRange(payload);
-    dirs.insert(range.dir);
-    return RemoveCreatedTextFiles(range, error);
+// What keeps the journal from being applied to this database; empty when
+// it matches: the same directory, the same record files, none of them
+// shorter than when the import began, and the same note directories.
+std::string Mismatch(const std::string& dir, const JournalContents& contents,
+                     const UndoPlan& plan) {
+  if (contents.version < 2) {
+    return "it was written by an earlier version, which did not record its database";
   }
-  if (frame.kind == 'R') {
-    int index = static_cast<uint8_t>(payload[0]);
-    int64_t offset = static_cast<int64_t>(GetNumber(payload, 1, 8));
-    std::string_view original = payload.substr(9);
-    HostFile file;
-    return file.Open(DatabaseFilePath(dir, kRecordFileNames[index]), HostFile::Mode::kReadWrite,
-                     error) &&
-           file.WriteAt(offset, original.data(), original.size(), error);
+  if (IdentityOf(Here(dir)) != contents.folder) {
+    return "it was written for another directory (a copy, or another database)";
   }
-  size_t path_length =
-      frame.kind == 'E' ? static_cast<size_t>(GetNumber(payload, 0, 4)) : payload.size();
-  std::string path(frame.kind == 'E' ? payload.substr(4, path_length) : payload);
-  dirs.insert(DirectoryOf(path));
-  if (frame.kind == 'C') return RemoveFile(path, error);
-  return RestoreFile(path, payload.substr(4 + path_length), error);
+  for (int i = 0; i < kFiles; ++i) {
+    std::string path = DatabaseFilePath(dir, FileName(i));
+    std::string name = FileName(i);
+    int64_t size = SizeOfPath(path);
+    int64_t original = contents.sizes[i];
+    if (original >= 0) {
+      if (size < 0) return name + " is missing";
+      if (IdentityOf(path) != contents.files[i]) {
+        return name + " is not the file it was written for";
+      }
+      if (size < original) {
+        return name + " is shorter than when the import began (" + std::to_string(size) +
+               " bytes, then " + std::to_string(original) + ")";
+      }
+      continue;
+    }
+    // The alpha file is only the name index: whatever stands there goes.
+    if (i == 4 || size < 0) continue;
+    if (plan.created[i].known() ? IdentityOf(path) != plan.created[i] : size > 0) {
+      return name + " is not the file the import created";
+    }
+  }
+  for (const Change& change : contents.changes) {
+    if (change.kind != 'E' && change.kind != 'C' && change.kind != 'P') continue;
+    std::string place = HostDirOf(dir, change.place);
+    FileIdentity now = IdentityOf(place);
+    if (now.known() && change.place.identity.known() && now != change.place.identity) {
+      return "the directory " + place + " is not the one it was written for";
+    }
+  }
+  return "";
 }
 
 // Whether undoing can change every file it must.
-bool CanUndo(const std::string& dir, const HostFile& journal, const JournalContents& contents,
-             std::string& error) {
-  std::vector<std::string> needed = {dir.empty() ? "." : dir};
-  for (int i = 0; i < 5; ++i) {
-    std::string path = DatabaseFilePath(dir, i < 4 ? kRecordFileNames[i] : AlphaRecord::kFileName);
+bool CanUndo(const std::string& dir, const UndoPlan& plan, std::string& error) {
+  std::vector<std::string> needed = {Here(dir)};
+  for (int i = 0; i < kFiles; ++i) {
+    std::string path = DatabaseFilePath(dir, FileName(i));
     if (KindOfPath(path) != PathKind::kAbsent) needed.push_back(path);
   }
-  std::string payload;
-  for (const FrameAt& frame : contents.changes) {
-    if (frame.kind == 'R') continue;
-    if (!ReadPayload(journal, frame, payload, error)) return false;
-    if (frame.kind == 'P') {
-      std::string range_dir = ReadRange(payload).dir;
-      if (KindOfPath(range_dir) != PathKind::kAbsent) needed.push_back(range_dir);
-      continue;
-    }
-    size_t path_length =
-        frame.kind == 'E' ? static_cast<size_t>(GetNumber(payload, 0, 4)) : payload.size();
-    std::string path = frame.kind == 'E' ? payload.substr(4, path_length) : payload;
-    // A created file that is gone already needs nothing.
-    if (frame.kind == 'E' || KindOfPath(path) != PathKind::kAbsent) {
-      needed.push_back(DirectoryOf(path));
-    }
+  for (const TextFileRange& range : plan.ranges) {
+    if (KindOfPath(range.dir) != PathKind::kAbsent) needed.push_back(range.dir);
   }
+  // A created file that is gone already needs nothing.
+  for (const std::string& path : plan.removals) {
+    if (KindOfPath(path) != PathKind::kAbsent) needed.push_back(DirectoryOf(path));
+  }
+  for (const auto& [path, change] : plan.restores) needed.push_back(DirectoryOf(path));
   for (const std::string& path : needed) {
     if (!IsWritable(path)) {
       error = path + " cannot be written";
@@ -282,69 +546,151 @@ bool CanUndo(const std::string& dir, const HostFile& journal, const JournalConte
   return true;
 }
 
-// Undoes the journal in dir, if there is one; one torn in its header is only removed.
-RecoveryResult UndoJournal(const std::string& dir, std::string& error) {
-  const std::string journal_path = JoinPath(dir, Journal::kFileName);
-  if (KindOfPath(journal_path) == PathKind::kAbsent) return RecoveryResult::kNoJournal;
-  HostFile journal;
-  if (!journal.Open(journal_path, HostFile::Mode::kRead, error)) {
-    // A journal that is no regular file (a FIFO, a directory) is nothing to undo.
-    return IsWritable(dir.empty() ? "." : dir) && KindOfPath(journal_path) == PathKind::kRegular
-               ? RecoveryResult::kFailed
-               : RecoveryResult::kCannotUndo;
-  }
-  JournalContents contents;
-  std::string read_error;
-  if (!ReadJournal(journal, contents, read_error)) {
-    if (!read_error.empty()) {
-      error = read_error;
-      return RecoveryResult::kFailed;
-    }
-    journal.Close();
-    std::string ignored;
-    if (RemoveFile(journal_path, ignored)) SyncDirectory(dir.empty() ? "." : dir, ignored);
-    return RecoveryResult::kDiscarded;
-  }
-  if (!CanUndo(dir, journal, contents, error)) return RecoveryResult::kCannotUndo;
+// Writes bytes as the whole of the file at path, and syncs it.
+bool RestoreFile(const std::string& path, std::string_view bytes, std::string& error) {
+  HostFile file;
+  return file.Open(path, HostFile::Mode::kCreate, error) &&
+         file.WriteAt(0, bytes.data(), bytes.size(), error) &&
+         file.Truncate(static_cast<int64_t>(bytes.size()), error) && file.Sync(error);
+}
 
-  // Latest change first, so a file created and then emptied ends up removed.
-  std::set<std::string> dirs = {dir.empty() ? "." : dir};
-  std::string payload;
-  for (auto it = contents.changes.rbegin(); it != contents.changes.rend(); ++it) {
-    if (!ReadPayload(journal, *it, payload, error) || !UndoChange(dir, *it, payload, dirs, error)) {
-      return RecoveryResult::kFailed;
+// Removes the text files of the range that were not there at the start.
+bool RemoveCreatedTextFiles(const TextFileRange& range, std::string& error) {
+  std::vector<std::string> names;
+  if (KindOfPath(range.dir) == PathKind::kAbsent) return true;
+  if (!ListDirectory(range.dir, names, error)) return false;
+  for (const std::string& name : names) {
+    if (range.Covers(name) && !RemoveFile(JoinPath(range.dir, name), error)) return false;
+  }
+  return true;
+}
+
+// Puts the database back by the plan. What frees space comes first (old
+// records rewritten in place, the files cut back, the files the import made
+// removed); only then are emptied files filled again, so that a full disk
+// still lets the database itself be undone. No file is made longer than it
+// is: saved bytes past a file's present end are not written. Every step can
+// be done again, so an undo that stops part way is finished by the next.
+bool ApplyPlan(const std::string& dir, const HostFile& journal, const JournalContents& contents,
+               const UndoPlan& plan, std::string& error) {
+  HostFile files[4];
+  int64_t sizes[4] = {-1, -1, -1, -1};
+  for (int i = 0; i < 4; ++i) {
+    std::string path = DatabaseFilePath(dir, FileName(i));
+    if (KindOfPath(path) == PathKind::kAbsent) continue;
+    if (!files[i].Open(path, HostFile::Mode::kReadWrite, error) || !files[i].Size(sizes[i], error)) {
+      return false;
+    }
+  }
+  std::string bytes;
+  for (const Change* record : plan.records) {
+    int64_t room = sizes[record->file] - record->offset;
+    if (room <= 0) continue;
+    size_t length = std::min(record->bytes_length, static_cast<size_t>(room));
+    if (!ReadSaved(journal, record->bytes_at, length, bytes, error) ||
+        !files[record->file].WriteAt(record->offset, bytes.data(), bytes.size(), error)) {
+      return false;
     }
   }
   for (int i = 0; i < 4; ++i) {
-    std::string path = DatabaseFilePath(dir, kRecordFileNames[i]);
+    if (!files[i].is_open()) continue;
     int64_t original = contents.sizes[i];
-    bool there = KindOfPath(path) != PathKind::kAbsent;
     if (original < 0) {
-      if (!RemoveFile(path, error)) return RecoveryResult::kFailed;
+      std::string path = files[i].path();
+      files[i].Close();
+      if (!RemoveFile(path, error)) return false;
       continue;
     }
-    if (!there) {
-      error = path + " is missing";
-      return RecoveryResult::kFailed;
-    }
-    HostFile file;
-    int64_t size = 0;
-    if (!file.Open(path, HostFile::Mode::kReadWrite, error) || !file.Size(size, error) ||
-        (size > original && !file.Truncate(original, error)) || !file.Sync(error)) {
-      return RecoveryResult::kFailed;
+    if ((sizes[i] > original && !files[i].Truncate(original, error)) || !files[i].Sync(error)) {
+      return false;
     }
   }
   std::string alpha_path = DatabaseFilePath(dir, AlphaRecord::kFileName);
-  bool alpha_restored = contents.sizes[4] < 0 ? RemoveFile(alpha_path, error)
-                                              : RestoreFile(alpha_path, contents.alpha, error);
-  if (!alpha_restored) return RecoveryResult::kFailed;
-  for (const std::string& d : dirs) {
+  if (contents.sizes[4] < 0 && !RemoveFile(alpha_path, error)) return false;
+  for (const std::string& path : plan.removals) {
+    if (!RemoveFile(path, error)) return false;
+  }
+  for (const TextFileRange& range : plan.ranges) {
+    if (!RemoveCreatedTextFiles(range, error)) return false;
+  }
+  int64_t alpha_size = SizeOfPath(alpha_path);
+  if (contents.sizes[4] >= 0 && alpha_size >= 0) {
+    size_t length = std::min(contents.alpha.size(), static_cast<size_t>(alpha_size));
+    if (!RestoreFile(alpha_path, std::string_view(contents.alpha).substr(0, length), error)) {
+      return false;
+    }
+  }
+  for (const auto& [path, change] : plan.restores) {
+    if (!ReadSaved(journal, change->bytes_at, change->bytes_length, bytes, error) ||
+        !RestoreFile(path, bytes, error)) {
+      return false;
+    }
+  }
+  for (const std::string& d : plan.dirs) {
     // A file noted as created in a directory that is not there never was.
     if (KindOfPath(d) == PathKind::kAbsent) continue;
-    if (!SyncDirectory(d, error)) return RecoveryResult::kFailed;
+    if (!SyncDirectory(d, error)) return false;
   }
-  journal.Close();
-  if (!RemoveFile(journal_path, error) || !SyncDirectory(dir.empty() ? "." : dir, error)) {
+  return true;
+}
+
+// The journal of dir read and judged, changing nothing.
+struct Judged {
+  RecoveryResult result = RecoveryResult::kNoJournal;
+  std::string path;
+  HostFile journal;
+  JournalContents contents;
+  UndoPlan plan;
+};
+
+void Judge(const std::string& dir, JournalTrust trust, Judged& judged, std::string& error) {
+  judged.path = DatabaseFilePath(dir, Journal::kFileName);
+  if (KindOfPath(judged.path) == PathKind::kAbsent) {
+    judged.result = RecoveryResult::kNoJournal;
+    return;
+  }
+  if (!judged.journal.Open(judged.path, HostFile::Mode::kRead, error)) {
+    judged.result = IsWritable(Here(dir)) ? RecoveryResult::kFailed : RecoveryResult::kCannotUndo;
+    return;
+  }
+  std::string detail;
+  switch (ReadJournal(judged.journal, judged.contents, detail, error)) {
+    case ReadOutcome::kRead: break;
+    case ReadOutcome::kTornHeader: judged.result = RecoveryResult::kDiscarded; return;
+    case ReadOutcome::kDamaged:
+      error = detail;
+      judged.result = RecoveryResult::kDamaged;
+      return;
+    case ReadOutcome::kFailed: judged.result = RecoveryResult::kFailed; return;
+  }
+  judged.plan = MakePlan(dir, judged.contents);
+  if (trust == JournalTrust::kIfItMatches) {
+    std::string mismatch = Mismatch(dir, judged.contents, judged.plan);
+    if (!mismatch.empty()) {
+      error = mismatch;
+      judged.result = RecoveryResult::kMismatch;
+      return;
+    }
+  }
+  judged.result = CanUndo(dir, judged.plan, error) ? RecoveryResult::kUndone
+                                                   : RecoveryResult::kCannotUndo;
+}
+
+// Undoes the journal in dir, if there is one; one torn in its header is only removed.
+RecoveryResult UndoJournal(const std::string& dir, JournalTrust trust, std::string& error) {
+  Judged judged;
+  Judge(dir, trust, judged, error);
+  if (judged.result == RecoveryResult::kDiscarded) {
+    judged.journal.Close();
+    std::string ignored;
+    if (RemoveFile(judged.path, ignored)) SyncDirectory(Here(dir), ignored);
+  }
+  if (judged.result != RecoveryResult::kUndone) return judged.result;
+  if (!ApplyPlan(dir, judged.journal, judged.contents, judged.plan, error)) {
+    return RecoveryResult::kFailed;
+  }
+  judged.journal.Close();
+  if (!RemoveFile(judged.path, error) || !SyncDirectory(Here(dir), error)) {
     return RecoveryResult::kFailed;
   }
   return RecoveryResult::kUndone;
@@ -359,26 +705,35 @@ std::string DatabaseFilePath(const std::string& dir, std::string_view name) {
 
 bool Journal::Begin(const std::string& dir, std::string& error) {
   dir_ = dir;
+  note_.clear();
   saved_.clear();
   ranges_.clear();
+  places_.clear();
+  path_ = JoinPath(dir, kFileName);
+  if (std::optional<std::string> there = FindExisting(path_)) {
+    error = *there + ": an import journal is there already";
+    return false;
+  }
+  folder_ = IdentityOf(Here(dir));
   std::string header;
+  PutIdentity(header, folder_);
   std::string alpha;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < kFiles; ++i) {
     int64_t size = -1;
-    std::string path = DatabaseFilePath(dir, i < 4 ? kRecordFileNames[i] : AlphaRecord::kFileName);
+    std::string path = DatabaseFilePath(dir, FileName(i));
     if (!StatFile(path, size, i < 4 ? nullptr : &alpha, error)) return false;
     if (i < 4) sizes_[i] = size;
     PutNumber(header, static_cast<uint64_t>(size), 8);
+    PutIdentity(header, size < 0 ? FileIdentity{} : IdentityOf(path));
   }
   header += alpha;
-  const std::string journal_path = JoinPath(dir, kFileName);
-  if (!file_.Open(journal_path, HostFile::Mode::kCreateNew, error)) return false;
+  if (!file_.Open(path_, HostFile::Mode::kCreateNew, error)) return false;
   std::string start = std::string(kMagic) + Frame('H', header);
   if (!file_.WriteAt(0, start.data(), start.size(), error) || !file_.Sync(error) ||
-      !SyncDirectory(dir.empty() ? "." : dir, error)) {
+      !SyncDirectory(Here(dir), error)) {
     file_.Close();
     std::string ignored;
-    RemoveFile(journal_path, ignored);
+    RemoveFile(path_, ignored);
     return false;
   }
   end_ = static_cast<int64_t>(start.size());
@@ -394,6 +749,40 @@ bool Journal::Append(char kind, std::string_view payload, std::string& error) {
   if (!file_.WriteAt(end_, frame.data(), frame.size(), error) || !file_.Sync(error)) return false;
   end_ += static_cast<int64_t>(frame.size());
   return true;
+}
+
+std::string Journal::PlaceOf(const std::string& dir) {
+  std::string absolute = AbsolutePath(Here(dir));
+  auto known = places_.find(absolute);
+  if (known != places_.end()) return known->second;
+  // Within the database directory, at any depth: by its path from there.
+  std::optional<std::string> relative;
+  std::string rest;
+  for (std::string at = absolute; folder_.known();) {
+    if (IdentityOf(at) == folder_) {
+      relative = rest;
+      break;
+    }
+    size_t slash = at.rfind('/');
+    std::string part = slash == std::string::npos ? at : at.substr(slash + 1);
+    if (slash == std::string::npos || at == "/" || part == "..") break;
+    rest = rest.empty() ? part : part + "/" + rest;
+    at = slash == 0 ? "/" : at.substr(0, slash);
+  }
+  const std::string& path = relative ? *relative : absolute;
+  std::string place(1, relative ? 'D' : 'A');
+  PutNumber(place, path.size(), 4);
+  place += path;
+  PutIdentity(place, IdentityOf(absolute));
+  places_[absolute] = place;
+  return place;
+}
+
+bool Journal::NoteCreatedRecordFile(DatabaseFile which, std::string& error) {
+  int index = static_cast<int>(which);
+  std::string payload(1, static_cast<char>(index));
+  PutIdentity(payload, IdentityOf(DatabaseFilePath(dir_, kRecordFileNames[index])));
+  return Append('F', payload, error);
 }
 
 bool Journal::SaveRecord(DatabaseFile which, int64_t offset, int length, std::string& error) {
@@ -421,30 +810,28 @@ bool Journal::SaveRecord(DatabaseFile which, int64_t offset, int length, std::st
 
 bool Journal::SaveEmptiedFile(const std::string& path, std::string_view contents,
                               std::string& error) {
-  std::string absolute = AbsolutePath(path);
-  std::string payload;
-  PutNumber(payload, absolute.size(), 4);
-  payload += absolute;
+  std::string payload = PlaceOf(DirectoryOf(path));
+  std::string name = BaseName(path);
+  PutNumber(payload, name.size(), 4);
+  payload += name;
   payload += contents;
   return Append('E', payload, error);
 }
 
 bool Journal::NoteCreatedFile(const std::string& path, std::string& error) {
   if (CoversCreatedFile(path)) return true;
-  return Append('C', AbsolutePath(path), error);
+  return Append('C', PlaceOf(DirectoryOf(path)) + BaseName(path), error);
 }
 
 bool Journal::NoteTextFileRange(const std::string& dir, int first_person, std::string& error) {
-  std::string absolute = AbsolutePath(dir.empty() ? "." : dir);
+  std::string absolute = AbsolutePath(Here(dir));
   if (ranges_.count(absolute) > 0) return true;
   std::vector<std::string> names;
   if (KindOfPath(absolute) != PathKind::kAbsent && !ListDirectory(absolute, names, error)) {
     return false;
   }
-  std::string payload;
+  std::string payload = PlaceOf(dir);
   PutNumber(payload, static_cast<uint64_t>(first_person), 4);
-  PutNumber(payload, absolute.size(), 4);
-  payload += absolute;
   for (const std::string& name : names) {
     if (TextFilePerson(name) >= first_person && TextFilePerson(name) > 0) {
       payload += name;
@@ -468,23 +855,59 @@ bool Journal::CoversCreatedFile(const std::string& path) const {
 
 bool Journal::Undo(std::string& error) {
   file_.Close();
-  RecoveryResult result = UndoJournal(dir_, error);
+  RecoveryResult result = UndoJournal(dir_, JournalTrust::kIfItMatches, error);
   return result == RecoveryResult::kUndone || result == RecoveryResult::kDiscarded ||
          result == RecoveryResult::kNoJournal;
 }
 
 bool Journal::Commit(std::string& error) {
+  note_.clear();
   if (!file_.is_open()) {
     error = "no import journal is open";
     return false;
   }
-  file_.Close();
-  return RemoveFile(JoinPath(dir_, kFileName), error) &&
-         SyncDirectory(dir_.empty() ? "." : dir_, error);
+  std::string reason;
+  if (RemoveFile(path_, reason)) {
+    file_.Close();
+    return SyncDirectory(Here(dir_), error);
+  }
+  // Emptied, it is torn in its header: no run undoes the import for it.
+  std::string ignored;
+  if (file_.Truncate(0, ignored) && file_.Sync(ignored)) {
+    file_.Close();
+    note_ = "The import journal could not be removed (" + reason +
+            ") - it was emptied instead, and the import stays.";
+    return true;
+  }
+  error = reason;
+  return false;
+}
+
+RecoveryResult RecoverJournal(const std::string& dir, JournalTrust trust, std::string& error) {
+  return UndoJournal(dir, trust, error);
 }
 
 RecoveryResult RecoverJournal(const std::string& dir, std::string& error) {
-  return UndoJournal(dir, error);
+  return UndoJournal(dir, JournalTrust::kIfItMatches, error);
+}
+
+JournalInspection InspectJournal(const std::string& dir) {
+  Judged judged;
+  std::string error;
+  Judge(dir, JournalTrust::kIfItMatches, judged, error);
+  JournalInspection inspection;
+  inspection.path = judged.path;
+  switch (judged.result) {
+    case RecoveryResult::kNoJournal: inspection.state = JournalState::kNone; break;
+    case RecoveryResult::kDiscarded: inspection.state = JournalState::kTorn; break;
+    case RecoveryResult::kMismatch: inspection.state = JournalState::kMismatch; break;
+    case RecoveryResult::kDamaged: inspection.state = JournalState::kDamaged; break;
+    default: inspection.state = JournalState::kUnfinished; break;
+  }
+  if (inspection.state == JournalState::kMismatch || inspection.state == JournalState::kDamaged) {
+    inspection.detail = error;
+  }
+  return inspection;
 }
 
 }  // namespace rw

@@ -254,22 +254,13 @@ bool AnyRecordFileThere(const Conversion& c) {
 // Undoes an import that was stopped by a kill or a crash.
 void RecoverDatabase(Conversion& c) {
   std::string error;
-  switch (RecoverJournal(c.db_dir, error)) {
-    case RecoveryResult::kNoJournal:
-    case RecoveryResult::kDiscarded:  // torn before anything changed
-      return;
-    case RecoveryResult::kUndone:
-      c.console.WriteLine();
-      c.console.WriteLine("An unfinished import was undone - the database is as it was before it.");
-      return;
-    case RecoveryResult::kCannotUndo:
-      c.console.WriteLine();
-      throw ProgramEnd{
-          1, "An unfinished import cannot be undone here (" + error + ") - nothing was changed."};
-    case RecoveryResult::kFailed:
-      c.console.WriteLine();
-      throw ProgramEnd{1, "Undoing an unfinished import failed: " + error};
-  }
+  const std::string journal = DatabaseFilePath(c.db_dir, Journal::kFileName);
+  RecoveryResult result = RecoverJournal(c.db_dir, error);
+  std::string line = RecoveryLine(result, journal, error);
+  if (line.empty()) return;
+  c.console.WriteLine();
+  if (result != RecoveryResult::kUndone) throw ProgramEnd{1, line};
+  c.console.WriteLine(line);
 }
 
 bool JournalThere(const Conversion& c) {
@@ -350,6 +341,31 @@ void SetDatabaseDirectory(Conversion& c) {
   std::optional<std::string> dir = DatabaseDirectory(c.db.path);
   c.db_path_known = dir.has_value();
   c.db_dir = dir.value_or("");
+}
+
+std::string RecoveryLine(RecoveryResult result, const std::string& journal,
+                         const std::string& error) {
+  switch (result) {
+    case RecoveryResult::kNoJournal:
+    case RecoveryResult::kDiscarded:  // torn before anything changed
+      return "";
+    case RecoveryResult::kUndone:
+      return "An unfinished import was undone - the database is as it was before it.";
+    case RecoveryResult::kMismatch:
+      return "The import journal " + journal + " does not match this database (" + error +
+             ") - nothing was changed; \"rwgedcom recover --db DIR --force\" applies it all the "
+             "same.";
+    case RecoveryResult::kDamaged:
+      return "The import journal " + journal + " is damaged (" + error +
+             ") - nothing was changed; put the database back from a backup, then remove the "
+             "journal.";
+    case RecoveryResult::kCannotUndo:
+      return "An unfinished import cannot be undone here (" + error + ") - nothing was changed.";
+    case RecoveryResult::kFailed:
+      return "Undoing an unfinished import stopped (" + error + ") - the journal " + journal +
+             " is kept, and the next run finishes the undo.";
+  }
+  return "";
 }
 
 bool IsDatabaseFileName(Conversion& c, const std::string& name) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "db/journal.h"
 #include "run/conversion.h"
 
 namespace rw {
@@ -35,5 +36,12 @@ bool IsDatabaseFileName(Conversion& c, const std::string& name);
 // "$$" line of the open message file names, or one this import may create);
 // empty when it may be written.
 std::string ProtectedOutputReason(Conversion& c, const std::string& host_path);
+
+// The line that tells what became of the journal found in a database: the
+// undo done, or why nothing was changed, naming the journal (a host path).
+// Empty when there is nothing to tell (no journal, or one torn before any
+// change, removed).
+std::string RecoveryLine(RecoveryResult result, const std::string& journal,
+                         const std::string& error);
 
 }  // namespace rw

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "host/files.h"
 #include "host/host_file.h"
 
 namespace rw {
@@ -46,6 +47,8 @@ LockResult DatabaseLock::Acquire(const std::string& dir, LockMode mode, std::str
   std::string path = (dir.empty() ? std::string(".") : dir);
   if (!path.ends_with('/')) path += '/';
   path += kFileName;
+  // A lock file copied from DOS media in small letters is the same lock.
+  path = FindExisting(path).value_or(path);
   for (int attempt = 0;; ++attempt) {
     std::string reason;
     int fd = OpenRegularFile(path, O_RDWR | O_CREAT | O_NOFOLLOW, reason);

@@ -169,6 +169,18 @@ bool NamesOneFile(const std::string& a, const std::string& b) {
   return SameFile(DirectoryOf(a), DirectoryOf(b));
 }
 
+FileIdentity IdentityOf(const std::string& path) {
+  struct stat st;
+  if (stat(path.empty() ? "." : path.c_str(), &st) != 0) return {};
+  return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+int64_t SizeOfPath(const std::string& path) {
+  struct stat st;
+  if (stat(path.empty() ? "." : path.c_str(), &st) != 0) return -1;
+  return static_cast<int64_t>(st.st_size);
+}
+
 bool SyncFileSystemOf(const std::string& dir, std::string& error) {
   int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {

@@ -53,6 +53,21 @@ bool NamesOneFile(const std::string& a, const std::string& b);
 // The last part of a path (all of it when it has no "/").
 std::string FileNameOf(const std::string& path);
 
+// What tells one file or directory from every other while it lives: its
+// device and inode. A rename keeps it; a copy, or a file put back from a
+// backup, has another.
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  bool known() const { return device != 0 || inode != 0; }
+  bool operator==(const FileIdentity&) const = default;
+};
+// The identity of what the path names (symlinks followed); unknown (all
+// zero) when it is missing.
+FileIdentity IdentityOf(const std::string& path);
+// The size in bytes of what the path names (symlinks followed); -1 when missing.
+int64_t SizeOfPath(const std::string& path);
+
 // Makes the directory's entries (files created, renamed, removed) durable.
 bool SyncDirectory(const std::string& dir, std::string& error);
 // Makes everything written to the file system that holds dir durable, in

@@ -1,7 +1,9 @@
 #include "host/write_hook.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -9,23 +11,28 @@
 namespace rw {
 namespace {
 
-// The write the test setting stops at; 0 when it is not set.
-int64_t CrashPoint() {
-  static const int64_t point = [] {
-    const char* value = std::getenv("RWGEDCOM_TEST_CRASH_AT_WRITE");
-    if (value == nullptr) return int64_t{0};
-    char* end = nullptr;
-    long long n = std::strtoll(value, &end, 10);
-    return end != value && *end == '\0' && n > 0 ? static_cast<int64_t>(n) : int64_t{0};
-  }();
-  return point;
+// The number a test setting holds; 0 when it is not set.
+int64_t TestSetting(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) return 0;
+  char* end = nullptr;
+  long long n = std::strtoll(value, &end, 10);
+  return end != value && *end == '\0' && n > 0 ? static_cast<int64_t>(n) : int64_t{0};
 }
 
-// Counts one write; true when it is the one to stop at.
-bool IsCrashPoint() {
+// What the test settings make of one write.
+enum class Fate { kWritten, kCrash, kDiskFull };
+
+// Counts one write or truncate and tells its fate.
+Fate CountWrite() {
+  static const int64_t crash_at = TestSetting("RWGEDCOM_TEST_CRASH_AT_WRITE");
+  static const int64_t full_at = TestSetting("RWGEDCOM_TEST_DISK_FULL_AT_WRITE");
   static int64_t count = 0;
-  int64_t point = CrashPoint();
-  return point > 0 && ++count == point;
+  if (crash_at == 0 && full_at == 0) return Fate::kWritten;
+  ++count;
+  if (count == crash_at) return Fate::kCrash;
+  if (full_at > 0 && count >= full_at) return Fate::kDiskFull;
+  return Fate::kWritten;
 }
 
 bool WriteAll(int fd, const char* data, size_t n, int64_t offset, std::string& error) {
@@ -43,19 +50,40 @@ bool WriteAll(int fd, const char* data, size_t n, int64_t offset, std::string& e
   return true;
 }
 
+// A write on a full disk: what falls within the file's present size is
+// stored (those blocks are there already), the rest fails for space.
+bool WriteOnFullDisk(int fd, const char* data, size_t n, int64_t offset, std::string& error) {
+  struct stat st;
+  int64_t at = offset < 0 ? static_cast<int64_t>(lseek(fd, 0, SEEK_CUR)) : offset;
+  if (fstat(fd, &st) != 0 || at < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  int64_t room = std::max<int64_t>(0, static_cast<int64_t>(st.st_size) - at);
+  size_t fits = static_cast<size_t>(std::min<int64_t>(room, static_cast<int64_t>(n)));
+  if (fits > 0 && !WriteAll(fd, data, fits, offset, error)) return false;
+  if (fits == n) return true;
+  error = std::strerror(ENOSPC);
+  return false;
+}
+
 }  // namespace
 
 bool WriteToFile(int fd, const char* data, size_t n, int64_t offset, std::string& error) {
-  if (IsCrashPoint()) {
-    std::string ignored;
-    WriteAll(fd, data, n / 2, offset, ignored);
-    _exit(kCrashExitStatus);
+  switch (CountWrite()) {
+    case Fate::kWritten: break;
+    case Fate::kCrash: {
+      std::string ignored;
+      WriteAll(fd, data, n / 2, offset, ignored);
+      _exit(kCrashExitStatus);
+    }
+    case Fate::kDiskFull: return WriteOnFullDisk(fd, data, n, offset, error);
   }
   return WriteAll(fd, data, n, offset, error);
 }
 
 bool TruncateToSize(int fd, int64_t size, std::string& error) {
-  if (IsCrashPoint()) _exit(kCrashExitStatus);
+  if (CountWrite() == Fate::kCrash) _exit(kCrashExitStatus);
   while (ftruncate(fd, size) != 0) {
     if (errno == EINTR) continue;
     error = std::strerror(errno);

@@ -1,12 +1,17 @@
 // Every change the program makes to the bytes of a file (record writes, text
 // file writes, truncates, journal writes) goes through these two functions,
-// so that a test can stop the program at any one of them.
+// so that a test can stop the program at any one of them, or make the disk
+// full from one of them on.
 //
-// Test-only setting: with RWGEDCOM_TEST_CRASH_AT_WRITE=N in the environment
-// (read once, at the first write), the Nth write stores only the first half
-// of its bytes (a truncate is not made at all) and the process ends at once
-// with _exit(kCrashExitStatus), as a kill would end it: no cleanup, nothing
-// flushed. Users never set it.
+// Test-only settings, read once at the first write; users never set them.
+// - RWGEDCOM_TEST_CRASH_AT_WRITE=N: the Nth write stores only the first half
+//   of its bytes (a truncate is not made at all) and the process ends at
+//   once with _exit(kCrashExitStatus), as a kill would end it: no cleanup,
+//   nothing flushed.
+// - RWGEDCOM_TEST_DISK_FULL_AT_WRITE=N: from the Nth write on the disk is
+//   full, and stays full whatever is freed: a write stores only the bytes
+//   that fall within the file's present size and then fails with "No space
+//   left on device"; truncates still succeed.
 #pragma once
 
 #include <cstddef>

@@ -57,8 +57,11 @@ void Conversion::CommitImport() {
     throw ProgramEnd{1, "Error writing message text directory " + message_text_dir + ": " + error};
   }
   if (!SyncDirectory(db_dir.empty() ? "." : db_dir, error) || !db.journal.Commit(error)) {
-    throw ProgramEnd{
-        1, "Error ending the import journal " + std::string(Journal::kFileName) + ": " + error};
+    throw ProgramEnd{1, "Error ending the import journal: " + error};
+  }
+  if (!db.journal.note().empty()) {
+    console.WriteLine();
+    console.WriteLine(db.journal.note());
   }
 }
 
