@@ -1,9 +1,14 @@
 #include "db/journal.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "crash_support.h"
 #include "db/records.h"
@@ -175,6 +180,11 @@ TEST_F(Journals, FilesThatWereAbsentAreRemoved) {
   std::string error;
   ASSERT_TRUE(journal.Begin(empty / "db", error)) << error;
   EXPECT_EQ(journal.OriginalSize(DatabaseFile::kNames), -1);
+  // Each record file is created empty and its identity kept before it is written.
+  for (int i = 0; i < 4; ++i) {
+    test::WriteFile(empty / "db/" + kRecordFileNames[i], "");
+    ASSERT_TRUE(journal.NoteCreatedRecordFile(static_cast<DatabaseFile>(i), error)) << error;
+  }
   for (const char* name :
        {"FAMLFILE.DT4", "MARRFILE.DT4", "MESSFILE.DT4", "LOCATEFL.DT4", "alphfile.DT4"}) {
     WriteRecord(empty / "db/" + name, 0, "new");
@@ -183,39 +193,93 @@ TEST_F(Journals, FilesThatWereAbsentAreRemoved) {
   EXPECT_EQ(test::Snapshot(empty.path()), Files{});
 }
 
-TEST_F(Journals, ATornLastEntryIsLeftOut) {
-  // The change of the last entry was never made: the run ended while writing it.
-  struct Damage {
+// A journal that stopped in the middle of a frame: the change of that frame
+// was never made (each is synced before its change), so the rest is undone.
+// Any other frame that fails its check is damage: nothing is applied or
+// removed, and the reason says where.
+TEST_F(Journals, ATearIsLeftOutAndDamageIsRefused) {
+  struct Case {
     const char* what;
-    int cut;
-    int keep;
-    int flip;
+    // The journal's bytes, with where the header ends and the last entry begins.
+    std::function<void(std::string& bytes, size_t header_end, size_t last_start)> change;
+    RecoveryResult result;
+    const char* detail;  // for damage: where
   };
-  const Damage damages[] = {{"cut by one byte", 1, 0, 0},
-                            {"cut to its first byte", 0, 1, 0},
-                            {"cut inside its head", 0, 3, 0},
-                            {"a changed byte in the saved record", 0, 0, 20},
-                            {"a changed checksum", 0, 0, 2}};
-  for (const Damage& damage : damages) {
-    SCOPED_TRACE(damage.what);
+  auto flip = [](size_t at) {
+    return [at](std::string& bytes, size_t, size_t) { bytes[bytes.size() - at] ^= 0x20; };
+  };
+  const Case cases[] = {
+      {"the last entry cut by one byte",
+       [](std::string& bytes, size_t, size_t) { bytes.pop_back(); }, RecoveryResult::kUndone, ""},
+      {"the last entry cut to its first byte",
+       [](std::string& bytes, size_t, size_t last) { bytes.resize(last + 1); },
+       RecoveryResult::kUndone, ""},
+      {"the last entry cut inside its head",
+       [](std::string& bytes, size_t, size_t last) { bytes.resize(last + 7); },
+       RecoveryResult::kUndone, ""},
+      {"the last entry never on the disk: NUL bytes",
+       [](std::string& bytes, size_t, size_t last) {
+         std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(last), bytes.end(), '\0');
+       },
+       RecoveryResult::kUndone, ""},
+      {"a changed byte in the last entry's saved record", flip(20), RecoveryResult::kDamaged,
+       "the entry at byte LAST fails its check"},
+      {"a changed checksum of the last entry", flip(2), RecoveryResult::kDamaged,
+       "the entry at byte LAST fails its check"},
+      {"a changed byte in the middle entry",
+       [](std::string& bytes, size_t header_end, size_t) { bytes[header_end + 12] ^= 0x01; },
+       RecoveryResult::kDamaged, "the entry at byte MIDDLE fails its check"},
+      {"a changed length in the middle entry's head",
+       [](std::string& bytes, size_t header_end, size_t) { bytes[header_end + 2] ^= 0x40; },
+       RecoveryResult::kDamaged, "the entry at byte MIDDLE fails its check"},
+      {"a changed byte in the header",
+       [](std::string& bytes, size_t, size_t) { bytes[30] ^= 0x04; }, RecoveryResult::kDamaged,
+       "its header fails its check"},
+      {"another file by its name",
+       [](std::string& bytes, size_t, size_t) { bytes.replace(0, 6, "GEDCOM"); },
+       RecoveryResult::kDamaged, "it does not begin as an import journal"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    MakeDatabase(dir_.path());
     Journal journal;
     std::string error;
     ASSERT_TRUE(journal.Begin(db(), error)) << error;
+    size_t header_end = test::ReadFile(journal_path()).size();
     ASSERT_TRUE(journal.SaveRecord(DatabaseFile::kNames, 0, NameRecord::kLength, error));
     WriteRecord(db() + "/FAMLFILE.DT4", 0, Record(NameRecord::kLength, 'z'));
     WriteRecord(db() + "/FAMLFILE.DT4", 2 * NameRecord::kLength, Record(NameRecord::kLength, 'w'));
     size_t last_start = test::ReadFile(journal_path()).size();
+    // The run ends while this entry is written: its change is not made.
     ASSERT_TRUE(journal.SaveRecord(DatabaseFile::kMarriages, MarriageRecord::kLength,
                                    MarriageRecord::kLength, error));
     std::string bytes = test::ReadFile(journal_path());
-    size_t end = bytes.size();
-    if (damage.cut > 0) bytes.resize(end - static_cast<size_t>(damage.cut));
-    if (damage.keep > 0) bytes.resize(last_start + static_cast<size_t>(damage.keep));
-    if (damage.flip > 0) bytes[end - static_cast<size_t>(damage.flip)] ^= 0x20;
+    k.change(bytes, header_end, last_start);
     test::WriteFile(journal_path(), bytes);
+    const Files stopped = test::Snapshot(dir_.path());
 
-    EXPECT_EQ(RecoverJournal(db(), error), RecoveryResult::kUndone) << error;
-    EXPECT_EQ(test::Snapshot(dir_.path()), before_);
+    EXPECT_EQ(InspectJournal(db()).state, k.result == RecoveryResult::kUndone
+                                              ? JournalState::kUnfinished
+                                              : JournalState::kDamaged);
+    error.clear();
+    EXPECT_EQ(RecoverJournal(db(), error), k.result) << error;
+    if (k.result == RecoveryResult::kUndone) {
+      EXPECT_EQ(test::Snapshot(dir_.path()), before_);
+      continue;
+    }
+    std::string detail = k.detail;
+    if (size_t at = detail.find("LAST"); at != std::string::npos) {
+      detail.replace(at, 4, std::to_string(last_start));
+    }
+    if (size_t at = detail.find("MIDDLE"); at != std::string::npos) {
+      detail.replace(at, 6, std::to_string(header_end));
+    }
+    EXPECT_EQ(error, detail);
+    EXPECT_EQ(test::Snapshot(dir_.path()), stopped);  // nothing applied, the journal kept
+    // Not even on the user's word.
+    EXPECT_EQ(RecoverJournal(db(), JournalTrust::kOnTheUsersWord, error), k.result);
+    EXPECT_EQ(test::Snapshot(dir_.path()), stopped);
+    std::filesystem::remove(journal_path());
   }
 }
 
@@ -223,20 +287,19 @@ TEST_F(Journals, ATornHeaderMeansNothingChanged) {
   Journal journal;
   std::string error;
   ASSERT_TRUE(journal.Begin(db(), error));
-  ASSERT_TRUE(journal.Commit(error));
-  // Build the header again to damage it.
-  ASSERT_TRUE(journal.Begin(db(), error));
   std::string whole = test::ReadFile(journal_path());
   ASSERT_TRUE(journal.Commit(error));
   ASSERT_GT(whole.size(), 60u);
-  std::vector<std::string> torn = {"", whole.substr(0, 3), whole.substr(0, 8), whole.substr(0, 12),
-                                   whole.substr(0, whole.size() - 1)};
-  std::string changed = whole;
-  changed[whole.size() - 10] ^= 0x01;  // inside the alpha bytes
-  torn.push_back(changed);
+  std::vector<std::string> torn = {"",
+                                   whole.substr(0, 3),
+                                   whole.substr(0, 8),
+                                   whole.substr(0, 12),
+                                   whole.substr(0, whole.size() - 1),
+                                   whole.substr(0, 17) + std::string(whole.size() - 17, '\0')};
   for (const std::string& bytes : torn) {
     SCOPED_TRACE(bytes.size());
     test::WriteFile(journal_path(), bytes);
+    EXPECT_EQ(InspectJournal(db()).state, JournalState::kTorn);
     EXPECT_EQ(RecoverJournal(db(), error), RecoveryResult::kDiscarded);
     EXPECT_EQ(test::Snapshot(dir_.path()), before_);  // nothing cut or restored, journal gone
   }
@@ -277,6 +340,43 @@ TEST_F(Journals, AReadOnlyDatabaseCannotBeUndone) {
       {.as_nobody = true});
   EXPECT_EQ(result, static_cast<int>(RecoveryResult::kCannotUndo));
   EXPECT_EQ(test::Snapshot(dir_.path()), stopped);
+}
+
+// The commit cannot remove the journal (the directory has become read-only):
+// it is emptied, so that no run undoes the complete import, and the run
+// says so, with the name and the reason. Root may remove anything, so the
+// commit runs as nobody in a child.
+TEST_F(Journals, AJournalTheCommitCannotRemoveIsEmptiedAndSaysSo) {
+  const std::string said = dir_ / "said.txt";
+  chmod(dir_.path().c_str(), 0777);
+  if (geteuid() == 0) ASSERT_EQ(chown(db().c_str(), 65534, 65534), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    Journal journal;
+    std::string error;
+    if (!journal.Begin(db(), error)) _exit(3);
+    chmod(db().c_str(), 0555);
+    bool committed = journal.Commit(error);
+    test::WriteFile(said, committed ? journal.note() : error);
+    _exit(committed ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  chmod(db().c_str(), 0755);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << test::ReadFile(said);
+  EXPECT_EQ(test::ReadFile(said), "The import journal could not be removed (" + journal_path() +
+                                      ": Permission denied) - it was emptied instead, and the "
+                                      "import stays.");
+  EXPECT_TRUE(test::FileExists(journal_path()));
+  EXPECT_EQ(test::ReadFile(journal_path()), "");
+  // An empty journal covers no change: the next run removes it, and that is all.
+  std::string error;
+  EXPECT_EQ(RecoverJournal(db(), error), RecoveryResult::kDiscarded);
+  std::filesystem::remove(said);
+  EXPECT_EQ(test::Snapshot(dir_.path()), before_);
 }
 
 // Run only as a child of the test below: an import of the tree in RW_CHILD_DIR.

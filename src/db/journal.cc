@@ -159,7 +159,9 @@ class JournalReader {
     if (!ReadBytes(offset + static_cast<int64_t>(head_), rest, error)) return FrameFound::kFailed;
     uint32_t check = static_cast<uint32_t>(GetNumber(rest, static_cast<size_t>(length), 4));
     rest.resize(static_cast<size_t>(length));
-    if (Crc32(rest, Crc32(head)) != check) return NulFrom(offset, error);
+    if (Crc32(rest, Crc32(head)) != check) {
+      return NulFrom(offset + static_cast<int64_t>(head_), error);
+    }
     kind = head[0];
     payload = std::move(rest);
     return FrameFound::kWhole;
@@ -180,7 +182,8 @@ class JournalReader {
   }
 
   // A frame that fails its check is damage, unless nothing but NUL bytes
-  // lies from it to the end: what the disk shows of a write never made.
+  // lies from it (or from after its sound head) to the end: what the disk
+  // shows of a write that never reached it.
   FrameFound NulFrom(int64_t offset, std::string& error) const {
     std::string chunk;
     for (int64_t at = offset; at < size_;) {
