@@ -490,7 +490,7 @@ std::string Mismatch(const std::string& dir, const JournalContents& contents,
     return "it was written by an earlier version, which did not record its database";
   }
   if (IdentityOf(Here(dir)) != contents.folder) {
-    return "it was written for another directory (a copy, or another database)";
+    return "it was written for another directory - a copy, or another database";
   }
   for (int i = 0; i < kFiles; ++i) {
     std::string path = DatabaseFilePath(dir, FileName(i));

@@ -352,12 +352,12 @@ std::string RecoveryLine(RecoveryResult result, const std::string& journal,
     case RecoveryResult::kUndone:
       return "An unfinished import was undone - the database is as it was before it.";
     case RecoveryResult::kMismatch:
-      return "The import journal " + journal + " does not match this database (" + error +
-             ") - nothing was changed; \"rwgedcom recover --db DIR --force\" applies it all the "
+      return "The import journal " + journal + " does not match this database: " + error +
+             ". Nothing was changed; \"rwgedcom recover --db DIR --force\" applies it all the "
              "same.";
     case RecoveryResult::kDamaged:
-      return "The import journal " + journal + " is damaged (" + error +
-             ") - nothing was changed; put the database back from a backup, then remove the "
+      return "The import journal " + journal + " is damaged: " + error +
+             ". Nothing was changed; put the database back from a backup, then remove the "
              "journal.";
     case RecoveryResult::kCannotUndo:
       return "An unfinished import cannot be undone here (" + error + ") - nothing was changed.";
