@@ -37,7 +37,7 @@ constexpr const char* kGedcom = RW_EXAMPLES "/hartley-paf21.ged";
 // their place.
 std::string StaleNotes() {
   std::string notes;
-  for (int i = 1; i <= 60; ++i) notes += "stale note line " + std::to_string(i) + "\r\n";
+  for (int i = 1; i <= 200; ++i) notes += "stale note line " + std::to_string(i) + "\r\n";
   return notes;
 }
 
@@ -394,20 +394,14 @@ TEST_F(JournalTrust, AnUndoOnAFullDiskPutsTheRecordsBackFirst) {
   EXPECT_GT(unfinished, 0);
 }
 
-// An import stopped after it emptied the stale text file and wrote less
-// into it; the next run finds the disk full: it puts the records back,
-// cannot refill the file, names it and keeps the journal; the run after it
-// finishes the undo.
+// An import stopped after it appended its records and wrote fewer notes
+// into the stale text file than it held; the next run finds the disk full:
+// it puts the records back, cannot refill the text file, names it and keeps
+// the journal; the run after it finishes the undo.
 TEST_F(JournalTrust, ARecoveryOnAFullDiskIsFinishedByTheNextRun) {
-  int stop = 1;
-  for (; stop <= last_stop_; ++stop) {
-    std::string probe = root_ / ("probe" + std::to_string(stop));
-    MakeDatabase(probe + "/db");
-    ASSERT_EQ(Import(probe, stop), kCrashExitStatus);
-    if (fs::file_size(probe + "/db/F1N10.TXT") < StaleNotes().size()) break;
-  }
-  ASSERT_LE(stop, last_stop_) << "no stop leaves the stale text file shorter";
-  const std::string run = Stopped("stopped", stop);
+  const std::string run = Stopped("stopped");
+  ASSERT_LT(fs::file_size(run + "/db/F1N10.TXT"), StaleNotes().size());
+  ASSERT_GT(fs::file_size(run + "/db/FAMLFILE.DT4"), before_.at("FAMLFILE.DT4").size());
   test::RunResult full;
   {
     test::ScopedEnv disk_full("RWGEDCOM_TEST_DISK_FULL_AT_WRITE", "1");
