@@ -305,6 +305,28 @@ TEST_F(JournalTrust, RecoverForceAppliesTheJournalOnTheUsersWord) {
   EXPECT_EQ(Db(run + "/db"), before_);
 }
 
+// Even on the user's word no file is made longer than it is: a record the
+// journal kept that lies past the end of a file put back from an older
+// backup is not written (it would leave a hole of NUL bytes before it).
+TEST_F(JournalTrust, RecoverForceMakesNoFileLonger) {
+  const std::string run = Stopped("older");
+  WriteFile(run + "/db/MARRFILE.DT4", "");  // put back in place, from before any marriage
+  test::RunResult plain = Rw({"recover", "--db", "db"}, run);
+  EXPECT_EQ(plain.status, 1);
+  EXPECT_NE(plain.output.find("MARRFILE.DT4 is shorter than when the import began (0 bytes, then "
+                              "392)"),
+            std::string::npos)
+      << plain.output;
+  test::RunResult forced = Rw({"recover", "--db", "db", "--force"}, run);
+  EXPECT_EQ(forced.status, 0) << forced.output;
+  Files now = Db(run + "/db");
+  EXPECT_EQ(now.at("MARRFILE.DT4"), "");
+  now.erase("MARRFILE.DT4");
+  Files others = before_;
+  others.erase("MARRFILE.DT4");
+  EXPECT_EQ(now, others);
+}
+
 // A journal of the earlier version (absolute paths, no identity) is refused,
 // and applied by "recover --force" as that version wrote it.
 TEST_F(JournalTrust, AJournalOfTheEarlierVersionIsAppliedOnlyWhenForced) {

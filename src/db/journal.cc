@@ -514,11 +514,14 @@ std::string Mismatch(const std::string& dir, const JournalContents& contents,
       return name + " is not the file the import created";
     }
   }
+  std::map<std::string, FileIdentity> places;  // each directory looked at once
   for (const Change& change : contents.changes) {
     if (change.kind != 'E' && change.kind != 'C' && change.kind != 'P') continue;
     std::string place = HostDirOf(dir, change.place);
-    FileIdentity now = IdentityOf(place);
-    if (now.known() && change.place.identity.known() && now != change.place.identity) {
+    auto [known, added] = places.try_emplace(place);
+    if (added) known->second = IdentityOf(place);
+    if (known->second.known() && change.place.identity.known() &&
+        known->second != change.place.identity) {
       return "the directory " + place + " is not the one it was written for";
     }
   }
