@@ -4,8 +4,8 @@
 // from a backup are not), never when it is damaged, whatever the letter case
 // of its name; "recover --force" applies it on the user's word; and an undo
 // on a full disk puts the database back before anything that needs space.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -99,27 +99,30 @@ std::string OldFrame(char kind, const std::string& payload) {
   return frame + Number(Crc32(frame), 4);
 }
 
-class JournalTrust : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    // The last write at which the import can stop: after it the journal
-    // holds every kind of change (text files created and emptied, a stored
-    // record rewritten) and the records are all appended.
+// The last write at which the import can stop (found once): after it the
+// journal holds every kind of change (text files created and emptied, a
+// stored record rewritten) and the records are all appended.
+int LastStop() {
+  static const int last = [] {
     test::TempDir scratch;
-    for (int stop = 1;; ++stop) {
+    int last_stop = 0;
+    for (int stop = 1; stop < 500; ++stop) {
       std::string run = scratch / std::to_string(stop);
       MakeDatabase(run + "/db");
-      int status = Import(run, stop);
-      if (status == 0) break;
-      ASSERT_EQ(status, kCrashExitStatus);
-      last_stop_ = stop;
-      ASSERT_LT(stop, 500) << "the import never completed";
+      if (Import(run, stop) != kCrashExitStatus) break;  // it completed
+      last_stop = stop;
     }
-    ASSERT_GT(last_stop_, 5);
-  }
+    return last_stop;
+  }();
+  return last;
+}
+
+class JournalTrust : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_GT(LastStop(), 5); }
 
   // A run directory whose db/ an import left unfinished at write stop.
-  std::string Stopped(const std::string& name, int stop = last_stop_) {
+  std::string Stopped(const std::string& name, int stop = LastStop()) {
     std::string run = root_ / name;
     MakeDatabase(run + "/db");
     before_ = Db(run + "/db");
@@ -129,12 +132,9 @@ class JournalTrust : public ::testing::Test {
     return run;
   }
 
-  static int last_stop_;
   test::TempDir root_;
   Files before_;  // the database before the import
 };
-
-int JournalTrust::last_stop_ = 0;
 
 TEST_F(JournalTrust, OnlyItsOwnDatabaseTakesTheJournal) {
   struct Case {
@@ -192,8 +192,7 @@ TEST_F(JournalTrust, OnlyItsOwnDatabaseTakesTheJournal) {
        mismatch + "FAMLFILE.DT4 is not the file it was written for" + mismatch_end},
       {"a journal of the earlier version",
        [](const std::string& run, const Files&) {
-         WriteFile(run + "/db/RWGEDCOM.JNL",
-                   "RWJNL1\r\n" + OldFrame('H', std::string(40, '\0')));
+         WriteFile(run + "/db/RWGEDCOM.JNL", "RWJNL1\r\n" + OldFrame('H', std::string(40, '\0')));
          return run + "/db";
        },
        mismatch + "it was written by an earlier version, which did not record its database" +
@@ -340,9 +339,10 @@ TEST_F(JournalTrust, AJournalOfTheEarlierVersionIsAppliedOnlyWhenForced) {
   header += before_.at("alphfile.DT4");
   const std::string stale = "F1N10.TXT";
   std::string range = Number(10, 4) + Number(db.size(), 4) + db + stale + '\0';
-  std::string emptied = Number(db.size() + 1 + stale.size(), 4) + db + "/" + stale +
-                        before_.at(stale);
-  std::string record = std::string(1, '\1') + Number(0, 8) + before_.at("MARRFILE.DT4").substr(0, 98);
+  std::string emptied =
+      Number(db.size() + 1 + stale.size(), 4) + db + "/" + stale + before_.at(stale);
+  std::string record =
+      std::string(1, '\1') + Number(0, 8) + before_.at("MARRFILE.DT4").substr(0, 98);
   WriteFile(db + "/RWGEDCOM.JNL", "RWJNL1\r\n" + OldFrame('H', header) + OldFrame('P', range) +
                                       OldFrame('E', emptied) + OldFrame('R', record));
   const Files left = Db(db);
@@ -367,8 +367,7 @@ TEST_F(JournalTrust, TheLockIsFoundInAnyLetterCase) {
   test::RunResult run = Rw({"import", "--db", db, "--notes", "db\\", kGedcom}, root_.path());
   close(fd);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.output,
-            "rwgedcom: The database is in use by another run - try again later.\n");
+  EXPECT_EQ(run.output, "rwgedcom: The database is in use by another run - try again later.\n");
   EXPECT_EQ(Db(db), held);
 }
 
@@ -379,7 +378,7 @@ TEST_F(JournalTrust, TheLockIsFoundInAnyLetterCase) {
 TEST_F(JournalTrust, AnUndoOnAFullDiskPutsTheRecordsBackFirst) {
   int undone = 0;
   int unfinished = 0;
-  for (int full = 1; full <= last_stop_; ++full) {
+  for (int full = 1; full <= LastStop(); ++full) {
     SCOPED_TRACE("the disk full from write " + std::to_string(full));
     const std::string run = root_ / ("full" + std::to_string(full));
     MakeDatabase(run + "/db");

@@ -275,12 +275,12 @@ bool ParseCommand(ParsedArgs& out, const std::vector<std::string_view>& args) {
     }
     case Command::kRecover: {
       RecoverArgs& a = out.recover_args;
-      std::vector<Option> options = {{"--db", false, Path(a.db)},
-                                     {"--force", true,
-                                      [&a](std::string_view) -> std::optional<std::string> {
-                                        a.force = true;
-                                        return std::nullopt;
-                                      }}};
+      std::vector<Option> options = {
+          {"--db", false, Path(a.db)},
+          {"--force", true, [&a](std::string_view) -> std::optional<std::string> {
+             a.force = true;
+             return std::nullopt;
+           }}};
       return parser.Parse(args, options, 0, operands);
     }
   }

@@ -11,10 +11,10 @@
 #include "check/check.h"
 #include "cli/args.h"
 #include "cli/import_summary.h"
+#include "db/journal.h"
 #include "dialogue/census_options.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/open_files.h"
-#include "db/journal.h"
 #include "host/database_lock.h"
 #include "host/files.h"
 #include "host/host_file.h"
@@ -335,8 +335,7 @@ int RunRecover(const RecoverArgs& args) {
   std::string error;
   switch (lock.Acquire(dir, LockMode::kExclusive, error)) {
     case LockResult::kAcquired: break;
-    case LockResult::kBusy:
-      return Fail("The database is in use by another run - try again later.");
+    case LockResult::kBusy: return Fail("The database is in use by another run - try again later.");
     case LockResult::kCannotCreate: return Fail("the lock file cannot be made: " + error);
   }
   const std::string journal = DatabaseFilePath(dir, Journal::kFileName);

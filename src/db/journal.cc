@@ -112,14 +112,14 @@ struct Place {
 // they are put back: only where they lie is kept.
 struct Change {
   char kind = 0;
-  int file = 0;        // 'R', 'F': which record file
-  int64_t offset = 0;  // 'R': where in it
-  FileIdentity identity;                     // 'F'
-  Place place;                               // 'E', 'C', 'P'
-  std::string name;                          // 'E', 'C': the file's name in the place
-  int first_person = 0;                      // 'P'
-  std::set<std::string> existing;            // 'P'
-  int64_t bytes_at = 0;                      // 'R', 'E': the saved bytes in the journal
+  int file = 0;                    // 'R', 'F': which record file
+  int64_t offset = 0;              // 'R': where in it
+  FileIdentity identity;           // 'F'
+  Place place;                     // 'E', 'C', 'P'
+  std::string name;                // 'E', 'C': the file's name in the place
+  int first_person = 0;            // 'P'
+  std::set<std::string> existing;  // 'P'
+  int64_t bytes_at = 0;            // 'R', 'E': the saved bytes in the journal
   size_t bytes_length = 0;
 };
 
@@ -149,7 +149,8 @@ class JournalReader {
     if (size_ - offset < static_cast<int64_t>(head_)) return FrameFound::kTorn;
     std::string head(head_, '\0');
     if (!ReadBytes(offset, head, error)) return FrameFound::kFailed;
-    if (head_ == kFrameHead && Crc32(std::string_view(head).substr(0, 5)) != GetNumber(head, 5, 4)) {
+    if (head_ == kFrameHead &&
+        Crc32(std::string_view(head).substr(0, 5)) != GetNumber(head, 5, 4)) {
       return NulFrom(offset, error);
     }
     uint64_t length = GetNumber(head, 1, 4);
@@ -356,9 +357,7 @@ ReadOutcome ReadJournal(const HostFile& file, JournalContents& contents, std::st
     case FrameFound::kWhole: break;
     case FrameFound::kEnd:
     case FrameFound::kTorn: return ReadOutcome::kTornHeader;
-    case FrameFound::kDamaged:
-      detail = "its header fails its check";
-      return ReadOutcome::kDamaged;
+    case FrameFound::kDamaged: detail = "its header fails its check"; return ReadOutcome::kDamaged;
     case FrameFound::kFailed: return ReadOutcome::kFailed;
   }
   if (kind != 'H' || !ParseHeader(contents.version, payload, contents)) {
@@ -430,12 +429,12 @@ struct TextFileRange {
 
 // What undoing a journal does, worked out before anything changes.
 struct UndoPlan {
-  std::vector<const Change*> records;    // 'R', in the journal's order
-  FileIdentity created[4];               // record files the import created
-  std::vector<std::string> removals;     // files the import created
-  std::vector<TextFileRange> ranges;     // and the text files of these ranges
+  std::vector<const Change*> records;  // 'R', in the journal's order
+  FileIdentity created[4];             // record files the import created
+  std::vector<std::string> removals;   // files the import created
+  std::vector<TextFileRange> ranges;   // and the text files of these ranges
   std::vector<std::pair<std::string, const Change*>> restores;  // emptied files
-  std::set<std::string> dirs;            // directories to sync
+  std::set<std::string> dirs;                                   // directories to sync
 };
 
 std::string HostDirOf(const std::string& db_dir, const Place& place) {
@@ -466,10 +465,10 @@ UndoPlan MakePlan(const std::string& db_dir, const JournalContents& contents) {
         std::string path = JoinPath(dir, change.name);
         if (!decided.insert(path).second) break;
         plan.dirs.insert(dir);
-        bool covered = std::any_of(plan.ranges.begin(), plan.ranges.end(),
-                                   [&](const TextFileRange& range) {
-                                     return range.dir == dir && range.Covers(change.name);
-                                   });
+        bool covered =
+            std::any_of(plan.ranges.begin(), plan.ranges.end(), [&](const TextFileRange& range) {
+              return range.dir == dir && range.Covers(change.name);
+            });
         if (change.kind == 'C' || covered) {
           plan.removals.push_back(path);
         } else {
@@ -584,7 +583,8 @@ bool ApplyPlan(const std::string& dir, const HostFile& journal, const JournalCon
   for (int i = 0; i < 4; ++i) {
     std::string path = DatabaseFilePath(dir, FileName(i));
     if (KindOfPath(path) == PathKind::kAbsent) continue;
-    if (!files[i].Open(path, HostFile::Mode::kReadWrite, error) || !files[i].Size(sizes[i], error)) {
+    if (!files[i].Open(path, HostFile::Mode::kReadWrite, error) ||
+        !files[i].Size(sizes[i], error)) {
       return false;
     }
   }
@@ -678,8 +678,8 @@ void Judge(const std::string& dir, JournalTrust trust, Judged& judged, std::stri
       return;
     }
   }
-  judged.result = CanUndo(dir, judged.plan, error) ? RecoveryResult::kUndone
-                                                   : RecoveryResult::kCannotUndo;
+  judged.result =
+      CanUndo(dir, judged.plan, error) ? RecoveryResult::kUndone : RecoveryResult::kCannotUndo;
 }
 
 // Undoes the journal in dir, if there is one; one torn in its header is only removed.

@@ -114,8 +114,8 @@ class Journal {
   HostFile file_;
   int64_t end_ = 0;  // bytes of the journal written
   int64_t sizes_[4] = {-1, -1, -1, -1};
-  std::set<std::pair<int, int64_t>> saved_;  // (file, offset) of records kept
-  std::map<std::string, int> ranges_;        // text file ranges: directory to first person
+  std::set<std::pair<int, int64_t>> saved_;    // (file, offset) of records kept
+  std::map<std::string, int> ranges_;          // text file ranges: directory to first person
   std::map<std::string, std::string> places_;  // absolute directory to its place, encoded
 };
 
