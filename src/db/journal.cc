@@ -651,9 +651,13 @@ struct Judged {
 
 void Judge(const std::string& dir, JournalTrust trust, Judged& judged, std::string& error) {
   judged.path = DatabaseFilePath(dir, Journal::kFileName);
-  if (KindOfPath(judged.path) == PathKind::kAbsent) {
-    judged.result = RecoveryResult::kNoJournal;
-    return;
+  switch (KindOfPath(judged.path)) {
+    case PathKind::kAbsent: judged.result = RecoveryResult::kNoJournal; return;
+    case PathKind::kRegular: break;
+    default:  // a FIFO could block the open for ever; none is a journal this program wrote
+      error = judged.path + " is not a regular file";
+      judged.result = RecoveryResult::kCannotUndo;
+      return;
   }
   if (!judged.journal.Open(judged.path, HostFile::Mode::kRead, error)) {
     judged.result = IsWritable(Here(dir)) ? RecoveryResult::kFailed : RecoveryResult::kCannotUndo;
