@@ -45,6 +45,16 @@ TEST(CliArgs, DefaultsOfEachCommand) {
   ASSERT_EQ(c.outcome, ParsedArgs::Outcome::kRun) << c.text;
   EXPECT_EQ(c.command, Command::kCheck);
   EXPECT_EQ(c.check_args.db, ".");
+
+  ParsedArgs r = Parse("recover");
+  ASSERT_EQ(r.outcome, ParsedArgs::Outcome::kRun) << r.text;
+  EXPECT_EQ(r.command, Command::kRecover);
+  EXPECT_EQ(r.recover_args.db, ".");
+  EXPECT_FALSE(r.recover_args.force);
+  ParsedArgs forced = Parse("recover --force --db=d");
+  ASSERT_EQ(forced.outcome, ParsedArgs::Outcome::kRun) << forced.text;
+  EXPECT_EQ(forced.recover_args.db, "d");
+  EXPECT_TRUE(forced.recover_args.force);
 }
 
 TEST(CliArgs, EveryOptionInBothSpellings) {
@@ -150,6 +160,8 @@ TEST(CliArgs, UsageErrorsNameTheBadArgument) {
       {"check x", "rwgedcom check: extra operand 'x'"},
       {"check --format modern", "rwgedcom check: unknown option '--format'"},
       {"check --db", "rwgedcom check: option '--db' needs a value"},
+      {"recover d", "rwgedcom recover: extra operand 'd'"},
+      {"recover --force=yes", "rwgedcom recover: option '--force' takes no value"},
   };
   for (const Case& c : cases) {
     ParsedArgs p = Parse(c.line);
@@ -164,6 +176,7 @@ TEST(CliArgs, HelpOfEachCommandWinsOverMissingOperands) {
       {"export --help", Command::kExport},
       {"import --db d --help", Command::kImport},
       {"check --help", Command::kCheck},
+      {"recover --force --help", Command::kRecover},
   };
   for (const auto& [line, command] : cases) {
     ParsedArgs p = Parse(line);
