@@ -283,6 +283,28 @@ TEST_F(Journals, ATearIsLeftOutAndDamageIsRefused) {
   }
 }
 
+// One bit flipped at any byte of a journal, header or frame, first or last:
+// never taken for a tear, never applied, nothing changed.
+TEST_F(Journals, AFlippedBitAnywhereIsDamage) {
+  ImportInto(dir_.path(), /*commit=*/false);
+  const std::string journal = test::ReadFile(journal_path());
+  const Files stopped = test::Snapshot(dir_.path());
+  int damaged = 0;
+  for (size_t at = 0; at < journal.size(); ++at) {
+    std::string bytes = journal;
+    bytes[at] = static_cast<char>(bytes[at] ^ (1 << (at % 8)));
+    test::WriteFile(journal_path(), bytes);
+    std::string error;
+    RecoveryResult result = RecoverJournal(db(), error);
+    EXPECT_EQ(result, RecoveryResult::kDamaged) << "byte " << at << ": " << error;
+    damaged += result == RecoveryResult::kDamaged;
+  }
+  test::WriteFile(journal_path(), journal);
+  EXPECT_EQ(test::Snapshot(dir_.path()), stopped);
+  RecordProperty("bytes_flipped", static_cast<int>(journal.size()));
+  RecordProperty("damaged", damaged);
+}
+
 TEST_F(Journals, ATornHeaderMeansNothingChanged) {
   Journal journal;
   std::string error;
@@ -349,7 +371,9 @@ TEST_F(Journals, AReadOnlyDatabaseCannotBeUndone) {
 TEST_F(Journals, AJournalTheCommitCannotRemoveIsEmptiedAndSaysSo) {
   const std::string said = dir_ / "said.txt";
   chmod(dir_.path().c_str(), 0777);
-  if (geteuid() == 0) ASSERT_EQ(chown(db().c_str(), 65534, 65534), 0);
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(db().c_str(), 65534, 65534), 0);
+  }
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
