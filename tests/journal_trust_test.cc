@@ -54,10 +54,10 @@ void MakeDatabase(const std::string& db) {
   WriteFile(db + "/F1N" + std::to_string(first) + ".TXT", StaleNotes());
 }
 
-// The import of the example file into run/db, its notes beside the records,
-// stopped at write stop (0: not stopped).
+// The import of the example file into run/db (its notes go beside the
+// records), stopped at write stop (0: not stopped).
 int Import(const std::string& run, int stop) {
-  std::vector<std::string> args = {RW_BINARY, "import", "--db", "db", "--notes", "db\\", kGedcom};
+  std::vector<std::string> args = {RW_BINARY, "import", "--db", "db", kGedcom};
   if (stop == 0) return RunBinary(args, "", run).status;
   test::ScopedEnv crash("RWGEDCOM_TEST_CRASH_AT_WRITE", std::to_string(stop));
   return RunBinary(args, "", run).status;
@@ -268,7 +268,7 @@ TEST_F(JournalTrust, OnlyItsOwnDatabaseTakesTheJournal) {
                                 ": 1 (" + detail + ")\n"),
               std::string::npos)
         << check.output;
-    test::RunResult import = Rw({"import", "--db", db, "--notes", "db\\", kGedcom}, run);
+    test::RunResult import = Rw({"import", "--db", db, kGedcom}, run);
     EXPECT_EQ(import.status, 1);
     EXPECT_NE(import.output.find("rwgedcom: The import journal " + journal + refusal + "\n"),
               std::string::npos)
@@ -364,7 +364,7 @@ TEST_F(JournalTrust, TheLockIsFoundInAnyLetterCase) {
   ASSERT_GE(fd, 0);
   ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);  // a run that holds the database
   const Files held = Db(db);
-  test::RunResult run = Rw({"import", "--db", db, "--notes", "db\\", kGedcom}, root_.path());
+  test::RunResult run = Rw({"import", "--db", db, kGedcom}, root_.path());
   close(fd);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.output, "rwgedcom: The database is in use by another run - try again later.\n");
@@ -386,7 +386,7 @@ TEST_F(JournalTrust, AnUndoOnAFullDiskPutsTheRecordsBackFirst) {
     test::RunResult failed;
     {
       test::ScopedEnv disk_full("RWGEDCOM_TEST_DISK_FULL_AT_WRITE", std::to_string(full));
-      failed = Rw({"import", "--db", "db", "--notes", "db\\", kGedcom}, run);
+      failed = Rw({"import", "--db", "db", kGedcom}, run);
     }
     EXPECT_EQ(failed.status, 1) << failed.output;
     EXPECT_NE(failed.output.find("No space left on device"), std::string::npos) << failed.output;
