@@ -12,6 +12,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -411,6 +412,8 @@ TEST_F(JournalTrust, AnUndoOnAFullDiskPutsTheRecordsBackFirst) {
     EXPECT_EQ(next.output, std::string(kUndone) + "\n");
     EXPECT_EQ(Db(run + "/db"), before);
   }
+  std::cout << "[   INFO   ] " << undone << " undone at once, " << unfinished
+            << " finished by the next run\n";
   EXPECT_GT(undone, 0);
   EXPECT_GT(unfinished, 0);
 }
