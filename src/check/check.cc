@@ -448,7 +448,7 @@ CheckResult CheckDatabase(const std::string& dir) {
       result.error = "The database cannot be locked (" + error + ") - nothing was checked.";
       return result;
     case LockResult::kCannotCreate:
-      if (FindExisting(dir + "/" + std::string(kJournal))) {
+      if (KindOfPath(DatabaseFilePath(dir, Journal::kFileName)) != PathKind::kAbsent) {
         result.error = "The database cannot be locked (" + error +
                        ") and an import journal is there - nothing was checked.";
         return result;

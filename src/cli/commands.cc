@@ -331,14 +331,23 @@ int RunCheck(const CheckArgs& args) {
 int RunRecover(const RecoverArgs& args) {
   if (!IsDirectory(args.db)) return Fail(args.db + " is not a directory");
   const std::string dir = args.db;
+  const std::string journal = DatabaseFilePath(dir, Journal::kFileName);
+  const std::string nothing = "No unfinished import in " + dir + ".";
+  // The undo runs only under the exclusive lock.
   DatabaseLock lock;
   std::string error;
   switch (lock.Acquire(dir, LockMode::kExclusive, error)) {
     case LockResult::kAcquired: break;
     case LockResult::kBusy: return Fail("The database is in use by another run - try again later.");
-    case LockResult::kCannotCreate: return Fail("the lock file cannot be made: " + error);
+    case LockResult::kCannotCreate:
+    case LockResult::kRefused:
+      if (KindOfPath(journal) == PathKind::kAbsent) {
+        std::printf("%s\n", nothing.c_str());
+        return std::fflush(stdout) == 0 ? 0 : 1;
+      }
+      return Fail("An unfinished import cannot be undone here (" + error +
+                  ") - nothing was changed.");
   }
-  const std::string journal = DatabaseFilePath(dir, Journal::kFileName);
   RecoveryResult result = RecoverJournal(
       dir, args.force ? JournalTrust::kOnTheUsersWord : JournalTrust::kIfItMatches, error);
   std::string line = RecoveryLine(result, journal, error);
@@ -350,7 +359,7 @@ int RunRecover(const RecoverArgs& args) {
     lock.Release();
   }
   if (!done) return Fail(line);
-  if (result == RecoveryResult::kNoJournal) line = "No unfinished import in " + dir + ".";
+  if (result == RecoveryResult::kNoJournal) line = nothing;
   if (result == RecoveryResult::kDiscarded) {
     line = "The import journal " + journal + " was torn before any change; it is removed.";
   }

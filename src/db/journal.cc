@@ -651,16 +651,16 @@ struct Judged {
 
 void Judge(const std::string& dir, JournalTrust trust, Judged& judged, std::string& error) {
   judged.path = DatabaseFilePath(dir, Journal::kFileName);
-  switch (KindOfPath(judged.path)) {
-    case PathKind::kAbsent: judged.result = RecoveryResult::kNoJournal; return;
-    case PathKind::kRegular: break;
-    default:  // a FIFO could block the open for ever; none is a journal this program wrote
-      error = judged.path + " is not a regular file";
-      judged.result = RecoveryResult::kCannotUndo;
-      return;
+  PathKind kind = KindOfPath(judged.path);
+  if (kind == PathKind::kAbsent) {
+    judged.result = RecoveryResult::kNoJournal;
+    return;
   }
   if (!judged.journal.Open(judged.path, HostFile::Mode::kRead, error)) {
-    judged.result = IsWritable(Here(dir)) ? RecoveryResult::kFailed : RecoveryResult::kCannotUndo;
+    // A journal that is no regular file (a FIFO, a directory) is nothing to undo.
+    judged.result = IsWritable(Here(dir)) && kind == PathKind::kRegular
+                        ? RecoveryResult::kFailed
+                        : RecoveryResult::kCannotUndo;
     return;
   }
   std::string detail;
