@@ -132,6 +132,21 @@ bool BelongsToDatabase(const std::string& dir, const std::string& host_path) {
   return (name.starts_with("F1N") || name.starts_with("F2N")) && name.ends_with(".TXT");
 }
 
+int TextFilePerson(std::string_view name) {
+  if (name.size() < 8 || (name.substr(0, 3) != "F1N" && name.substr(0, 3) != "F2N") ||
+      name.substr(name.size() - 4) != ".TXT") {
+    return 0;
+  }
+  std::string_view digits = name.substr(3, name.size() - 7);
+  if (digits.empty() || digits.size() > 5) return 0;
+  int n = 0;
+  for (char ch : digits) {
+    if (ch < '0' || ch > '9') return 0;
+    n = n * 10 + (ch - '0');
+  }
+  return n;
+}
+
 void ClearPerson(Database& db) {
   ClearNameRecord(db.names);
   SetRecordEnd(db.messages, MessageRecord::record_mark, MessageRecord::record_end);

@@ -398,23 +398,6 @@ bool ReadSaved(const HostFile& journal, int64_t at, size_t length, std::string& 
 
 // --- Undoing ---
 
-// The number n of a message text file name "F1N<n>.TXT" or "F2N<n>.TXT"; 0
-// for any other name.
-int TextFilePerson(std::string_view name) {
-  if (name.size() < 8 || (name.substr(0, 3) != "F1N" && name.substr(0, 3) != "F2N") ||
-      name.substr(name.size() - 4) != ".TXT") {
-    return 0;
-  }
-  std::string_view digits = name.substr(3, name.size() - 7);
-  if (digits.empty() || digits.size() > 5) return 0;
-  int n = 0;
-  for (char ch : digits) {
-    if (ch < '0' || ch > '9') return 0;
-    n = n * 10 + (ch - '0');
-  }
-  return n;
-}
-
 // The text files an import may have created in one directory.
 struct TextFileRange {
   std::string dir;  // host path

@@ -4,6 +4,8 @@
 // a row of equal slots, slot i (from 1) at offset + (i - 1) * width.
 #pragma once
 
+#include <string_view>
+
 namespace rw {
 
 struct Field {
@@ -172,5 +174,9 @@ static_assert(Tiles(kLocation, L::kLength));
 constexpr Field kAlpha[] = {AlphaRecord::surname_key, AlphaRecord::given_key};
 static_assert(Tiles(kAlpha, AlphaRecord::kLength));
 }  // namespace layout_check
+
+// The person number n of a message text file name "F1N<n>.TXT" or
+// "F2N<n>.TXT"; 0 for any other name.
+int TextFilePerson(std::string_view name);
 
 }  // namespace rw

@@ -60,22 +60,6 @@ void StartMessageText(Conversion& c, int which) {
   WriteMessageRecord(c, std::string(kTextFileReference) + name, 5 + which);
 }
 
-// The person number of a text file name F1N<n>.TXT or F2N<n>.TXT; 0 for any other.
-int PersonOfTextFile(std::string_view name) {
-  if (name.size() < 8 || !(name.starts_with("F1N") || name.starts_with("F2N")) ||
-      !name.ends_with(".TXT")) {
-    return 0;
-  }
-  std::string_view digits = name.substr(3, name.size() - 7);
-  if (digits.empty() || digits.size() > 5) return 0;
-  int n = 0;
-  for (char ch : digits) {
-    if (ch < '0' || ch > '9') return 0;
-    n = n * 10 + (ch - '0');
-  }
-  return n;
-}
-
 void WriteMessageTextLine(Conversion& c, std::string_view text) {
   std::string error;
   if (!c.message_text_out.WriteLine(text, error)) {
@@ -100,7 +84,7 @@ bool CanChangeMessageTextFiles(const Conversion& c, std::string& error) {
   std::vector<std::string> names;
   if (!ListDirectory(dir, names, error)) return false;
   for (const std::string& name : names) {
-    if (PersonOfTextFile(name) < c.people_census) continue;
+    if (TextFilePerson(name) < c.people_census) continue;
     const std::string path = dir + "/" + name;
     if (KindOfPath(path) == PathKind::kRegular &&
         !CanChangeFile(path, /*follow_symlink=*/false, error)) {
