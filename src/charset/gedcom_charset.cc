@@ -1,7 +1,6 @@
 #include "charset/gedcom_charset.h"
 
 #include <array>
-#include <cctype>
 
 #include "charset/line_convert.h"
 #include "db/text.h"
@@ -12,12 +11,6 @@ namespace {
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 // Longer than any name of a set; a longer value names none.
 constexpr size_t kLongestValue = 32;
-
-std::string UpperCase(std::string_view text) {
-  std::string upper(text);
-  for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return upper;
-}
 
 // Whether a line starts with the tag at this level, as a whole word.
 bool IsTagLine(std::string_view line, std::string_view level_and_tag) {
@@ -45,7 +38,7 @@ size_t MarkLength(ByteOrderMark mark) {
 }
 
 GedcomCharset CharsetOfHeader(std::string_view value) {
-  const std::string name = UpperCase(Trim(value));
+  const std::string name = Capitals(Trim(value));
   if (name == "UTF-8" || name == "UTF8" || name == "UNICODE") return GedcomCharset::kUtf8;
   if (name == "ANSEL") return GedcomCharset::kAnsel;
   static constexpr std::array<std::string_view, 6> kWindowsNames = {

@@ -2,12 +2,13 @@
 
 #include <array>
 
+#include "db/records.h"
 #include "db/text.h"
 
 namespace rw {
 namespace {
 
-constexpr size_t kDateWidth = 15;
+constexpr size_t kDateWidth = static_cast<size_t>(NameRecord::birth_date.width);
 // 1-based character of a text, a blank past its end.
 char At(std::string_view text, size_t position) {
   return position >= 1 && position <= text.size() ? text[position - 1] : ' ';

@@ -3,15 +3,14 @@
 #include <cctype>
 
 #include "dates/dates.h"
+#include "db/records.h"
 #include "db/text.h"
 
 namespace rw {
 namespace {
 
-constexpr size_t kDateWidth = 15;
+constexpr size_t kDateWidth = static_cast<size_t>(NameRecord::birth_date.width);
 constexpr size_t kValueColumn = 7;  // "2 DATE " comes before the value
-
-bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
 // Whether text starts with the keyword (any case) followed by a blank.
 bool StartsWithWord(std::string_view text, std::string_view keyword) {
