@@ -102,25 +102,15 @@ struct Db {
   std::vector<bool> live_marriages;  // by number: in use, or referred to by a live person
 };
 
-bool IsNamed(std::string_view name, std::string_view marker) {
-  if (name.size() < marker.size()) return false;
-  for (size_t i = 0; i < marker.size(); ++i) {
-    char ch = name[i];
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    if (ch != marker[i]) return false;
-  }
-  return true;
-}
-
 bool IsPlaceholder(const Table& names, int p) {
-  return IsNamed(names.Text(p, N::name), "*UNKNOWN ");
+  return NameBegins(names.Text(p, N::name), "*UNKNOWN ");
 }
 
 // A record that is a person for the links: not NUL, not "Not used", and not
 // empty (nothing between its number and its end). A nameless person that an
 // import read without a NAME line still has its sex or links.
 bool IsPersonRecord(const Table& names, int p) {
-  if (names.HasNul(p) || IsNamed(names.Text(p, N::name), "NOT USED ")) return false;
+  if (names.HasNul(p) || NameBegins(names.Text(p, N::name), "NOT USED ")) return false;
   return !IsBlankText(
       names.Record(p).substr(static_cast<size_t>(N::name.offset),
                              static_cast<size_t>(N::reserved.offset - N::name.offset)));

@@ -243,17 +243,18 @@ void ClearMarriageRecord(RecordFile& marriages) {
   SetRecordEnd(marriages, MarriageRecord::record_mark, MarriageRecord::record_end);
 }
 
+bool NameBegins(std::string_view name, std::string_view marker) {
+  for (size_t i = 0; i < marker.size(); ++i) {
+    char c = i < name.size() ? name[i] : ' ';
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != marker[i]) return false;
+  }
+  return true;
+}
+
 bool HoldsPerson(std::string_view name) {
   if (name.find_first_not_of(' ') == std::string_view::npos) return false;
-  auto starts = [name](std::string_view marker) {  // marker in capitals, compared in any case
-    for (size_t i = 0; i < marker.size(); ++i) {
-      char c = i < name.size() ? name[i] : ' ';
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-      if (c != marker[i]) return false;
-    }
-    return true;
-  };
-  return !starts("NOT USED ") && !starts("*UNKNOWN ");
+  return !NameBegins(name, "NOT USED ") && !NameBegins(name, "*UNKNOWN ");
 }
 
 }  // namespace rw

@@ -128,5 +128,8 @@ void ClearMarriageRecord(RecordFile& marriages);
 // Whether a name field holds a person: not blank, and not a name beginning
 // "NOT USED " or "*UNKNOWN " in any case.
 bool HoldsPerson(std::string_view name);
+// Whether a stored name begins with the marker (given in capitals), in any
+// letter case; past the end of the name it reads blanks.
+bool NameBegins(std::string_view name, std::string_view marker);
 
 }  // namespace rw
