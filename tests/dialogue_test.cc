@@ -165,14 +165,14 @@ int TypedDialect(Dialect dialect) {
   return dialect == Dialect::kPaf20 ? 0 : dialect == Dialect::kMyRoots ? 5 : 1;
 }
 
-Seen SeenBy(const Conversion& c) {
+Seen SeenBy(const Conversion& c, const ImportOptions& options) {
   return Seen{c.direction,
               c.db.path,
               c.gedcom_name,
-              c.message_text_path,
-              TypedDialect(c.dialect),
-              c.date_format,
-              c.title_placement,
+              options.message_text_path,
+              TypedDialect(options.dialect),
+              static_cast<int>(options.date_format),
+              static_cast<int>(options.title_placement),
               c.people_census,
               c.marriage_census,
               c.next_person_number,
@@ -204,10 +204,10 @@ class DialogueTest : public ::testing::Test {
     return status;
   }
 
-  std::function<void(Conversion&)> Note(const std::string& name) {
-    return [this, name](Conversion& c) {
+  Converter Note(const std::string& name) {
+    return [this, name](Conversion& c, const ConversionOptions& options) {
       calls_.push_back(name);
-      if (!seen_) seen_ = SeenBy(c);
+      if (!seen_) seen_ = SeenBy(c, options.import_options);
     };
   }
 
@@ -876,7 +876,7 @@ TEST(DialogueDispatch, ImportPreparationClearsTheBuffersButNumbersAndReservedPai
 TEST_F(DialogueTest, ConverterEndingShowsItsMessageAndStatus) {
   ScriptedConsole console(ImportAnswers({"", "1", "1", "Y"}));
   Converters converters{Note("export"),
-                        [](Conversion&) {
+                        [](Conversion&, const ConversionOptions&) {
                           throw ProgramEnd{1, "The import stops here."};
                         },
                         Note("paf20"), Note("alpha")};

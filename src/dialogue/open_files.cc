@@ -120,10 +120,11 @@ bool NamesReferencedTextFile(Conversion& c, const std::string& host_path) {
 }
 
 // Whether host_path names a message text file this import may create.
-bool NamesNewTextFile(const Conversion& c, const std::string& host_path) {
-  if (c.direction != Direction::kImport) return false;
-  std::optional<std::string> first =
-      HostPath(MessageTextFileToCreate(c, MessageTextFileName(c.message_text_path, 1, 1)));
+bool NamesNewTextFile(const Conversion& c, const ImportOptions* options,
+                      const std::string& host_path) {
+  if (options == nullptr || c.direction != Direction::kImport) return false;
+  std::optional<std::string> first = HostPath(
+      MessageTextFileToCreate(*options, MessageTextFileName(options->message_text_path, 1, 1)));
   if (!first || !SameFile(DirectoryOf(*first), DirectoryOf(host_path))) return false;
   const std::string name = Capitals(FileNameOf(host_path));
   return (name.starts_with("F1N") || name.starts_with("F2N")) && name.ends_with(".TXT");
@@ -258,9 +259,11 @@ void RecoverDatabase(Conversion& c) {
   RecoveryResult result = RecoverJournal(c.db_dir, error);
   std::string line = RecoveryLine(result, journal, error);
   if (line.empty()) return;
-  c.console.WriteLine();
-  if (result != RecoveryResult::kUndone) throw ProgramEnd{1, line};
-  c.console.WriteLine(line);
+  if (result != RecoveryResult::kUndone) {
+    c.console.WriteLine();
+    throw ProgramEnd{1, line};
+  }
+  c.status.UnfinishedImportUndone();
 }
 
 bool JournalThere(const Conversion& c) {
@@ -373,11 +376,12 @@ bool IsDatabaseFileName(Conversion& c, const std::string& name) {
   return NamesDatabaseFile(c, name);
 }
 
-std::string ProtectedOutputReason(Conversion& c, const std::string& host_path) {
+std::string ProtectedOutputReason(Conversion& c, const std::string& host_path,
+                                  const ImportOptions* import_options) {
   SetDatabaseDirectory(c);
   if (!c.db_path_known) return "";
   if (BelongsToDatabase(c.db_dir, host_path)) return "a database file";
-  if (NamesReferencedTextFile(c, host_path) || NamesNewTextFile(c, host_path)) {
+  if (NamesReferencedTextFile(c, host_path) || NamesNewTextFile(c, import_options, host_path)) {
     return "a message text file of the database";
   }
   return "";

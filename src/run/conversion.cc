@@ -14,8 +14,8 @@ std::vector<std::string> MessageTextCandidates(const Conversion& c, const std::s
   return {c.db.path + name, name};
 }
 
-std::string MessageTextFileToCreate(const Conversion& c, const std::string& name) {
-  return IsRelativeDosName(name) ? c.message_text_base + name : name;
+std::string MessageTextFileToCreate(const ImportOptions& options, const std::string& name) {
+  return IsRelativeDosName(name) ? options.message_text_base + name : name;
 }
 
 void Conversion::CloseMessageText() {
