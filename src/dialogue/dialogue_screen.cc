@@ -11,6 +11,10 @@ void DialogueScreen::Heading(std::string_view heading) {
   console_.WriteLine();
 }
 
+void DialogueScreen::Lines(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) console_.WriteLine(line);
+}
+
 void DialogueScreen::PassStarted(Pass pass) {
   switch (pass) {
     case Pass::kPaf20Names: Heading("WRITING TO NAME FILE"); return;
@@ -53,6 +57,10 @@ void DialogueScreen::RecordKey(Pass pass, std::string_view key) {
                  (pass == Pass::kMarriages ? std::string(30, ' ') : "  " + std::string(60, ' ')));
 }
 
+void DialogueScreen::RecordKey(Pass pass, int number_in_file) {
+  RecordKey(pass, NumberText(number_in_file));
+}
+
 void DialogueScreen::RecordNumber(Pass pass, int number) {
   if (pass == Pass::kMarriages) {
     console_.MoveToColumn(10);
@@ -87,31 +95,10 @@ void DialogueScreen::PlaceholderAdded(int person, Spouse as) {
 }
 
 void DialogueScreen::OverLimit(Limit limit, int person) {
-  switch (limit) {
-    case Limit::kSpouses:
-      console_.Bell();
-      console_.WriteLine("This person has over the RW limit of 8 spouses");
-      console_.Pause(7);
-      return;
-    case Limit::kSpousesOfPerson:
-    case Limit::kHusbandsOfPerson:
-      console_.WriteLine("PERSON NUMBER" + NumberText(person) +
-                         (limit == Limit::kSpousesOfPerson
-                              ? "HAS OVER THE RW LIMIT OF 8 SPOUSES"
-                              : "HAS OVER THE RW LIMIT OF 8 HUSBANDS"));
-      console_.Pause(4);
-      return;
-    case Limit::kChildren:
-      console_.Bell();
-      console_.WriteLine("This person has over the limit of 24 children");
-      console_.Pause(7);
-      return;
-    case Limit::kKeys:
-      console_.Bell();
-      console_.WriteLine("TOO MANY TO ADD ");
-      console_.Pause(4);
-      return;
-  }
+  const bool ring = limit != Limit::kSpousesOfPerson && limit != Limit::kHusbandsOfPerson;
+  if (ring) console_.Bell();
+  console_.WriteLine(OverLimitText(limit, person));
+  console_.Pause(limit == Limit::kSpouses || limit == Limit::kChildren ? 7 : 4);
 }
 
 void DialogueScreen::LineError(std::string_view heading, std::string_view line) {
@@ -133,9 +120,7 @@ void DialogueScreen::FamilyWithoutSpouses() {
 void DialogueScreen::WrongDialect(FileDialect file_is) {
   console_.Bell();
   console_.WriteLine();
-  console_.WriteLine("ERROR - Please restart this program and specify that the ");
-  console_.WriteLine(std::string("GEDCOM file is a ") +
-                     (file_is == FileDialect::kPaf20 ? "2.0" : "2.1") + " format file.");
+  Lines(WrongDialectLines(file_is));
   console_.Bell();
   console_.Pause(12);
 }
@@ -143,7 +128,7 @@ void DialogueScreen::WrongDialect(FileDialect file_is) {
 void DialogueScreen::MissingTextFile(std::string_view name) {
   console_.Bell();
   console_.WriteLine();
-  console_.WriteLine("Error trying to open textfile called: " + std::string(name));
+  console_.WriteLine(MissingTextFileText(name));
   console_.Pause(3);
 }
 
@@ -164,6 +149,11 @@ void DialogueScreen::ImportKept() {
   console_.WriteLine("All done!");
 }
 
+void DialogueScreen::JournalEmptied(std::string_view note) {
+  console_.WriteLine();
+  console_.WriteLine(note);
+}
+
 void DialogueScreen::ImportFinished() {
   console_.WriteLine();
   console_.WriteLine("It would be a good idea to run ROOTUTIL menu item Q to be sure the file");
@@ -173,7 +163,43 @@ void DialogueScreen::ImportFinished() {
 
 void DialogueScreen::UnfinishedImportUndone() {
   console_.WriteLine();
-  console_.WriteLine("An unfinished import was undone - the database is as it was before it.");
+  console_.WriteLine(UnfinishedImportUndoneText());
 }
+
+void DialogueScreen::CannotOpen(std::string_view name, std::string_view why) {
+  if (!why.empty()) console_.Note(why);
+  console_.WriteLine();
+  console_.WriteLine(CannotOpenText(name));
+}
+
+void DialogueScreen::TooFewFileHandles(std::string_view name, std::string_view reason) {
+  for (const std::string& line : TooFewFileHandlesLines()) {
+    console_.WriteLine();
+    console_.WriteLine(line);
+  }
+  console_.Note(std::string(name) + ": " + std::string(reason));
+}
+
+void DialogueScreen::GedcomFileEmpty(std::string_view name) {
+  console_.WriteLine();
+  console_.WriteLine(GedcomFileEmptyText(name));
+}
+
+void DialogueScreen::CannotLockDatabase(std::string_view name, std::string_view why) {
+  console_.WriteLine();
+  console_.WriteLine(CannotOpenText(name));
+  console_.WriteLine(why);
+}
+
+void DialogueScreen::RunStopped(std::string_view report) { console_.WriteLine(report); }
+
+void DialogueScreen::OutOfMemory() {
+  console_.WriteLine();
+  console_.WriteLine(OutOfMemoryText());
+}
+
+void DialogueScreen::ImportUndone() { console_.WriteLine(ImportUndoneText()); }
+
+void DialogueScreen::ImportNotUndone(std::string_view error) { Lines(ImportNotUndoneLines(error)); }
 
 }  // namespace rw

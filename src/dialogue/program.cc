@@ -70,12 +70,11 @@ int EndRun(Conversion& c, int status) {
   const bool importing = c.db.journal.active();
   std::string error;
   if (!c.AbandonRun(error)) {
-    c.console.WriteLine("The import could not be undone: " + error);
-    c.console.WriteLine("It will be undone when the program next opens this database.");
+    c.status.ImportNotUndone(error);
     return status == 0 ? 1 : status;
   }
   if (importing) {
-    c.console.WriteLine("The import was undone - the database is as it was before.");
+    c.status.ImportUndone();
     if (status == 0) status = 1;
   }
   return status;
@@ -97,13 +96,12 @@ namespace {
 int EndOnReport(Conversion& c, const ProgramEnd& end, bool converting) {
   // An interrupt may come in the middle of a row (a half-typed answer).
   if (end.status == 130 && !converting) c.console.WriteLine();
-  if (!end.message.empty()) c.console.WriteLine(end.message);
+  if (!end.message.empty()) c.status.RunStopped(end.message);
   return EndRun(c, end.status);
 }
 
 int EndOutOfMemory(Conversion& c) {
-  c.console.WriteLine();
-  c.console.WriteLine(kOutOfMemory);
+  c.status.OutOfMemory();
   return EndRun(c, 1);
 }
 

@@ -196,7 +196,7 @@ void WriteFamily(Paf20Import& im, GedcomLines& in, SiblingChains& chains) {
   // Numbered by the first family pass, unless a reference line there hid
   // the end of the file.
   if (marriage == 0) marriage = im.c.TakeMarriageNumber();
-  im.c.status.RecordKey(Pass::kMarriages, NumberText(family));
+  im.c.status.RecordKey(Pass::kMarriages, family);
   im.c.status.RecordNumber(Pass::kMarriages, marriage);
   marriages.SetNum5(MarriageRecord::number, marriage);
   bool read_next = true;

@@ -93,7 +93,7 @@ void ReadIndividual(Paf20Import& im, GedcomLines& in) {
   if (number == 0) number = im.c.TakePersonNumber();
   ImportPerson person;
   person.number = number;
-  im.c.status.RecordKey(Pass::kPaf20Names, NumberText(individual));
+  im.c.status.RecordKey(Pass::kPaf20Names, individual);
   im.c.status.RecordNumber(Pass::kPaf20Names, person.number);
   im.c.db.names.SetNum5(NameRecord::number, person.number);
   ClearPerson(im.c.db);

@@ -59,10 +59,7 @@ void Conversion::CommitImport() {
   if (!SyncDirectory(db_dir.empty() ? "." : db_dir, error) || !db.journal.Commit(error)) {
     throw ProgramEnd{1, "Error ending the import journal: " + error};
   }
-  if (!db.journal.note().empty()) {
-    console.WriteLine();
-    console.WriteLine(db.journal.note());
-  }
+  if (!db.journal.note().empty()) status.JournalEmptied(db.journal.note());
 }
 
 bool Conversion::AbandonRun(std::string& error) {

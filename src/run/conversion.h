@@ -10,7 +10,6 @@
 
 #include "db/database.h"
 #include "db/num_codes.h"
-#include "host/console.h"
 #include "host/database_lock.h"
 #include "host/files.h"
 #include "host/program_end.h"
@@ -20,6 +19,8 @@
 #include "run/options.h"
 
 namespace rw {
+
+class Console;
 
 enum class Direction { kNone = 0, kImport = 1, kExport = 2 };
 

@@ -1,11 +1,15 @@
-// What a converter tells as it goes: the passes, each record as it is
-// numbered and stored, what it could not take, and its end. The converters
-// only report; how it is shown is the front-end's: the dialogue draws the
-// old program's screen with its bells and pauses (DialogueScreen), the
-// command line shows progress on standard error.
+// What a run tells as it goes: the opening of its files, the passes of its
+// converter, each record as it is numbered and stored, what it could not
+// take, and its end. The converters only report; how it is shown is the
+// front-end's: the dialogue draws the old program's screen with its bells
+// and pauses (DialogueScreen), the command line shows progress and tells
+// what ended a run on standard error. The words the screen shows for an
+// event are below, for both.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace rw {
 
@@ -43,6 +47,8 @@ class ConversionStatus {
   virtual void PassStarted(Pass pass) = 0;
   // An import's record: first its GEDCOM key, then its new record number.
   virtual void RecordKey(Pass pass, std::string_view key) = 0;
+  // The same for a record whose key is its number in the file (PAF 2.0).
+  virtual void RecordKey(Pass pass, int number_in_file) = 0;
   virtual void RecordNumber(Pass pass, int number) = 0;
   // A record written: done of total (total 0 when not known).
   virtual void RecordStored(Pass pass, int done, int total) = 0;
@@ -75,11 +81,43 @@ class ConversionStatus {
   virtual void ExportFinished() = 0;
   // The import is committed: from here on it stays.
   virtual void ImportKept() = 0;
+  // The import is kept, but its journal could not be removed and was
+  // emptied instead; note says so.
+  virtual void JournalEmptied(std::string_view note) = 0;
   // Every file of the import is closed.
   virtual void ImportFinished() = 0;
 
   // Before the run: an import that a kill or a crash left unfinished was undone.
   virtual void UnfinishedImportUndone() = 0;
+  // The opening: a file that cannot be opened (the run stops; why names the
+  // file and the system's reason, empty when there is none), the system's
+  // limit on open files (met at file name, for reason), a GEDCOM file too
+  // small to import, and a database an import cannot lock (the name file
+  // and the line that says why).
+  virtual void CannotOpen(std::string_view name, std::string_view why) = 0;
+  virtual void TooFewFileHandles(std::string_view name, std::string_view reason) = 0;
+  virtual void GedcomFileEmpty(std::string_view name) = 0;
+  virtual void CannotLockDatabase(std::string_view name, std::string_view why) = 0;
+
+  // The end of a run that does not complete: the report that ended it,
+  // then whether an import begun was undone.
+  virtual void RunStopped(std::string_view report) = 0;
+  virtual void OutOfMemory() = 0;
+  virtual void ImportUndone() = 0;
+  virtual void ImportNotUndone(std::string_view error) = 0;
 };
+
+// The words of the events, as the screen shows them.
+std::string OverLimitText(Limit limit, int person);
+std::vector<std::string> WrongDialectLines(FileDialect file_is);
+std::vector<std::string> FamilyWithoutSpousesLines();
+std::string MissingTextFileText(std::string_view name);
+std::string CannotOpenText(std::string_view name);
+std::vector<std::string> TooFewFileHandlesLines();
+std::string GedcomFileEmptyText(std::string_view name);
+std::string UnfinishedImportUndoneText();
+std::string OutOfMemoryText();
+std::string ImportUndoneText();
+std::vector<std::string> ImportNotUndoneLines(std::string_view error);
 
 }  // namespace rw
