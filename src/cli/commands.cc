@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <new>
 #include <string>
 #include <string_view>
@@ -10,11 +9,11 @@
 
 #include "check/check.h"
 #include "cli/args.h"
+#include "cli/command_status.h"
 #include "cli/import_summary.h"
 #include "db/journal.h"
 #include "dialogue/census_options.h"
 #include "dialogue/dialogue.h"
-#include "dialogue/dialogue_screen.h"
 #include "dialogue/open_files.h"
 #include "host/database_lock.h"
 #include "host/files.h"
@@ -25,96 +24,6 @@
 
 namespace rw::cli {
 namespace {
-
-// The dialogue's screen, which a command does not show: it keeps the last
-// rows written, so that a report that ends the run can be told on standard
-// error.
-class QuietConsole : public Console {
- public:
-  void ClearScreen() override {}
-  void MoveTo(int, int) override {}
-  void MoveToColumn(int column) override {
-    if (column == 1) row_.clear();
-  }
-  void Write(std::string_view text) override {
-    for (char ch : text) {
-      if (ch != '\n') {
-        row_.push_back(ch);
-        continue;
-      }
-      if (row_.starts_with("The import journal could not be removed")) {
-        std::fprintf(stderr, "%s\n", row_.c_str());
-      }
-      if (!row_.empty()) rows_.push_back(row_);
-      if (rows_.size() > kKept) rows_.pop_front();
-      row_.clear();
-    }
-  }
-  void Bell() override {}
-  void Note(std::string_view line) override {
-    std::fprintf(stderr, "rwgedcom: %.*s\n", static_cast<int>(line.size()), line.data());
-  }
-  bool ReadLine(std::string&) override { return false; }
-  void Pause(int) override {}
-
-  // The last rows shown before the end, for standard error.
-  std::string Tail(size_t rows) const {
-    std::string out;
-    size_t from = rows_.size() > rows ? rows_.size() - rows : 0;
-    for (size_t i = from; i < rows_.size(); ++i) out += "rwgedcom: " + rows_[i] + "\n";
-    if (!row_.empty()) out += "rwgedcom: " + row_ + "\n";
-    return out;
-  }
-
- private:
-  static constexpr size_t kKept = 16;
-  std::deque<std::string> rows_;
-  std::string row_;
-};
-
-// How a command tells of its conversion: one progress line per pass on
-// standard error, rewritten in place (only when standard error is a
-// terminal); the notice of an unfinished import undone at once; and the
-// rest kept on the quiet screen for the report of a run that ends early.
-class CommandStatus : public DialogueScreen {
- public:
-  explicit CommandStatus(Console& quiet) : DialogueScreen(quiet), on_(IsTerminal(2)) {}
-  ~CommandStatus() override { End(); }
-  void RecordStored(Pass pass, int done, int total) override {
-    Show(pass == Pass::kMarriages ? "families" : "individuals", done, total);
-  }
-  void UnfinishedImportUndone() override {
-    DialogueScreen::UnfinishedImportUndone();
-    std::fprintf(stderr,
-                 "An unfinished import was undone - the database is as it was before it.\n");
-  }
-  void End() {
-    if (shown_) std::fputc('\n', stderr);
-    shown_ = false;
-  }
-
- private:
-  void Show(std::string_view pass, int done, int total) {
-    if (!on_) return;
-    int percent = total > 0 ? static_cast<int>(100LL * done / total) : -1;
-    if (pass == pass_ && percent == percent_ && (total > 0 || done % 500 != 0)) return;
-    if (pass != pass_) End();
-    pass_ = std::string(pass);
-    percent_ = percent;
-    if (total > 0) {
-      std::fprintf(stderr, "\r%s: %d of %d (%d%%)", pass_.c_str(), done, total, percent);
-    } else {
-      std::fprintf(stderr, "\r%s: %d", pass_.c_str(), done);
-    }
-    std::fflush(stderr);
-    shown_ = true;
-  }
-
-  bool on_;
-  bool shown_ = false;
-  std::string pass_;
-  int percent_ = -2;
-};
 
 // The database path as the record files' names begin: a host directory
 // with its separator (no backslashes in it, so it stays as it is).
@@ -231,9 +140,9 @@ class RemovedAtEnd {
 
 int RunExport(const ExportArgs& args) {
   if (!IsDirectory(args.db)) return Fail(args.db + " is not a directory");
-  QuietConsole console;
-  CommandStatus status(console);
-  Conversion c(console, status);
+  NoScreen screen;
+  CommandStatus status;
+  Conversion c(screen, status);
   SetUp(c, Direction::kExport, args.db);
   ConversionOptions options;
   options.export_options = ExportOptions{args.format, args.submitter, DatabaseCodePageOfRun()};
@@ -256,9 +165,9 @@ int RunExport(const ExportArgs& args) {
     }
   }
   int result = RunAnswered(c, options, StandardConverters(), nullptr);
-  status.End();
+  status.EndProgress();
   if (result != 0) {
-    std::fputs(console.Tail(3).c_str(), stderr);
+    std::fputs(status.EndReport().c_str(), stderr);
   } else if (to_standard_output && !CopyToStandardOutput(temporary.path(), error)) {
     result = Fail(error);
   }
@@ -275,9 +184,9 @@ int RunImport(const ImportArgs& args) {
                  args.notes.c_str(), kLongestMessageTextPath);
     return 2;
   }
-  QuietConsole console;
-  CommandStatus status(console);
-  Conversion c(console, status);
+  NoScreen screen;
+  CommandStatus status;
+  Conversion c(screen, status);
   SetUp(c, Direction::kImport, args.db);
   c.gedcom_name = args.in;
   ConversionOptions options;
@@ -308,10 +217,10 @@ int RunImport(const ImportArgs& args) {
     throw ProgramEnd{1, ""};
   };
   const int result = RunAnswered(c, options, StandardConverters(), after_census);
-  status.End();
+  status.EndProgress();
   if (!refusal.empty()) return Fail(refusal);
   if (result != 0) {
-    std::fputs(console.Tail(4).c_str(), stderr);
+    std::fputs(status.EndReport().c_str(), stderr);
     return result;
   }
   // The import is kept: from here on no failure may look like a failed import.
