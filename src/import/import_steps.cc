@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "dates/dates.h"
-#include "dates/modern_dates.h"
 #include "db/text.h"
 #include "import/store_place.h"
 
