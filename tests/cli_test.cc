@@ -688,6 +688,39 @@ TEST(CommandLine, DollarNoteLinesOfAGedcomFileStayText) {
   }
 }
 
+// A run that ends early tells on standard error what ended it, and only
+// that: no row of the screen the dialogue would have drawn around it.
+TEST(CommandLine, ARunThatEndsEarlyTellsWhatEndedIt) {
+  TempDir dir;
+  CopyDatabase(dir / "db");
+  WriteFile(dir / "small.ged", "0 HEAD\n");
+  const auto before = test::Snapshot(dir / "db");
+  const std::string undone =
+      "rwgedcom: The import was undone - the database is as it was before.\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string told;
+  };
+  const Case cases[] = {
+      {{"import", "--db", "db", "--dialect", "2.0", RW_EXAMPLES "/hartley-paf21.ged"},
+       "rwgedcom: ERROR - Please restart this program and specify that the \n"
+       "rwgedcom: GEDCOM file is a 2.1 format file.\n" +
+           undone},
+      {{"import", "--db", "db", "--dialect", "2.1", RW_EXAMPLES "/hartley-paf20.ged"},
+       "rwgedcom: ERROR - Please restart this program and specify that the \n"
+       "rwgedcom: GEDCOM file is a 2.0 format file.\n" +
+           undone},
+      {{"import", "--db", "db", "small.ged"}, "rwgedcom: small.ged was empty\n"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.args.back());
+    test::RunResult run = ErrorsOf(k.args, dir.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, k.told);
+    EXPECT_EQ(test::Snapshot(dir / "db"), before);
+  }
+}
+
 // Ctrl-C or SIGTERM while the command line reads the file for its dialect:
 // the usual line and status 130, never an abort, and nothing changed.
 TEST(CommandLine, AnInterruptDuringTheDialectScanEndsInOrder) {

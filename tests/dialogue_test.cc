@@ -10,6 +10,7 @@
 
 #include "dialogue/answers.h"
 #include "dialogue/census_options.h"
+#include "dialogue/dialogue_screen.h"
 #include "dialogue/menu.h"
 #include "dialogue/open_files.h"
 #include "import/import_steps.h"
@@ -165,14 +166,14 @@ int TypedDialect(Dialect dialect) {
   return dialect == Dialect::kPaf20 ? 0 : dialect == Dialect::kMyRoots ? 5 : 1;
 }
 
-Seen SeenBy(const Conversion& c) {
+Seen SeenBy(const Conversion& c, const ImportOptions& options) {
   return Seen{c.direction,
               c.db.path,
               c.gedcom_name,
-              c.message_text_path,
-              TypedDialect(c.dialect),
-              c.date_format,
-              c.title_placement,
+              options.message_text_path,
+              TypedDialect(options.dialect),
+              static_cast<int>(options.date_format),
+              static_cast<int>(options.title_placement),
               c.people_census,
               c.marriage_census,
               c.next_person_number,
@@ -204,10 +205,10 @@ class DialogueTest : public ::testing::Test {
     return status;
   }
 
-  std::function<void(Conversion&)> Note(const std::string& name) {
-    return [this, name](Conversion& c) {
+  Converter Note(const std::string& name) {
+    return [this, name](Conversion& c, const ConversionOptions& options) {
       calls_.push_back(name);
-      if (!seen_) seen_ = SeenBy(c);
+      if (!seen_) seen_ = SeenBy(c, options.import_options);
     };
   }
 
@@ -876,7 +877,7 @@ TEST(DialogueDispatch, ImportPreparationClearsTheBuffersButNumbersAndReservedPai
 TEST_F(DialogueTest, ConverterEndingShowsItsMessageAndStatus) {
   ScriptedConsole console(ImportAnswers({"", "1", "1", "Y"}));
   Converters converters{Note("export"),
-                        [](Conversion&) {
+                        [](Conversion&, const ConversionOptions&) {
                           throw ProgramEnd{1, "The import stops here."};
                         },
                         Note("paf20"), Note("alpha")};
@@ -891,4 +892,52 @@ TEST_F(DialogueTest, ConverterEndingShowsItsMessageAndStatus) {
 }
 
 }  // namespace
+// The screens of the events that no run in these tests reaches, drawn as
+// the old program drew them.
+TEST(DialogueScreen, DrawsTheRarerEventsAsTheOldScreen) {
+  struct Case {
+    const char* what;
+    std::function<void(ConversionStatus&)> event;
+    std::string shown;
+    std::string noted = "";  // beside the screen
+  };
+  const Case cases[] = {
+      {"family without spouses", [](ConversionStatus& s) { s.FamilyWithoutSpouses(); },
+       "<BEL>\nThe marriage number is in the GEDCOM file, but the husband and wife are not!\n"
+       "The marriage will be ignored.\n<PAUSE 5>"},
+      {"ninth husband", [](ConversionStatus& s) { s.OverLimit(Limit::kHusbandsOfPerson, 12); },
+       "PERSON NUMBER 12 HAS OVER THE RW LIMIT OF 8 HUSBANDS\n<PAUSE 4>"},
+      {"unwritable directory",
+       [](ConversionStatus& s) {
+         s.CannotLockDatabase("C:\\GEN\\FAMLFILE.DT4",
+                              "The database directory cannot be written: no room");
+       },
+       "\nError trying to open file: C:\\GEN\\FAMLFILE.DT4\n"
+       "The database directory cannot be written: no room\n"},
+      {"out of memory", [](ConversionStatus& s) { s.OutOfMemory(); },
+       "\nOut of memory - the program stops.\n"},
+      {"undo failed", [](ConversionStatus& s) { s.ImportNotUndone("disk full"); },
+       "The import could not be undone: disk full\n"
+       "It will be undone when the program next opens this database.\n"},
+      {"record key by number", [](ConversionStatus& s) { s.RecordKey(Pass::kMarriages, 7); },
+       "<COL 1> 7 " + std::string(30, ' ')},
+      {"a file that cannot be opened, and why",
+       [](ConversionStatus& s) { s.CannotOpen("X.GED", "X.GED: it is a directory"); },
+       "\nError trying to open file: X.GED\n", "X.GED: it is a directory\n"},
+      {"the open-files limit, and the file behind it",
+       [](ConversionStatus& s) { s.TooFewFileHandles("C:\\MARRFILE.DT4", "too many open files"); },
+       "\nError - you need the line\n\nFILES=12\n\n"
+       "in your CONFIG.SYS file. Then reboot and start again.\n",
+       "C:\\MARRFILE.DT4: too many open files\n"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    ScriptedConsole console;
+    DialogueScreen screen(console);
+    k.event(screen);
+    EXPECT_EQ(console.transcript(), k.shown);
+    EXPECT_EQ(console.notes(), k.noted);
+  }
+}
+
 }  // namespace rw

@@ -215,7 +215,7 @@ class ExportTest : public ::testing::Test {
     std::string error;
     EXPECT_TRUE(c->gedcom_out.Create(dir_ / "OUT.GED", error)) << error;
     day_before_ = Today();
-    ExportGedcom(*c);
+    ExportGedcom(*c, ExportOptions{});
     day_after_ = Today();
     return test::ReadFile(dir_ / "OUT.GED");
   }
@@ -397,7 +397,7 @@ TEST_F(ExportTest, WriteFailureEndsTheProgramAndKeepsTheEarlierFile) {
     small.rlim_cur = 64;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     try {
-      ExportGedcom(*c);
+      ExportGedcom(*c, ExportOptions{});
       ADD_FAILURE() << persons << " persons: the export did not fail";
     } catch (const ProgramEnd& end) {
       EXPECT_EQ(end.status, 1);
@@ -477,7 +477,7 @@ TEST(ExportBenchmark, DISABLED_LargestDatabase) {
   std::string error;
   ASSERT_TRUE(c->gedcom_out.Create(dir / "BIG.GED", error)) << error;
   auto start = std::chrono::steady_clock::now();
-  ExportGedcom(*c);
+  ExportGedcom(*c, ExportOptions{});
   auto stop = std::chrono::steady_clock::now();
   std::string out = test::ReadFile(dir / "BIG.GED");
   std::cout << "export of " << kRecords << " persons and " << kRecords

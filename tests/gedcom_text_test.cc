@@ -39,14 +39,15 @@ std::optional<ProgramEnd> ImportInto(const test::TempDir& dir, const std::string
   auto c = test::OpenDatabase(console, dir.path());
   c->direction = Direction::kImport;
   c->gedcom_name = path;
-  c->message_text_path = dir.path() + "/";
-  c->title_placement = 1;
+  ImportOptions options;
+  options.message_text_path = dir.path() + "/";
+  options.title_placement = TitlePlacement::kBefore;
   std::string error;
   EXPECT_TRUE(c->gedcom_in.Open(path, error)) << error;
   PrepareImport(c->db);
   std::optional<ProgramEnd> end;
   try {
-    ImportPaf21(*c);
+    ImportPaf21(*c, options);
   } catch (const ProgramEnd& e) {
     end = e;
   }

@@ -120,17 +120,19 @@ class Import20 : public ::testing::Test {
     WriteFile(dir_ / "IN.GED", gedcom);
     c_ = test::OpenDatabase(console_, dir_.path());
     c_->gedcom_name = dir_ / "IN.GED";
-    c_->dialect = Dialect::kPaf20;
-    c_->message_text_path = dir_.path() + "/";
-    c_->date_format = date_format;
-    c_->title_placement = title_placement;
+    ImportOptions options;
+    options.dialect = Dialect::kPaf20;
+    options.message_text_path = dir_.path() + "/";
+    options.date_format = static_cast<DateFormat>(date_format);
+    options.title_placement = static_cast<TitlePlacement>(title_placement);
+    tables_ = std::make_unique<paf20::Paf20Tables>();
     std::string error;
     EXPECT_TRUE(c_->gedcom_in.Open(c_->gedcom_name, error)) << error;
     ClearPerson(c_->db);
     ClearMarriageRecord(c_->db.marriages);
     end_ = ProgramEnd{};
     try {
-      ImportPaf20(*c_);
+      ImportPaf20(*c_, options, *tables_);
     } catch (const ProgramEnd& end) {
       end_ = end;
     }
@@ -163,6 +165,7 @@ class Import20 : public ::testing::Test {
   test::TempDir dir_;
   ScriptedConsole console_;
   std::unique_ptr<Conversion> c_;
+  std::unique_ptr<paf20::Paf20Tables> tables_;
   ProgramEnd end_;
 };
 
@@ -557,7 +560,7 @@ TEST_F(Import20, TheLineAfterSiblIsTheReferenceAndStillDispatched) {
   std::string gedcom = Gedcom({"0 @1@INDI", "1 NAME A /B/", "1 SIBL", "1 CHEC @2@", "1 SEX F",
                                "0 @2@INDI", "1 NAME C /D/", "0 EOF"});
   ASSERT_EQ(Import(gedcom), 0) << end_.message;
-  EXPECT_EQ(c_->sibling_refs[1], 2);
+  EXPECT_EQ(tables_->sibling_refs[1], 2);
   EXPECT_EQ(NameRecordAt(1), std::string(Person(1, "A B")));  // "1 SEX F" came after the record
   EXPECT_EQ(NameRecords(), 2);
 }
@@ -604,7 +607,7 @@ TEST_F(Import20, TheReportCountsWhatIsCutReplacedOrPassedOver) {
   EXPECT_EQ(test::FieldOf(RecordOf(File("LOCATEFL.DT4"), LocationRecord::kLength, 1),
                           LocationRecord::place),
             std::string(40, 'p'));
-  EXPECT_EQ(c_->sibling_refs[1], 2);
+  EXPECT_EQ(tables_->sibling_refs[1], 2);
 }
 
 // CR LF, LF and CR alone all end a line: one file in each form gives one database.

@@ -12,6 +12,7 @@
 
 #include "db/text.h"
 #include "dialogue/dialogue.h"
+#include "dialogue/dialogue_screen.h"
 #include "import/import_steps.h"
 #include "import/store_note.h"
 #include "import/store_place.h"
@@ -60,15 +61,17 @@ class Paf21Run {
     if (next_person > 0) c_->next_person_number = next_person;
     c_->direction = Direction::kImport;
     c_->gedcom_name = path;
-    c_->message_text_path = "C:\\";
-    c_->title_placement = title_placement;
-    c_->code_page = code_page_;
+    ImportOptions options;
+    options.message_text_path = "C:\\";
+    options.title_placement = static_cast<TitlePlacement>(title_placement);
+    options.code_page = code_page_;
     std::string error;
     EXPECT_TRUE(c_->gedcom_in.Open(path, error)) << error;
     PrepareImport(c_->db);
     std::optional<ProgramEnd> end;
     try {
-      ImportPaf21(*c_);
+      tables_ = std::make_unique<paf21::Paf21Tables>();
+      ImportPaf21(*c_, options, *tables_);
     } catch (const ProgramEnd& e) {
       end = e;
     }
@@ -79,6 +82,7 @@ class Paf21Run {
 
   const TempDir& dir() const { return dir_; }
   Conversion& conversion() { return *c_; }
+  const paf21::Paf21Tables& tables() const { return *tables_; }
   void set_code_page(CodePage page) { code_page_ = page; }
   Records Names() const { return ReadRecords(dir_ / "FAMLFILE.DT4", NameRecord::kLength); }
   Records Marriages() const { return ReadRecords(dir_ / "MARRFILE.DT4", MarriageRecord::kLength); }
@@ -101,6 +105,7 @@ class Paf21Run {
   test::ScopedEnv drive_;
   ScriptedConsole console_;
   std::unique_ptr<Conversion> c_;
+  std::unique_ptr<paf21::Paf21Tables> tables_;
   CodePage code_page_ = CodePage::k437;
 };
 
@@ -185,7 +190,8 @@ TEST(CrossRefPointer, ARecordLineGivesItsTagAndIdentifier) {
 
 TEST(GetnumTable, EntriesFollowFirstAppearanceAndTheTwoTablesAreApart) {
   ScriptedConsole console;
-  paf21::CrossRefs refs(console);
+  DialogueScreen screen(console);
+  paf21::CrossRefs refs(screen);
   int line = 0;
   auto person = [&](std::string_view identifier) {
     return paf21::LookUpIndividual(refs, identifier, ++line);
@@ -214,7 +220,8 @@ TEST(GetnumTable, EntriesFollowFirstAppearanceAndTheTwoTablesAreApart) {
 TEST(GetnumTable, AFullTableEndsTheProgramAtTheFirstKeyThatDoesNotFit) {
   for (bool individuals : {true, false}) {
     ScriptedConsole console;
-    paf21::CrossRefs refs(console);
+    DialogueScreen screen(console);
+    paf21::CrossRefs refs(screen);
     int capacity = individuals ? paf21::kMaxIndividualKeys : paf21::kMaxFamilyKeys;
     auto look = [&](int i) {
       std::string identifier = "K" + std::to_string(i);
@@ -410,12 +417,12 @@ class NoteRun {
  public:
   NoteRun()
       : drive_("RWGEDCOM_DRIVE_C", dir_.path()), c_(test::OpenDatabase(console_, dir_.path())) {
-    c_->message_text_path = "C:\\";
+    options_.message_text_path = "C:\\";
     ClearNameRecord(c_->db.names);
     c_->db.names.SetNum5(NameRecord::number, 57);
   }
   void Store(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) StoreNote(*c_, line, count_);
+    for (const std::string& line : lines) StoreNote(*c_, options_, line, count_);
     c_->db.Flush();
     std::string error;
     ASSERT_TRUE(c_->message_text_out.Close(error)) << error;
@@ -433,6 +440,7 @@ class NoteRun {
   Records Messages() const { return ReadRecords(dir_ / "MESSFILE.DT4", MessageRecord::kLength); }
   const TempDir& dir() const { return dir_; }
   Conversion& conversion() { return *c_; }
+  ImportOptions& options() { return options_; }
   const std::string& transcript() const { return console_.transcript(); }
 
  private:
@@ -440,6 +448,7 @@ class NoteRun {
   test::ScopedEnv drive_;
   ScriptedConsole console_;
   std::unique_ptr<Conversion> c_;
+  ImportOptions options_;
   int count_ = 0;
 };
 
@@ -543,7 +552,7 @@ TEST(StoreNote, TextFileNamesFollowThePathAsTyped) {
 
   NoteRun run;
   std::filesystem::create_directory(run.dir() / "NOTES");
-  run.conversion().message_text_path = "C:\\NOTES\\";
+  run.options().message_text_path = "C:\\NOTES\\";
   run.Store(NoteLines(6, {}));
   EXPECT_EQ(run.Messages().back(), std::string(Record::Message(6, 57, "$$C:\\NOTES\\F1N57.TXT")));
   EXPECT_EQ(ReadFile(run.dir() / "NOTES/F1N57.TXT"), "L6\r\n");
@@ -551,11 +560,12 @@ TEST(StoreNote, TextFileNamesFollowThePathAsTyped) {
 
 TEST(StoreNote, ATextFileThatCannotBeCreatedEndsTheImportNamingIt) {
   NoteRun run;
-  run.conversion().message_text_path = "C:\\MISSING\\";
+  run.options().message_text_path = "C:\\MISSING\\";
   int count = 0;
-  for (const std::string& line : NoteLines(5, {})) StoreNote(run.conversion(), line, count);
+  for (const std::string& line : NoteLines(5, {}))
+    StoreNote(run.conversion(), run.options(), line, count);
   try {
-    StoreNote(run.conversion(), "2 CONT L6", count);
+    StoreNote(run.conversion(), run.options(), "2 CONT L6", count);
     ADD_FAILURE() << "the sixth line was stored nowhere";
   } catch (const ProgramEnd& end) {
     EXPECT_EQ(end.status, 1);
@@ -1344,7 +1354,7 @@ TEST(Import21Samples, EveryRealFileImportsIntoAnEmptyDatabase) {
     Records marriages = run.Marriages();
     EXPECT_GT(marriages.size(), 0u);
     for (size_t m = 0; m < marriages.size(); ++m) {
-      ASSERT_TRUE(run.conversion().marriage_written[m + 1]) << m + 1;
+      ASSERT_TRUE(run.tables().marriage_written[m + 1]) << m + 1;
       // A family named but never given keeps its number by a cleared record.
       if (marriages[m] == std::string(Record::Marriage(static_cast<int>(m + 1)))) continue;
       for (Field f : {MarriageRecord::husband, MarriageRecord::wife}) {

@@ -175,12 +175,13 @@ class ModernExportTest : public ::testing::Test {
     std::unique_ptr<Conversion> c =
         test::OpenDatabase(console, db_dir.empty() ? dir_.path() : db_dir);
     c->gedcom_name = "out.ged";
-    c->export_format = format;
-    c->code_page = page;
+    ExportOptions options;
+    options.format = format;
+    options.code_page = page;
     std::string error;
     EXPECT_TRUE(c->gedcom_out.Create(dir_ / "OUT.GED", error)) << error;
     day_before_ = Today();
-    ExportGedcom(*c);
+    ExportGedcom(*c, options);
     day_after_ = Today();
     screen_ = console.transcript();
     return test::ReadFile(dir_ / "OUT.GED");
@@ -401,10 +402,11 @@ TEST(ModernExportSamples, ImportedQueenGivesAValidFile) {
     ScriptedConsole console;
     std::unique_ptr<Conversion> c = test::OpenDatabase(console, dir.path());
     c->gedcom_name = "queen.ged";
-    c->export_format = format;
+    ExportOptions options;
+    options.format = format;
     std::string error;
     ASSERT_TRUE(c->gedcom_out.Create(dir / "OUT.GED", error)) << error;
-    ExportGedcom(*c);
+    ExportGedcom(*c, options);
     files[format == ExportFormat::kModern] = test::ReadFile(dir / "OUT.GED");
   }
   const std::string& modern = files[1];

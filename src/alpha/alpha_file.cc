@@ -61,8 +61,7 @@ std::string MakeKeys(Conversion& c, int count) {
     c.db.names.Read(i);
     std::string_view name = c.db.names.Text(NameRecord::name);
     std::string key = AlphaKey(name);
-    c.console.MoveToColumn(1);
-    c.console.Write(std::string(name) + "  " + key + "  ");
+    c.status.KeyMade(name, key);
     keys += key;
   }
   return keys;
@@ -81,11 +80,7 @@ std::string AlphaKey(std::string_view name_field) {
 }
 
 void BuildAlphaFile(Conversion& c) {
-  Console& console = c.console;
-  console.WriteLine();
-  console.WriteLine();
-  console.WriteLine("Constructing alpha file - please wait");
-  console.Pause(1);
+  c.status.PassStarted(Pass::kAlphaFile);
   c.CloseMessageText();  // handle 2 may still hold the import's last text file
   c.message_text_in.Close();
   c.db.Flush();  // every record of the import stored before the index and "All done!"
@@ -99,7 +94,7 @@ void BuildAlphaFile(Conversion& c) {
     throw ProgramEnd{1, "Error trying to open file: " + alpha_name + ": " + error};
   }
   const int count = NameRecordCount(c.db.names);
-  console.WriteLine();
+  c.status.PassStarted(Pass::kAlphaKeys);
   const std::string keys = MakeKeys(c, count);
   if (!keys.empty() && !alpha.WriteAt(0, keys.data(), keys.size(), error)) {
     throw ProgramEnd{1, "Error writing file " + alpha_name + ": " + error};
@@ -109,15 +104,9 @@ void BuildAlphaFile(Conversion& c) {
   alpha.Close();
   c.CommitImport();  // from here on the import stays, whatever happens
 
-  console.WriteLine();
-  console.Pause(1);
-  console.WriteLine();
-  console.WriteLine("All done!");
+  c.status.ImportKept();
   c.CloseFiles();
-  console.WriteLine();
-  console.WriteLine("It would be a good idea to run ROOTUTIL menu item Q to be sure the file");
-  console.WriteLine("structure is ok.");
-  console.Pause(5);
+  c.status.ImportFinished();
 }
 
 }  // namespace rw

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "run/conversion.h"
+#include "run/options.h"
 
 namespace rw::cli {
 
@@ -19,7 +20,6 @@ enum class Command { kExport, kImport, kCheck, kRecover };
 
 enum class DialectChoice { kAuto, kPaf20, kPaf21 };
 // The dialogue's answers 1, 2 and 3 to "Move the TITLE field (if used) to:".
-enum class TitlePlacement { kBefore = 1, kAfter = 2, kOccupation = 3 };
 
 struct ExportArgs {
   std::string db = ".";

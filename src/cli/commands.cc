@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <new>
 #include <string>
 #include <string_view>
@@ -10,6 +9,7 @@
 
 #include "check/check.h"
 #include "cli/args.h"
+#include "cli/command_status.h"
 #include "cli/import_summary.h"
 #include "db/journal.h"
 #include "dialogue/census_options.h"
@@ -25,96 +25,18 @@
 namespace rw::cli {
 namespace {
 
-// The dialogue's screen, which a command does not show: it keeps the last
-// rows written, so that a report that ends the run can be told on standard
-// error, and passes on at once the notice of an unfinished import undone.
-class QuietConsole : public Console {
- public:
-  void ClearScreen() override {}
-  void MoveTo(int, int) override {}
-  void MoveToColumn(int column) override {
-    if (column == 1) row_.clear();
-  }
-  void Write(std::string_view text) override {
-    for (char ch : text) {
-      if (ch != '\n') {
-        row_.push_back(ch);
-        continue;
-      }
-      if (row_.starts_with("An unfinished import was undone") ||
-          row_.starts_with("The import journal could not be removed")) {
-        std::fprintf(stderr, "%s\n", row_.c_str());
-      }
-      if (!row_.empty()) rows_.push_back(row_);
-      if (rows_.size() > kKept) rows_.pop_front();
-      row_.clear();
-    }
-  }
-  void Bell() override {}
-  void Note(std::string_view line) override {
-    std::fprintf(stderr, "rwgedcom: %.*s\n", static_cast<int>(line.size()), line.data());
-  }
-  bool ReadLine(std::string&) override { return false; }
-  void Pause(int) override {}
-
-  // The last rows shown before the end, for standard error.
-  std::string Tail(size_t rows) const {
-    std::string out;
-    size_t from = rows_.size() > rows ? rows_.size() - rows : 0;
-    for (size_t i = from; i < rows_.size(); ++i) out += "rwgedcom: " + rows_[i] + "\n";
-    if (!row_.empty()) out += "rwgedcom: " + row_ + "\n";
-    return out;
-  }
-
- private:
-  static constexpr size_t kKept = 16;
-  std::deque<std::string> rows_;
-  std::string row_;
-};
-
-// One progress line per pass on standard error, rewritten in place; only
-// when standard error is a terminal.
-class TerminalProgress : public Progress {
- public:
-  TerminalProgress() : on_(IsTerminal(2)) {}
-  ~TerminalProgress() override { End(); }
-  void Show(std::string_view pass, int done, int total) override {
-    if (!on_) return;
-    int percent = total > 0 ? static_cast<int>(100LL * done / total) : -1;
-    if (pass == pass_ && percent == percent_ && (total > 0 || done % 500 != 0)) return;
-    if (pass != pass_) End();
-    pass_ = std::string(pass);
-    percent_ = percent;
-    if (total > 0) {
-      std::fprintf(stderr, "\r%s: %d of %d (%d%%)", pass_.c_str(), done, total, percent);
-    } else {
-      std::fprintf(stderr, "\r%s: %d", pass_.c_str(), done);
-    }
-    std::fflush(stderr);
-    shown_ = true;
-  }
-  void End() {
-    if (shown_) std::fputc('\n', stderr);
-    shown_ = false;
-  }
-
- private:
-  bool on_;
-  bool shown_ = false;
-  std::string pass_;
-  int percent_ = -2;
-};
-
 // The database path as the record files' names begin: a host directory
 // with its separator (no backslashes in it, so it stays as it is).
 std::string DatabasePathOf(const std::string& dir) {
   return dir.empty() || dir.back() == '/' ? dir : dir + "/";
 }
 
+// The code page the database holds its text in, as the dialogue takes it.
+CodePage DatabaseCodePageOfRun() { return DatabaseCodePage(std::getenv("RWGEDCOM_CODEPAGE")); }
+
 // What every command's run starts with, as the dialogue's does. Names of
 // files to write are host paths as typed.
 void SetUp(Conversion& c, Direction direction, const std::string& db) {
-  c.code_page = DatabaseCodePage(std::getenv("RWGEDCOM_CODEPAGE"));
   c.direction = direction;
   c.db.path = DatabasePathOf(db);
   c.exact_output_name = true;
@@ -151,7 +73,7 @@ bool WriteReport(const std::string& path, const std::string& text, std::string& 
 // far as its names tell before it is open), the GEDCOM file read, an
 // existing file without --force, or a file of a directory that is not there
 // or cannot be written. Empty when it may be written.
-std::string ReportRefusal(Conversion& c, const ImportArgs& args) {
+std::string ReportRefusal(Conversion& c, const ImportOptions& options, const ImportArgs& args) {
   const std::string& report = args.report;
   PathKind kind = KindOfPath(report);
   if (IsDirectory(report)) return "--report " + report + " is a directory";
@@ -166,7 +88,7 @@ std::string ReportRefusal(Conversion& c, const ImportArgs& args) {
   if (SameFile(report, args.in) || (in && NamesOneFile(report, FindExisting(*in).value_or(*in)))) {
     return "--report " + report + " is the GEDCOM file being imported";
   }
-  std::string reason = ProtectedOutputReason(c, report);
+  std::string reason = ProtectedOutputReason(c, report, &options);
   if (!reason.empty()) return "--report " + report + " is " + reason;
   if (kind != PathKind::kAbsent && !args.force) {
     return "--report " + report + " exists - add --force to write over it";
@@ -218,11 +140,12 @@ class RemovedAtEnd {
 
 int RunExport(const ExportArgs& args) {
   if (!IsDirectory(args.db)) return Fail(args.db + " is not a directory");
-  QuietConsole console;
-  Conversion c(console);
+  NoScreen screen;
+  CommandStatus status;
+  Conversion c(screen, status);
   SetUp(c, Direction::kExport, args.db);
-  c.export_format = args.format;
-  c.submitter = args.submitter;
+  ConversionOptions options;
+  options.export_options = ExportOptions{args.format, args.submitter, DatabaseCodePageOfRun()};
   c.ask_before_overwrite = false;
   HostFile temporary;
   RemovedAtEnd remove_temporary(temporary);
@@ -241,16 +164,14 @@ int RunExport(const ExportArgs& args) {
       return Fail(args.out + " exists - add --force to write over it");
     }
   }
-  TerminalProgress progress;
-  c.progress = &progress;
-  int status = RunAnswered(c, StandardConverters(), nullptr);
-  progress.End();
-  if (status != 0) {
-    std::fputs(console.Tail(3).c_str(), stderr);
+  int result = RunAnswered(c, options, StandardConverters(), nullptr);
+  status.EndProgress();
+  if (result != 0) {
+    std::fputs(status.EndReport().c_str(), stderr);
   } else if (to_standard_output && !CopyToStandardOutput(temporary.path(), error)) {
-    status = Fail(error);
+    result = Fail(error);
   }
-  return status;
+  return result;
 }
 
 int RunImport(const ImportArgs& args) {
@@ -263,23 +184,26 @@ int RunImport(const ImportArgs& args) {
                  args.notes.c_str(), kLongestMessageTextPath);
     return 2;
   }
-  QuietConsole console;
-  Conversion c(console);
+  NoScreen screen;
+  CommandStatus status;
+  Conversion c(screen, status);
   SetUp(c, Direction::kImport, args.db);
   c.gedcom_name = args.in;
-  c.message_text_path = notes;
-  c.message_text_base = c.db.path;
+  ConversionOptions options;
+  ImportOptions& import = options.import_options;
+  import.message_text_path = notes;
+  import.message_text_base = c.db.path;
+  import.code_page = DatabaseCodePageOfRun();
   if (!args.report.empty()) {
-    std::string refusal = ReportRefusal(c, args);
+    std::string refusal = ReportRefusal(c, import, args);
     if (!refusal.empty()) return Fail(refusal);
   }
-  c.dialect = args.dialect == DialectChoice::kPaf20   ? Dialect::kPaf20
-              : args.dialect == DialectChoice::kPaf21 ? Dialect::kPaf21
-                                                      : DialectOfFile(args.in);
-  if (c.dialect == Dialect::kPaf20) c.date_format = args.date_format;
-  c.title_placement = static_cast<int>(args.title);
-  TerminalProgress progress;
-  c.progress = &progress;
+  import.dialect = args.dialect == DialectChoice::kPaf20   ? Dialect::kPaf20
+                   : args.dialect == DialectChoice::kPaf21 ? Dialect::kPaf21
+                                                           : DialectOfFile(args.in);
+  if (import.dialect == Dialect::kPaf20)
+    import.date_format = static_cast<DateFormat>(args.date_format);
+  import.title_placement = args.title;
   RecordsBefore before;
   std::string refusal;
   // With the database open and nothing changed yet: the report must not be
@@ -287,36 +211,36 @@ int RunImport(const ImportArgs& args) {
   auto after_census = [&](Conversion& run) {
     before = RecordsOf(run);
     if (args.report.empty()) return;
-    std::string reason = ProtectedOutputReason(run, args.report);
+    std::string reason = ProtectedOutputReason(run, args.report, &import);
     if (reason.empty()) return;
     refusal = "--report " + args.report + " is " + reason;
     throw ProgramEnd{1, ""};
   };
-  int status = RunAnswered(c, StandardConverters(), after_census);
-  progress.End();
+  const int result = RunAnswered(c, options, StandardConverters(), after_census);
+  status.EndProgress();
   if (!refusal.empty()) return Fail(refusal);
-  if (status != 0) {
-    std::fputs(console.Tail(4).c_str(), stderr);
-    return status;
+  if (result != 0) {
+    std::fputs(status.EndReport().c_str(), stderr);
+    return result;
   }
   // The import is kept: from here on no failure may look like a failed import.
-  status = 0;
+  int kept = 0;
   std::string error;
   if (!args.report.empty()) {
     try {
       InterruptPointForTest("report");
       if (!WriteReport(args.report, ReportText(c.report), error)) {
-        status = Kept("the report " + args.report, error);
+        kept = Kept("the report " + args.report, error);
       }
     } catch (const ProgramEnd& end) {
-      status = Kept("the report " + args.report, end.message);
+      kept = Kept("the report " + args.report, end.message);
     }
   }
   std::string summary = ImportSummary(c, before);
   if (std::fputs(summary.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
-    status = Kept("the summary on standard output", "standard output was closed or full");
+    kept = Kept("the summary on standard output", "standard output was closed or full");
   }
-  return status;
+  return kept;
 }
 
 int RunCheck(const CheckArgs& args) {

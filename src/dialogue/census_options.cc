@@ -95,18 +95,22 @@ void Confirm(Console& console, std::string_view prompt) {
   }
 }
 
-void AskImportOptions(Conversion& c) {
+void AskImportOptions(Conversion& c, ImportOptions& options) {
   Console& console = c.console;
-  c.message_text_path = AskMessageTextPath(console);
-  c.dialect = DialectOf(AskDialect(console));
-  ShowDialect(console, c.dialect);
-  if (c.dialect != Dialect::kPaf21) c.date_format = AskDateFormat(console);
-  if (c.dialect != Dialect::kMyRoots) c.title_placement = AskTitlePlacement(console);
+  options.message_text_path = AskMessageTextPath(console);
+  options.dialect = DialectOf(AskDialect(console));
+  ShowDialect(console, options.dialect);
+  if (options.dialect != Dialect::kPaf21) {
+    options.date_format = static_cast<DateFormat>(AskDateFormat(console));
+  }
+  if (options.dialect != Dialect::kMyRoots) {
+    options.title_placement = static_cast<TitlePlacement>(AskTitlePlacement(console));
+  }
   console.WriteLine();
   console.WriteLine(
-      c.dialect == Dialect::kPaf20     ? "Will read GEDCOM file in PAF version 2.0 format."
-      : c.dialect == Dialect::kMyRoots ? "Will read GEDCOM file in My Roots program format."
-                                       : "Will read GEDCOM file in PAF version 2.1 format.");
+      options.dialect == Dialect::kPaf20     ? "Will read GEDCOM file in PAF version 2.0 format."
+      : options.dialect == Dialect::kMyRoots ? "Will read GEDCOM file in My Roots program format."
+                                             : "Will read GEDCOM file in PAF version 2.1 format.");
   Confirm(console, c.people_census > 1 ? "Ready to add to Rootwell file?  Y or N "
                                        : "Ready to write to Rootwell file?  Y or N ");
 }
@@ -141,14 +145,13 @@ Dialect DialectOf(std::string_view answer) {
   return whole == 0 ? Dialect::kPaf20 : whole == 5 ? Dialect::kMyRoots : Dialect::kPaf21;
 }
 
-void AskOptions(Conversion& c) {
+void AskOptions(Conversion& c, ImportOptions& options) {
   if (c.direction == Direction::kImport) {
-    AskImportOptions(c);
+    AskImportOptions(c, options);
     return;
   }
   ShowExportNotice(c.console);
-  c.dialect = Dialect::kPaf21;
-  ShowDialect(c.console, c.dialect);
+  ShowDialect(c.console, Dialect::kPaf21);
   Confirm(c.console, "Ready to create GEDCOM file? (Y or N) ");
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "run/conversion.h"
+#include "run/options.h"
 
 namespace rw {
 
@@ -29,7 +30,8 @@ std::string NormaliseMessageTextPath(std::string_view path);
 Dialect DialectOf(std::string_view answer);
 
 // Import: message text path, dialect, date format, title placement and the
-// confirmation. Export: its notice and confirmation. "N" ends the program.
-void AskOptions(Conversion& c);
+// confirmation, into options. Export: its notice and confirmation. "N" ends
+// the program.
+void AskOptions(Conversion& c, ImportOptions& options);
 
 }  // namespace rw

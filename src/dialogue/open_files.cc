@@ -19,31 +19,18 @@ constexpr int64_t kLargestUnaskedOverwrite = 10;
 // An import refuses a GEDCOM file smaller than this.
 constexpr int64_t kSmallestImport = 20;
 
-[[noreturn]] void CannotOpen(Console& console, const std::string& name) {
-  console.WriteLine();
-  console.WriteLine("Error trying to open file: " + name);
-  StopPath(console, 1);
-}
-
-// The report as the design words it; why (the file and the reason) goes
-// beside the screen.
-[[noreturn]] void CannotOpen(Console& console, const std::string& name, const std::string& why) {
-  console.Note(why);
-  CannotOpen(console, name);
+// The report as the design words it; why (the file and the reason, when
+// known) goes beside the screen.
+[[noreturn]] void CannotOpen(Conversion& c, const std::string& name, const std::string& why = "") {
+  c.status.CannotOpen(name, why);
+  StopPath(c.console, 1);
 }
 
 // The open-files limit, as the design reports any failure of the later
 // files; which file failed, and why, goes beside the screen.
-[[noreturn]] void FilesReport(Console& console, const std::string& name,
-                              const std::string& reason) {
-  console.WriteLine();
-  console.WriteLine("Error - you need the line");
-  console.WriteLine();
-  console.WriteLine("FILES=12");
-  console.WriteLine();
-  console.WriteLine("in your CONFIG.SYS file. Then reboot and start again.");
-  console.Note(name + ": " + reason);
-  StopPath(console, 1);
+[[noreturn]] void FilesReport(Conversion& c, const std::string& name, const std::string& reason) {
+  c.status.TooFewFileHandles(name, reason);
+  StopPath(c.console, 1);
 }
 
 std::string AskDatabasePath(Conversion& c) {
@@ -120,10 +107,11 @@ bool NamesReferencedTextFile(Conversion& c, const std::string& host_path) {
 }
 
 // Whether host_path names a message text file this import may create.
-bool NamesNewTextFile(const Conversion& c, const std::string& host_path) {
-  if (c.direction != Direction::kImport) return false;
-  std::optional<std::string> first =
-      HostPath(MessageTextFileToCreate(c, MessageTextFileName(c.message_text_path, 1, 1)));
+bool NamesNewTextFile(const Conversion& c, const ImportOptions* options,
+                      const std::string& host_path) {
+  if (options == nullptr || c.direction != Direction::kImport) return false;
+  std::optional<std::string> first = HostPath(
+      MessageTextFileToCreate(*options, MessageTextFileName(options->message_text_path, 1, 1)));
   if (!first || !SameFile(DirectoryOf(*first), DirectoryOf(host_path))) return false;
   const std::string name = Capitals(FileNameOf(host_path));
   return (name.starts_with("F1N") || name.starts_with("F2N")) && name.ends_with(".TXT");
@@ -148,16 +136,15 @@ void OpenGedcomForExport(Conversion& c) {
   // Nothing is created here: the new file replaces the old one once it is complete.
   std::optional<std::string> path =
       c.exact_output_name ? std::optional<std::string>(c.gedcom_name) : HostPath(c.gedcom_name);
-  if (!path) CannotOpen(console, c.gedcom_name);
+  if (!path) CannotOpen(c, c.gedcom_name);
   std::string existing = c.exact_output_name ? *path : FindExisting(*path).value_or(*path);
   PathKind kind = KindOfPath(existing);
-  if (kind == PathKind::kDirectory) {
-    CannotOpen(console, c.gedcom_name, c.gedcom_name + ": it is a directory");
-  }
+  if (kind == PathKind::kDirectory)
+    CannotOpen(c, c.gedcom_name, c.gedcom_name + ": it is a directory");
   if (kind != PathKind::kAbsent) {
     HostFile probe;
     if (!probe.Open(existing, HostFile::Mode::kRead, error) || !probe.Size(size, error)) {
-      CannotOpen(console, c.gedcom_name, error);
+      CannotOpen(c, c.gedcom_name, error);
     }
   }
   if (size > kLargestUnaskedOverwrite && c.ask_before_overwrite) {
@@ -165,7 +152,7 @@ void OpenGedcomForExport(Conversion& c) {
   }
   bool created = c.exact_output_name ? c.gedcom_out.CreateAt(*path, error)
                                      : c.gedcom_out.Create(c.gedcom_name, error);
-  if (!created) CannotOpen(console, c.gedcom_name, c.gedcom_name + ": " + error);
+  if (!created) CannotOpen(c, c.gedcom_name, c.gedcom_name + ": " + error);
 }
 
 // A file that an import would read (it opens, and it is not too small to
@@ -192,11 +179,10 @@ void OpenGedcomForImport(Conversion& c) {
   std::string error;
   int64_t size = 0;
   if (!c.gedcom_in.Open(c.gedcom_name, error) || !c.gedcom_in.Size(size, error)) {
-    CannotOpen(console, c.gedcom_name, c.gedcom_name + ": " + error);
+    CannotOpen(c, c.gedcom_name, c.gedcom_name + ": " + error);
   }
   if (size < kSmallestImport) {
-    console.WriteLine();
-    console.WriteLine(c.gedcom_name + " was empty");
+    c.status.GedcomFileEmpty(c.gedcom_name);
     StopPath(console, 1);
   }
 }
@@ -215,13 +201,11 @@ void OpenDatabaseFiles(Conversion& c, const std::string& unlocked) {
   std::string error;
   const std::string names = c.db.path + NameRecord::kFileName;
   if (!OpenDatabaseFile(c, c.db.names, NameRecord::kFileName, error)) {
-    CannotOpen(c.console, names, names + ": " + error);
+    CannotOpen(c, names, names + ": " + error);
   }
   if (!unlocked.empty()) {
     // An import keeps its undo record beside the files, so it needs the directory.
-    c.console.WriteLine();
-    c.console.WriteLine("Error trying to open file: " + names);
-    c.console.WriteLine(unlocked);
+    c.status.CannotLockDatabase(names, unlocked);
     StopPath(c.console, 1);
   }
   // The name file opened, so a failure on the others is taken for the
@@ -229,7 +213,7 @@ void OpenDatabaseFiles(Conversion& c, const std::string& unlocked) {
   for (auto [file, name] : {std::pair{&c.db.marriages, MarriageRecord::kFileName},
                             std::pair{&c.db.messages, MessageRecord::kFileName},
                             std::pair{&c.db.locations, LocationRecord::kFileName}}) {
-    if (!OpenDatabaseFile(c, *file, name, error)) FilesReport(c.console, c.db.path + name, error);
+    if (!OpenDatabaseFile(c, *file, name, error)) FilesReport(c, c.db.path + name, error);
   }
 }
 
@@ -258,9 +242,11 @@ void RecoverDatabase(Conversion& c) {
   RecoveryResult result = RecoverJournal(c.db_dir, error);
   std::string line = RecoveryLine(result, journal, error);
   if (line.empty()) return;
-  c.console.WriteLine();
-  if (result != RecoveryResult::kUndone) throw ProgramEnd{1, line};
-  c.console.WriteLine(line);
+  if (result != RecoveryResult::kUndone) {
+    c.console.WriteLine();
+    throw ProgramEnd{1, line};
+  }
+  c.status.UnfinishedImportUndone();
 }
 
 bool JournalThere(const Conversion& c) {
@@ -349,8 +335,7 @@ std::string RecoveryLine(RecoveryResult result, const std::string& journal,
     case RecoveryResult::kNoJournal:
     case RecoveryResult::kDiscarded:  // torn before anything changed
       return "";
-    case RecoveryResult::kUndone:
-      return "An unfinished import was undone - the database is as it was before it.";
+    case RecoveryResult::kUndone: return UnfinishedImportUndoneText();
     case RecoveryResult::kMismatch:
       return "The import journal " + journal + " does not match this database: " + error +
              ". Nothing was changed; \"rwgedcom recover --db DIR --force\" applies it all the "
@@ -373,11 +358,12 @@ bool IsDatabaseFileName(Conversion& c, const std::string& name) {
   return NamesDatabaseFile(c, name);
 }
 
-std::string ProtectedOutputReason(Conversion& c, const std::string& host_path) {
+std::string ProtectedOutputReason(Conversion& c, const std::string& host_path,
+                                  const ImportOptions* import_options) {
   SetDatabaseDirectory(c);
   if (!c.db_path_known) return "";
   if (BelongsToDatabase(c.db_dir, host_path)) return "a database file";
-  if (NamesReferencedTextFile(c, host_path) || NamesNewTextFile(c, host_path)) {
+  if (NamesReferencedTextFile(c, host_path) || NamesNewTextFile(c, import_options, host_path)) {
     return "a message text file of the database";
   }
   return "";

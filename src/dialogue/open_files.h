@@ -33,9 +33,10 @@ bool IsDatabaseFileName(Conversion& c, const std::string& name);
 // written at host_path, as a phrase: "a database file" (the record files,
 // alpha file, journal, lock or a message text file of the database
 // directory, there or not) or "a message text file of the database" (one a
-// "$$" line of the open message file names, or one this import may create);
-// empty when it may be written.
-std::string ProtectedOutputReason(Conversion& c, const std::string& host_path);
+// "$$" line of the open message file names, or one an import of
+// import_options may create); empty when it may be written.
+std::string ProtectedOutputReason(Conversion& c, const std::string& host_path,
+                                  const ImportOptions* import_options = nullptr);
 
 // The line that tells what became of the journal found in a database: the
 // undo done, or why nothing was changed, naming the journal (a host path).

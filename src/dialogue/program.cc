@@ -7,6 +7,7 @@
 #include "alpha/alpha_file.h"
 #include "dialogue/census_options.h"
 #include "dialogue/dialogue.h"
+#include "dialogue/dialogue_screen.h"
 #include "dialogue/menu.h"
 #include "dialogue/open_files.h"
 #include "export/export.h"
@@ -27,11 +28,11 @@ void ShowMyRootsNotice(Console& console) {
 }
 
 // From here to the commit every change is undone if the import does not complete.
-void BeginImport(Conversion& c) {
+void BeginImport(Conversion& c, const ImportOptions& options) {
   std::string error;
   // Every file the import may change is looked at first: one it could not
   // change would stop it part way, and could stop its undo too.
-  if (!CanChangeDatabase(c.db_dir, error) || !CanChangeMessageTextFiles(c, error)) {
+  if (!CanChangeDatabase(c.db_dir, error) || !CanChangeMessageTextFiles(c, options, error)) {
     throw ProgramEnd{1, "Error - the import cannot change " + error + " - nothing was changed."};
   }
   if (!c.db.BeginImport(c.db_dir, error)) {
@@ -41,25 +42,26 @@ void BeginImport(Conversion& c) {
   }
 }
 
-void Dispatch(Conversion& c, const Converters& run) {
+void Dispatch(Conversion& c, const ConversionOptions& options, const Converters& run) {
   if (c.direction == Direction::kExport) {
-    run.export_gedcom(c);
+    run.export_gedcom(c, options);
     return;
   }
+  const Dialect dialect = options.import_options.dialect;
   PrepareImport(c.db);
   c.console.WriteLine();
   c.console.WriteLine();
-  if (c.dialect == Dialect::kMyRoots) {
+  if (dialect == Dialect::kMyRoots) {
     ShowMyRootsNotice(c.console);
     return;
   }
-  BeginImport(c);
-  if (c.dialect == Dialect::kPaf20) {
-    run.import_paf20(c);
+  BeginImport(c, options.import_options);
+  if (dialect == Dialect::kPaf20) {
+    run.import_paf20(c, options);
   } else {
-    run.import_paf21(c);
+    run.import_paf21(c, options);
   }
-  run.build_alpha_file(c);
+  run.build_alpha_file(c, options);
 }
 
 // After the end's own report: an import begun is undone, an export leaves
@@ -68,12 +70,11 @@ int EndRun(Conversion& c, int status) {
   const bool importing = c.db.journal.active();
   std::string error;
   if (!c.AbandonRun(error)) {
-    c.console.WriteLine("The import could not be undone: " + error);
-    c.console.WriteLine("It will be undone when the program next opens this database.");
+    c.status.ImportNotUndone(error);
     return status == 0 ? 1 : status;
   }
   if (importing) {
-    c.console.WriteLine("The import was undone - the database is as it was before.");
+    c.status.ImportUndone();
     if (status == 0) status = 1;
   }
   return status;
@@ -82,7 +83,11 @@ int EndRun(Conversion& c, int status) {
 }  // namespace
 
 Converters StandardConverters() {
-  return Converters{ExportGedcom, ImportPaf21, ImportPaf20, BuildAlphaFile};
+  return Converters{
+      [](Conversion& c, const ConversionOptions& o) { ExportGedcom(c, o.export_options); },
+      [](Conversion& c, const ConversionOptions& o) { ImportPaf21(c, o.import_options); },
+      [](Conversion& c, const ConversionOptions& o) { ImportPaf20(c, o.import_options); },
+      [](Conversion& c, const ConversionOptions&) { BuildAlphaFile(c); }};
 }
 
 namespace {
@@ -91,18 +96,17 @@ namespace {
 int EndOnReport(Conversion& c, const ProgramEnd& end, bool converting) {
   // An interrupt may come in the middle of a row (a half-typed answer).
   if (end.status == 130 && !converting) c.console.WriteLine();
-  if (!end.message.empty()) c.console.WriteLine(end.message);
+  if (!end.message.empty()) c.status.RunStopped(end.message);
   return EndRun(c, end.status);
 }
 
 int EndOutOfMemory(Conversion& c) {
-  c.console.WriteLine();
-  c.console.WriteLine(kOutOfMemory);
+  c.status.OutOfMemory();
   return EndRun(c, 1);
 }
 
-void Convert(Conversion& c, const Converters& converters) {
-  Dispatch(c, converters);
+void Convert(Conversion& c, const ConversionOptions& options, const Converters& converters) {
+  Dispatch(c, options, converters);
   c.CommitImport();  // done by the alpha file step; here for a converter that ends early
   c.CloseFiles();
 }
@@ -133,27 +137,31 @@ int Guarded(Conversion& c, const std::function<void(bool& converting)>& steps) {
 }  // namespace
 
 int RunDialogue(Console& console, const Converters& converters) {
-  Conversion c(console);
-  c.code_page = DatabaseCodePage(std::getenv("RWGEDCOM_CODEPAGE"));
+  DialogueScreen screen(console);
+  Conversion c(console, screen);
+  ConversionOptions options;
+  const CodePage code_page = DatabaseCodePage(std::getenv("RWGEDCOM_CODEPAGE"));
+  options.import_options.code_page = code_page;
+  options.export_options.code_page = code_page;
   return Guarded(c, [&](bool& converting) {
     c.direction = MainMenu(console);
     ExplanatoryScreen(console, c.direction);
     OpenFiles(c);
     TakeCensus(c);
-    AskOptions(c);
+    AskOptions(c, options.import_options);
     converting = true;
-    Convert(c, converters);
+    Convert(c, options, converters);
   });
 }
 
-int RunAnswered(Conversion& c, const Converters& converters,
+int RunAnswered(Conversion& c, const ConversionOptions& options, const Converters& converters,
                 const std::function<void(Conversion&)>& after_census) {
   return Guarded(c, [&](bool& converting) {
     OpenNamedFiles(c);
     TakeCensus(c);
     if (after_census) after_census(c);
     converting = true;
-    Convert(c, converters);
+    Convert(c, options, converters);
   });
 }
 

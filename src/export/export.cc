@@ -24,30 +24,23 @@ void WriteHeader(ExportRun& run) {
 void WriteTrailer(ExportRun& run) {
   run.out.Line({"0 TRLR"});
   run.out.Close();
-  Console& console = run.c.console;
-  console.WriteLine();
-  console.WriteLine();
-  console.WriteLine("FINISHED");
-  console.Pause(1);
+  run.c.status.ExportFinished();
 }
 
 }  // namespace
 
-ExportRun::ExportRun(Conversion& conversion)
+ExportRun::ExportRun(Conversion& conversion, const ExportOptions& export_options)
     : c(conversion),
+      options(export_options),
       names(conversion.db.names, conversion.people_census - 1),
       marriages(conversion.db.marriages, conversion.next_marriage_number - 1),
       in_use(MarriagesInUse(marriages, names)),
       out(conversion.gedcom_out, conversion.gedcom_name),
       database_files(DatabaseFilesIn(conversion.db_dir)) {}
 
-void ExportGedcom(Conversion& c) {
-  Console& console = c.console;
-  console.WriteLine();
-  console.WriteLine();
-  console.WriteLine("Transfering names");
-  console.WriteLine();
-  ExportRun run(c);
+void ExportGedcom(Conversion& c, const ExportOptions& options) {
+  c.status.PassStarted(Pass::kExportNames);
+  ExportRun run(c, options);
   WriteHeader(run);
   WriteIndividuals(run);
   WriteFamilies(run);

@@ -9,11 +9,12 @@
 #include "export/gedcom_writer.h"
 #include "export/record_table.h"
 #include "run/conversion.h"
+#include "run/options.h"
 
 namespace rw {
 
 struct ExportRun {
-  explicit ExportRun(Conversion& conversion);
+  ExportRun(Conversion& conversion, const ExportOptions& export_options);
 
   // Whether marriage m gets a family record, so links to it may be written.
   bool InUse(int m) const {
@@ -21,6 +22,7 @@ struct ExportRun {
   }
 
   Conversion& c;
+  const ExportOptions& options;
   RecordTable names;      // records 1 to the people census - 1
   RecordTable marriages;  // records 1 to next_marriage_number - 1
   std::vector<bool> in_use;
@@ -37,9 +39,9 @@ std::vector<bool> MarriagesInUse(RecordTable& marriages, RecordTable& names);
 // The 40-character place of a location record; 40 blanks for no reference.
 std::string PlaceText(RecordFile& locations, int location);
 
-// One individual record per person, with the progress row on the screen.
+// One individual record per person, each told as it is reached.
 void WriteIndividuals(ExportRun& run);
-// One family record per marriage in use, with the progress row.
+// One family record per marriage in use, each marriage told as it is reached.
 void WriteFamilies(ExportRun& run);
 
 }  // namespace rw

@@ -44,14 +44,9 @@ std::vector<bool> MarriagesInUse(RecordTable& marriages, RecordTable& names) {
 }
 
 void WriteFamilies(ExportRun& run) {
-  Console& console = run.c.console;
-  console.WriteLine();
-  console.WriteLine();
-  console.WriteLine("Marriages");
-  console.WriteLine();
+  run.c.status.PassStarted(Pass::kExportMarriages);
   for (int m = 1; m <= run.marriages.count(); ++m) {
-    console.MoveToColumn(1);
-    console.Write(NumberText(m));
+    run.c.status.RecordReached(Pass::kExportMarriages, m, {});
     if (run.InUse(m)) WriteFamily(run, m);
   }
 }

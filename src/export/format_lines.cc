@@ -114,7 +114,7 @@ void WriteModernHeader(ExportRun& run) {
   out.Line({"1 SUBM ", kSubmitterRecord});
   out.Line({"0 ", kSubmitterRecord, " SUBM"});
   // One line: a submitter's name takes no CONC.
-  WriteCut(run, "1 NAME", ConcPieces(SubmitterName(run.c.submitter), 200, 200).front());
+  WriteCut(run, "1 NAME", ConcPieces(SubmitterName(run.options.submitter), 200, 200).front());
 }
 
 void WriteValue(ExportRun& run, std::string_view head, std::string_view stored) {
@@ -123,7 +123,7 @@ void WriteValue(ExportRun& run, std::string_view head, std::string_view stored) 
     return;
   }
   bool note_text = head.ends_with(" NOTE") || head.ends_with(" CONT");
-  WriteCut(run, head, ModernValue(stored, run.c.code_page, note_text));
+  WriteCut(run, head, ModernValue(stored, run.options.code_page, note_text));
 }
 
 void WriteNameLines(ExportRun& run, std::string_view stored_name) {
@@ -137,9 +137,9 @@ void WriteNameLines(ExportRun& run, std::string_view stored_name) {
   ModernName name = ModernNameOf(split);
   // The slashes are the value's own: only the parts are made modern text.
   std::string value;
-  std::string given = ModernValue(name.given, run.c.code_page, false);
-  std::string surname = ModernValue(name.surname, run.c.code_page, false);
-  std::string suffix = ModernValue(name.suffix, run.c.code_page, false);
+  std::string given = ModernValue(name.given, run.options.code_page, false);
+  std::string surname = ModernValue(name.surname, run.options.code_page, false);
+  std::string suffix = ModernValue(name.suffix, run.options.code_page, false);
   if (!given.empty()) value = given + " ";
   value += "/" + surname + "/";
   if (!suffix.empty()) value += " " + suffix;

@@ -14,7 +14,7 @@
 
 namespace rw {
 
-inline bool IsModern(const ExportRun& run) { return run.c.export_format == ExportFormat::kModern; }
+inline bool IsModern(const ExportRun& run) { return run.options.format == ExportFormat::kModern; }
 
 // The header of a modern file and its submitter record.
 void WriteModernHeader(ExportRun& run);

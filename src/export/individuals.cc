@@ -40,13 +40,6 @@ void WriteEvents(ExportRun& run, const RecordView& person) {
   }
 }
 
-void ReportMissingTextFile(Console& console, const std::string& name) {
-  console.Bell();
-  console.WriteLine();
-  console.WriteLine("Error trying to open textfile called: " + name);
-  console.Pause(3);
-}
-
 bool EndsInTxt(std::string_view name) {
   return name.size() >= 4 && Capitals(name.substr(name.size() - 4)) == ".TXT";
 }
@@ -89,7 +82,7 @@ void CopyMessageTextFile(ExportRun& run, const std::string& name, std::string_vi
   const std::string source = TextFileToOpen(run.c, name);
   // Found but not readable (a directory, a device, no permission) is as good as missing.
   if (!IsMessageTextFile(run, source) || !file.Open(source, error)) {
-    ReportMissingTextFile(run.c.console, name);
+    run.c.status.MissingTextFile(name);
     return;
   }
   file.set_max_line(kMaxTextLine);
@@ -166,12 +159,9 @@ std::string PlaceText(RecordFile& locations, int location) {
 }
 
 void WriteIndividuals(ExportRun& run) {
-  Console& console = run.c.console;
   for (int n = 1; n <= run.names.count(); ++n) {
     RecordView person = run.names.Get(n);
-    console.MoveToColumn(1);
-    console.Write(NumberText(n));
-    console.Write(person.Text(N::name));
+    run.c.status.RecordReached(Pass::kExportNames, n, person.Text(N::name));
     if (HoldsPerson(person.Text(N::name))) WriteIndividual(run, person);
   }
 }

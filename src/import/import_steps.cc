@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "dates/dates.h"
-#include "dates/modern_dates.h"
 #include "db/text.h"
 #include "import/store_place.h"
 
@@ -14,62 +12,30 @@ void PrepareImport(Database& db) {
   ClearMarriageRecord(db.marriages);
 }
 
-void ShowPassHeading(Console& console, std::string_view heading) {
-  console.WriteLine();
-  console.WriteLine();
-  console.WriteLine(heading);
-  console.WriteLine();
-}
-
-void ShowProgressKey(Console& console, ProgressRow row, std::string_view key) {
-  console.MoveToColumn(1);
-  console.Write(std::string(key) +
-                (row == ProgressRow::kPerson ? "  " + std::string(60, ' ') : std::string(30, ' ')));
-}
-
-void ShowProgressNumber(Console& console, ProgressRow row, int number) {
-  if (row == ProgressRow::kPerson) {
-    console.MoveToColumn(8);
-    console.Write("new num is " + NumberText(number));
-  } else {
-    console.MoveToColumn(10);
-    console.Write("new number is " + NumberText(number));
-  }
-}
-
-void ShowWrongDialect(Console& console, std::string_view dialect) {
-  console.Bell();
-  console.WriteLine();
-  console.WriteLine("ERROR - Please restart this program and specify that the ");
-  console.WriteLine("GEDCOM file is a " + std::string(dialect) + " format file.");
-  console.Bell();
-  console.Pause(12);
-  throw ProgramEnd{1, ""};
-}
-
-void PlaceTitle(Conversion& c, const GedcomLines& in, ImportPerson& person) {
+void PlaceTitle(Conversion& c, const GedcomLines& in, ImportPerson& person,
+                TitlePlacement placement) {
   RecordFile& names = c.db.names;
   const std::string_view line = in.line();
   const size_t name_width = static_cast<size_t>(NameRecord::name.width);
   std::string title(TrimRight(Columns(line, 8, 22)));
   bool title_cut = TrimRight(Columns(line, 8, static_cast<int>(line.size()))).size() > title.size();
   bool name_cut = false;
-  switch (c.title_placement) {
-    case 1: {  // before the name
+  switch (placement) {
+    case TitlePlacement::kBefore: {  // before the name
       std::string name(names.Text(NameRecord::name));
       name_cut = title.size() + 1 + TrimRight(name).size() > name_width;
       names.SetText(NameRecord::name, title + " " + name);
       person.titles_in_name.push_back(in.line_number());
       break;
     }
-    case 2: {  // after the name
+    case TitlePlacement::kAfter: {
       std::string name = names.Trimmed(NameRecord::name) + " " + title;
       title_cut = title_cut || name.size() > name_width;
       names.SetText(NameRecord::name, name);
       person.titles_in_name.push_back(in.line_number());
       break;
     }
-    case 3:  // into the occupation field
+    case TitlePlacement::kOccupation:
       ReplaceOccupation(c, in, person, "TITL");
       names.SetText(NameRecord::occupation, title);
       break;
@@ -122,9 +88,7 @@ void ReportPassedOver(Conversion& c, GedcomLines& in, std::string_view record) {
 bool LinkSpouse(Conversion& c, ImportPerson& person, int m, int line) {
   if (person.spouse_count > kSpouseSlots) {
     c.report.Add(ImportReport::Kind::kOverLimit, "ninth or later marriage", line);
-    c.console.Bell();
-    c.console.WriteLine("This person has over the RW limit of 8 spouses");
-    c.console.Pause(7);
+    c.status.OverLimit(Limit::kSpouses, person.number);
     return false;
   }
   c.db.names.SetNum2(NameRecord::marriages, m, person.spouse_count++);
@@ -139,30 +103,19 @@ int EventSlot(const GedcomLines& in, std::string_view christening_tag) {
   return 0;
 }
 
-void ReadEventLines(Conversion& c, GedcomLines& in, int slot) {
-  const bool paf20 = c.dialect == Dialect::kPaf20;
+void ReadEventLines(Conversion& c, GedcomLines& in, int slot, const EventLineRules& rules) {
   RecordFile& owner = slot <= 5 ? c.db.names : c.db.marriages;
   const Field date = slot <= 5 ? NameRecord::dates[slot - 1] : MarriageRecord::marriage_date;
   for (;;) {
     in.Next();
     if (in.Is("2 DATE")) {
-      if (paf20) {
-        owner.SetText(date, ConvertDate20(in.line(), c.date_format));
-      } else {
-        std::string simplified = SimplifiedDateLine(in.line(), in.gedcom7());
-        if (TidiedDateValue(Columns(simplified, 8, static_cast<int>(simplified.size()))).size() >
-            15) {
-          c.report.Add(ImportReport::Kind::kFieldCut, "date", in.line_number());
-        }
-        owner.SetText(date, PadTo(TidyDate21(simplified), 15));
-      }
+      owner.SetText(date, rules.date(c, in));
     } else if (in.Is("2 PLAC")) {
-      const PlaceForm form = paf20 ? PlaceForm::kPaf20 : PlaceForm::kPaf21;
-      if (PlaceIsCut(in.line(), form)) {
+      if (PlaceIsCut(in.line(), rules.place)) {
         c.report.Add(ImportReport::Kind::kFieldCut, "place", in.line_number());
       }
-      StorePlace(c, in.line(), slot, form);
-    } else if (paf20 || EndsStructure(in)) {
+      StorePlace(c, in.line(), slot, rules.place);
+    } else if (rules.other_line_ends || EndsStructure(in)) {
       return;
     } else {
       ReportPassedOver(c, in, slot <= 5 ? "INDI" : "FAM");

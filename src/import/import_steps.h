@@ -1,12 +1,14 @@
-// The steps both importers take in the same way: the screen of each pass
-// (its heading, the progress row, the wrong-dialect report), the preparation
-// of the record buffers, the person's title, spouse links and dated events.
+// The steps both importers take in the same way: the preparation of the
+// record buffers, the person's title, spouse links and dated events.
 #pragma once
 
+#include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "import/gedcom_lines.h"
+#include "import/store_place.h"
 #include "run/conversion.h"
 
 namespace rw {
@@ -31,24 +33,12 @@ struct ImportPerson {
 // on all four.
 void PrepareImport(Database& db);
 
-// Two empty rows, the heading of a pass and one empty row.
-void ShowPassHeading(Console& console, std::string_view heading);
-
-// The progress row of a record: first its GEDCOM key, then its new number,
-// both rewritten in place on one row.
-enum class ProgressRow { kPerson, kFamily };
-void ShowProgressKey(Console& console, ProgressRow row, std::string_view key);
-void ShowProgressNumber(Console& console, ProgressRow row, int number);
-
-// A file of the other dialect: the report naming the dialect to choose
-// ("2.0" or "2.1"), the bell, a 12-second pause, and the end (status 1).
-[[noreturn]] void ShowWrongDialect(Console& console, std::string_view dialect);
-
 // A "1 TITL" line: its title (columns 8-22) put before or after the name or
 // into the occupation field, as the title placement option says. A title
 // longer than its columns, or a name and title longer than the name field,
 // is reported cut.
-void PlaceTitle(Conversion& c, const GedcomLines& in, ImportPerson& person);
+void PlaceTitle(Conversion& c, const GedcomLines& in, ImportPerson& person,
+                TitlePlacement placement);
 
 // The occupation field takes the value of the current line (tag "TITL" or
 // "OCCU"); the line whose value it held is reported replaced.
@@ -58,8 +48,8 @@ void ReplaceOccupation(Conversion& c, const GedcomLines& in, ImportPerson& perso
 // before are reported replaced.
 void ReplaceName(Conversion& c, ImportPerson& person);
 
-// Marriage m into the person's next free marriages slot; a ninth is refused
-// with the bell and a message (and reported as of GEDCOM line number line).
+// Marriage m into the person's next free marriages slot; a ninth is refused,
+// told as over the limit and reported as of GEDCOM line number line.
 // False when refused.
 bool LinkSpouse(Conversion& c, ImportPerson& person, int m, int line);
 
@@ -82,13 +72,22 @@ void ReportPassedOver(Conversion& c, GedcomLines& in, std::string_view record);
 // given by the dialect), death, burial; 0 for any other line.
 int EventSlot(const GedcomLines& in, std::string_view christening_tag);
 
+// How a dialect reads the lines under an event.
+struct EventLineRules {
+  // The date field's text for the current "2 DATE" line (a cut reported).
+  std::function<std::string(Conversion& c, const GedcomLines& in)> date;
+  PlaceForm place = PlaceForm::kPaf21;
+  // Whether the first line that is no DATE or PLAC line ends the event;
+  // else the event runs to the next line of level 0 or 1, and its other
+  // lines ("2 TYPE", "2 SOUR", "3 TIME" under the date, ...) are passed
+  // over and reported.
+  bool other_line_ends = false;
+};
+
 // The "2 DATE" and "2 PLAC" lines of the event of date slot 1-4 (a person)
-// or 6 (a marriage), with the date converted as the dialect writes it; the
-// line that ends the event stays the current line. In PAF 2.0 the first
-// other line ends the event; in PAF 2.1 the event runs to the next line of
-// level 0 or 1, and its other lines ("2 TYPE", "2 SOUR", "3 TIME" under the
-// date, ...) are passed over and reported.
-void ReadEventLines(Conversion& c, GedcomLines& in, int slot);
+// or 6 (a marriage), read by the dialect's rules; the line that ends the
+// event stays the current line.
+void ReadEventLines(Conversion& c, GedcomLines& in, int slot, const EventLineRules& rules);
 
 // Whether the current line (of level 0 or 1) ends the structure of a
 // level-1 line: the lines of level 2 and deeper (and any without a level)

@@ -42,17 +42,16 @@ bool KeepForUndo(Conversion& c, const std::string& path, bool existed, std::stri
 }
 
 // Opens the person's text file number `which` and links it from slot 5 + which.
-void StartMessageText(Conversion& c, int which) {
+void StartMessageText(Conversion& c, const ImportOptions& options, int which) {
   c.CloseMessageText();
   int person = c.db.names.Num5(NameRecord::number);
-  std::string name = MessageTextFileName(c.message_text_path, which, person);
-  c.console.Write("Creating message text file:  " + name);
-  c.console.WriteLine();
+  std::string name = MessageTextFileName(options.message_text_path, which, person);
+  c.status.MessageTextFileStarted(name);
   std::string error;
   auto keep = [&c](const std::string& path, bool existed, std::string& reason) {
     return KeepForUndo(c, path, existed, reason);
   };
-  if (!c.message_text_out.Create(MessageTextFileToCreate(c, name), error, keep)) {
+  if (!c.message_text_out.Create(MessageTextFileToCreate(options, name), error, keep)) {
     throw ProgramEnd{1, "Error - cannot create message text file " + name + ": " + error};
   }
   c.message_text_out_name = name;
@@ -70,10 +69,11 @@ void WriteMessageTextLine(Conversion& c, std::string_view text) {
 
 }  // namespace
 
-bool CanChangeMessageTextFiles(const Conversion& c, std::string& error) {
+bool CanChangeMessageTextFiles(const Conversion& c, const ImportOptions& options,
+                               std::string& error) {
   // A drive with no directory set: the first create says so, before any change of it.
-  std::optional<std::string> first =
-      HostPath(MessageTextFileToCreate(c, MessageTextFileName(c.message_text_path, 1, 1)));
+  std::optional<std::string> first = HostPath(
+      MessageTextFileToCreate(options, MessageTextFileName(options.message_text_path, 1, 1)));
   if (!first) return true;
   const std::string dir = DirectoryOf(*first);
   // The working directory is named as it is, not as ".".
@@ -121,18 +121,20 @@ std::string MessageTextFileName(const std::string& path, int which, int person) 
   return path + (which == 1 ? "F1N" : "F2N") + std::to_string(person) + ".TXT";
 }
 
-void StoreNote(Conversion& c, std::string_view line, int& note_count) {
-  StoreNoteText(c, ShortenedNoteText(line), line.starts_with("1 NOTE"), note_count);
+void StoreNote(Conversion& c, const ImportOptions& options, std::string_view line,
+               int& note_count) {
+  StoreNoteText(c, options, ShortenedNoteText(line), line.starts_with("1 NOTE"), note_count);
 }
 
-void StoreNoteText(Conversion& c, std::string_view text, bool starts_note, int& note_count) {
+void StoreNoteText(Conversion& c, const ImportOptions& options, std::string_view text,
+                   bool starts_note, int& note_count) {
   ++note_count;
   if (note_count <= 5) {
     WriteMessageRecord(c, AsNoteText(text), note_count);
     return;
   }
-  if (note_count == 6) StartMessageText(c, 1);
-  if (note_count == 26) StartMessageText(c, 2);
+  if (note_count == 6) StartMessageText(c, options, 1);
+  if (note_count == 26) StartMessageText(c, options, 2);
   if (starts_note && note_count != 25) {
     WriteMessageTextLine(c, "  ");
     ++note_count;

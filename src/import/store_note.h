@@ -34,14 +34,18 @@ std::string MessageTextFileName(const std::string& path, int which, int person);
 // in it from the first new person's number on (such a file is emptied when
 // its person has long notes). False with the file and the reason in error.
 // A symlink or other non-regular file there is left to the create, which
-// refuses it before anything of it changes.
-bool CanChangeMessageTextFiles(const Conversion& c, std::string& error);
+// refuses it before anything of it changes. The files are named as options
+// name them.
+bool CanChangeMessageTextFiles(const Conversion& c, const ImportOptions& options,
+                               std::string& error);
 
 // Stores one "1 NOTE"/"2 CONT" (or "1 CONT") line of the person whose number
 // is in the name record buffer; note_count is the person's running count.
-void StoreNote(Conversion& c, std::string_view line, int& note_count);
+// The text files are named under the options' message text path.
+void StoreNote(Conversion& c, const ImportOptions& options, std::string_view line, int& note_count);
 // The same for a note line's text of at most 78 characters; starts_note
 // tells a line that begins a note (its "1 NOTE") from a continuation.
-void StoreNoteText(Conversion& c, std::string_view text, bool starts_note, int& note_count);
+void StoreNoteText(Conversion& c, const ImportOptions& options, std::string_view text,
+                   bool starts_note, int& note_count);
 
 }  // namespace rw

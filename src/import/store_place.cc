@@ -54,7 +54,7 @@ void StorePlace(Conversion& c, std::string_view line, int slot, PlaceForm form) 
   locations.Blank(LocationRecord::reserved2);
   SetRecordEnd(locations, LocationRecord::record_mark, LocationRecord::record_end);
   locations.Write(number);
-  c.console.MoveToColumn(70);
+  c.status.PlaceStored(number);
   switch (slot) {
     case 6: c.db.marriages.SetNum2(MarriageRecord::marriage_place, number); break;
     case 7: c.db.marriages.SetNum2(MarriageRecord::after_marriage_place, number); break;

@@ -20,20 +20,20 @@ bool StartsFamily(const GedcomLines& in) {
   return in.IsLevelZero() && in.line().find("@FAMI") != std::string::npos;
 }
 
-int& MarriageNumberOf(Conversion& c, int family) {
-  return c.new_marriage_numbers[static_cast<size_t>(family)];
+int& MarriageNumberOf(Paf20Import& im, int family) {
+  return im.tables.new_marriage_numbers[static_cast<size_t>(family)];
 }
 
 // The new person number of the individual named on a reference line
 // (0 when it had no record in the file).
-int PersonOf(Conversion& c, const std::string& ref) {
+int PersonOf(Paf20Import& im, const std::string& ref) {
   int individual = IndividualIndex(ReferenceNumber(ref, FirstAtSign(ref)), ref);
-  return c.new_person_numbers[static_cast<size_t>(individual)];
+  return im.tables.new_person_numbers[static_cast<size_t>(individual)];
 }
 
 // "2 OTHE" names a further family of the spouse: it goes into the spouse's
 // first free marriages slot.
-void FurtherMarriage(Conversion& c, const std::string& line, int line_number, int spouse,
+void FurtherMarriage(Paf20Import& im, const std::string& line, int line_number, int spouse,
                      bool husband) {
   if (spouse == 0) {
     Stop(
@@ -44,35 +44,32 @@ void FurtherMarriage(Conversion& c, const std::string& line, int line_number, in
   int at = FirstAtSign(line);
   if (at == 0) return;  // names no family
   int other = FamilyIndex(ReferenceNumber(line, at), line);
-  RecordFile& names = c.db.names;
+  RecordFile& names = im.c.db.names;
   names.Read(spouse);
   int free_slot = 0;
   for (int slot = 1; slot <= kSpouseSlots && free_slot == 0; ++slot) {
     if (names.IsBlank(NameRecord::marriages, slot)) free_slot = slot;
   }
   if (free_slot == 0) {
-    c.report.Add(ImportReport::Kind::kOverLimit, "ninth or later marriage", line_number);
-    c.console.WriteLine(
-        "PERSON NUMBER" + NumberText(spouse) +
-        (husband ? "HAS OVER THE RW LIMIT OF 8 SPOUSES" : "HAS OVER THE RW LIMIT OF 8 HUSBANDS"));
-    c.console.Pause(4);
+    im.c.report.Add(ImportReport::Kind::kOverLimit, "ninth or later marriage", line_number);
+    im.c.status.OverLimit(husband ? Limit::kSpousesOfPerson : Limit::kHusbandsOfPerson, spouse);
     return;
   }
-  int& marriage = MarriageNumberOf(c, other);
-  if (marriage == 0) marriage = c.TakeMarriageNumber();
+  int& marriage = MarriageNumberOf(im, other);
+  if (marriage == 0) marriage = im.c.TakeMarriageNumber();
   names.SetNum2(NameRecord::marriages, marriage, free_slot);
   names.Write(spouse);
 }
 
 // "1 HUSB" or "1 WIFE": the reference line, then any "2 OTHE" line. The
 // line after them is left current; true when it still needs dispatching.
-bool SpouseReference(Conversion& c, GedcomLines& in, Field spouse) {
+bool SpouseReference(Paf20Import& im, GedcomLines& in, Field spouse) {
   in.Next();
-  int person = PersonOf(c, in.line());
-  c.db.marriages.SetNum2(spouse, person);
+  int person = PersonOf(im, in.line());
+  im.c.db.marriages.SetNum2(spouse, person);
   in.Next();
   if (!in.Is("2 OTHE")) return true;
-  FurtherMarriage(c, in.line(), in.line_number(), person,
+  FurtherMarriage(im, in.line(), in.line_number(), person,
                   spouse.offset == MarriageRecord::husband.offset);
   return false;
 }
@@ -105,8 +102,8 @@ class ChildSlots {
 // that comes back to a person already reached stops after 24 moves in all.
 class SiblingChains {
  public:
-  explicit SiblingChains(Conversion& c)
-      : c_(c),
+  explicit SiblingChains(const Paf20Tables& tables)
+      : tables_(tables),
         chains_(static_cast<size_t>(kMaxSiblingPerson) + 1),
         reached_(static_cast<size_t>(kMaxSiblingPerson) + 1, 0) {}
 
@@ -119,12 +116,12 @@ class SiblingChains {
       if (known.state == kLoopFree) break;
       if (known.state == kLoops) return Looping(child, line);
       reached_[static_cast<size_t>(at)] = walk_;
-      int sibling = c_.sibling_refs[static_cast<size_t>(at)];
+      int sibling = tables_.sibling_refs[static_cast<size_t>(at)];
       if (sibling <= 0) {
         known = Chain{kLoopFree, 0, {}};
         break;
       }
-      at = c_.new_person_numbers[static_cast<size_t>(sibling)];
+      at = tables_.new_person_numbers[static_cast<size_t>(sibling)];
       if (at <= kMaxSiblingPerson && reached_[static_cast<size_t>(at)] == walk_)
         return Looping(child, line);
       path_.push_back(at);
@@ -161,16 +158,16 @@ class SiblingChains {
       CheckSiblingPerson(static_cast<int>(at), line);
       if (reached_[static_cast<size_t>(at)] == walk_) looped = true;
       reached_[static_cast<size_t>(at)] = walk_;
-      int sibling = c_.sibling_refs[static_cast<size_t>(at)];
+      int sibling = tables_.sibling_refs[static_cast<size_t>(at)];
       if (sibling <= 0 || (looped && moves >= kLoopMoves)) break;
-      at = c_.new_person_numbers[static_cast<size_t>(sibling)];
+      at = tables_.new_person_numbers[static_cast<size_t>(sibling)];
       looped_.push_back(static_cast<int>(at));
     }
     if (looped_.size() > kChildSlots) looped_.erase(looped_.begin(), looped_.end() - kChildSlots);
     return looped_;
   }
 
-  Conversion& c_;
+  const Paf20Tables& tables_;
   std::vector<Chain> chains_;  // by person number
   std::vector<int> reached_;   // the walk that last reached each person
   int walk_ = 0;
@@ -180,77 +177,75 @@ class SiblingChains {
 
 // "1 CHIL": the child named on the reference line takes slot 1, then each
 // sibling of the chain is put in front of the ones before it.
-void Children(Conversion& c, GedcomLines& in, SiblingChains& chains) {
+void Children(Paf20Import& im, GedcomLines& in, SiblingChains& chains) {
   in.Next();
-  int child = PersonOf(c, in.line());
-  ChildSlots slots(c.db.marriages);
+  int child = PersonOf(im, in.line());
+  ChildSlots slots(im.c.db.marriages);
   slots.SetFirst(child);
   for (int sibling : chains.From(child, in.line())) slots.PutInFront(sibling);
 }
 
 // One family record, from its level-0 line to the line that ends it, which
 // is left current.
-void WriteFamily(Conversion& c, GedcomLines& in, SiblingChains& chains) {
-  RecordFile& marriages = c.db.marriages;
-  ClearMarriageRecord(c.db.marriages);
+void WriteFamily(Paf20Import& im, GedcomLines& in, SiblingChains& chains) {
+  RecordFile& marriages = im.c.db.marriages;
+  ClearMarriageRecord(im.c.db.marriages);
   const std::string& line = in.line();
   int family = FamilyIndex(ReferenceNumber(line, FirstAtSign(line)), line);
-  int& marriage = MarriageNumberOf(c, family);
+  int& marriage = MarriageNumberOf(im, family);
   // Numbered by the first family pass, unless a reference line there hid
   // the end of the file.
-  if (marriage == 0) marriage = c.TakeMarriageNumber();
-  ShowProgressKey(c.console, ProgressRow::kFamily, NumberText(family));
-  ShowProgressNumber(c.console, ProgressRow::kFamily, marriage);
+  if (marriage == 0) marriage = im.c.TakeMarriageNumber();
+  im.c.status.RecordKey(Pass::kMarriages, family);
+  im.c.status.RecordNumber(Pass::kMarriages, marriage);
   marriages.SetNum5(MarriageRecord::number, marriage);
   bool read_next = true;
   for (;;) {
     if (read_next) in.Next();
     read_next = true;
     if (in.Is("1 HUSB")) {
-      read_next = !SpouseReference(c, in, MarriageRecord::husband);
+      read_next = !SpouseReference(im, in, MarriageRecord::husband);
     } else if (in.Is("1 WIFE")) {
-      read_next = !SpouseReference(c, in, MarriageRecord::wife);
+      read_next = !SpouseReference(im, in, MarriageRecord::wife);
     } else if (in.Is("1 CHIL")) {
-      Children(c, in, chains);
+      Children(im, in, chains);
     } else if (in.Is("1 MARR")) {
-      ReadEventLines(c, in, 6);
+      ReadEventLines(im.c, in, 6, im.event_lines);
       read_next = false;
     } else if (in.Is("1 CHEC") || in.IsLevelZero()) {
       marriages.Write(marriage);
-      c.marriage_written[static_cast<size_t>(marriage)] = true;
-      c.ShowProgress("families", marriage - c.marriage_census + 1, 0);
+      im.tables.marriage_written[static_cast<size_t>(marriage)] = true;
+      im.c.status.RecordStored(Pass::kMarriages, marriage - im.c.marriage_census + 1, 0);
       return;
     } else {
-      ReportPassedOver(c, in, "FAM");
+      ReportPassedOver(im.c, in, "FAM");
     }
   }
 }
 
 }  // namespace
 
-void NumberFamilies(Conversion& c, GedcomLines& in) {
-  c.console.Pause(2);
-  ShowPassHeading(c.console, "READING MARRIAGE INFO");
+void NumberFamilies(Paf20Import& im, GedcomLines& in) {
+  im.c.status.PassStarted(Pass::kMarriageNumbers);
   in.Restart();
   for (in.Next(); !IsEnd(in); in.Next()) {
     if (!StartsFamily(in)) continue;
     int family = FamilyIndex(ReferenceNumber(in.line(), FirstAtSign(in.line())), in.line());
-    int& marriage = MarriageNumberOf(c, family);
-    if (marriage == 0) marriage = c.TakeMarriageNumber();
+    int& marriage = MarriageNumberOf(im, family);
+    if (marriage == 0) marriage = im.c.TakeMarriageNumber();
   }
 }
 
-void WriteFamilies(Conversion& c, GedcomLines& in) {
-  c.console.Pause(2);
-  ShowPassHeading(c.console, "WRITING NEW MARRIAGE FILE");
+void WriteFamilies(Paf20Import& im, GedcomLines& in) {
+  im.c.status.PassStarted(Pass::kMarriages);
   in.Restart();
-  SiblingChains chains(c);
+  SiblingChains chains(im.tables);
   for (;;) {
     if (IsEnd(in)) return;
     in.Next();
     // A family that ends at a level-0 line hands that line on to this test.
     while (!IsEnd(in) && StartsFamily(in)) {
-      WriteFamily(c, in, chains);
+      WriteFamily(im, in, chains);
     }
   }
 }

@@ -5,18 +5,23 @@
 
 namespace rw {
 
-void ImportPaf20(Conversion& c) {
+void ImportPaf20(Conversion& c, const ImportOptions& options, paf20::Paf20Tables& tables) {
+  paf20::Paf20Import im(c, options, tables);
   GedcomLines in(c, "0 EOF");
   try {
-    paf20::ReadIndividuals(c, in);  // to "0 EOF": one name record per individual
-    paf20::NumberFamilies(c, in);   // reread: a marriage number for every family
-    paf20::WriteFamilies(c, in);    // reread: one marriage record per family
-    CheckMarriages(c);              // "*Unknown" where a spouse is missing
+    paf20::ReadIndividuals(im, in);              // to "0 EOF": one name record per individual
+    paf20::NumberFamilies(im, in);               // reread: a marriage number for every family
+    paf20::WriteFamilies(im, in);                // reread: one marriage record per family
+    CheckMarriages(c, tables.marriage_written);  // "*Unknown" where a spouse is missing
   } catch (const ProgramEnd& end) {
-    // A report that stops the import gets a row of its own, not the end of a progress row.
-    if (!end.message.empty()) c.console.WriteLine();
+    if (!end.message.empty()) c.status.ImportStopped();
     throw;
   }
+}
+
+void ImportPaf20(Conversion& c, const ImportOptions& options) {
+  paf20::Paf20Tables tables;
+  ImportPaf20(c, options, tables);
 }
 
 }  // namespace rw

@@ -3,10 +3,14 @@
 // marriages, and the marriage check.
 #pragma once
 
+#include "import20/paf20.h"
 #include "run/conversion.h"
+#include "run/options.h"
 
 namespace rw {
 
-void ImportPaf20(Conversion& c);
+void ImportPaf20(Conversion& c, const ImportOptions& options);
+// The same with the working tables given, so that they can be looked at after.
+void ImportPaf20(Conversion& c, const ImportOptions& options, paf20::Paf20Tables& tables);
 
 }  // namespace rw

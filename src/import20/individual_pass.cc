@@ -19,66 +19,66 @@ std::string ReferenceLine(GedcomLines& in, const char* error) {
 
 // The marriage number of the family named on a reference line, given at
 // its first mention.
-int FamilyOf(Conversion& c, const std::string& ref) {
+int FamilyOf(Paf20Import& im, const std::string& ref) {
   int family = FamilyIndex(ReferenceNumber(ref, FirstAtSign(ref)), ref);
-  int& marriage = c.new_marriage_numbers[static_cast<size_t>(family)];
-  if (marriage == 0) marriage = c.TakeMarriageNumber();
+  int& marriage = im.tables.new_marriage_numbers[static_cast<size_t>(family)];
+  if (marriage == 0) marriage = im.c.TakeMarriageNumber();
   return marriage;
 }
 
-void SpouseLink(Conversion& c, GedcomLines& in, ImportPerson& person) {
-  LinkSpouse(c, person, FamilyOf(c, ReferenceLine(in, "ERROR FAMI")), in.line_number());
+void SpouseLink(Paf20Import& im, GedcomLines& in, ImportPerson& person) {
+  LinkSpouse(im.c, person, FamilyOf(im, ReferenceLine(in, "ERROR FAMI")), in.line_number());
 }
 
-void ParentsLink(Conversion& c, GedcomLines& in) {
-  int marriage = FamilyOf(c, ReferenceLine(in, "ERROR PARE"));
-  c.db.names.SetNum2(NameRecord::parents_marriage, marriage);
+void ParentsLink(Paf20Import& im, GedcomLines& in) {
+  int marriage = FamilyOf(im, ReferenceLine(in, "ERROR PARE"));
+  im.c.db.names.SetNum2(NameRecord::parents_marriage, marriage);
 }
 
-void SiblingLink(Conversion& c, GedcomLines& in, const ImportPerson& person) {
+void SiblingLink(Paf20Import& im, GedcomLines& in, const ImportPerson& person) {
   std::string ref = ReferenceLine(in, "ERROR SIBL");
   CheckSiblingPerson(person.number, ref);
-  c.sibling_refs[static_cast<size_t>(person.number)] =
+  im.tables.sibling_refs[static_cast<size_t>(person.number)] =
       IndividualIndex(ReferenceNumber(ref, FirstAtSign(ref)), ref);
 }
 
 // Dispatches the current line of an individual record; true when it
 // completes the record.
-bool PersonLine(Conversion& c, GedcomLines& in, ImportPerson& person) {
-  RecordFile& names = c.db.names;
+bool PersonLine(Paf20Import& im, GedcomLines& in, ImportPerson& person) {
+  RecordFile& names = im.c.db.names;
   for (;;) {
     if (in.Is("1 CHEC") || in.IsLevelZero()) return true;
     if (in.Is("1 FAMI")) {
-      SpouseLink(c, in, person);
+      SpouseLink(im, in, person);
       return false;
     }
     if (in.Is("1 PARE")) {
-      ParentsLink(c, in);
+      ParentsLink(im, in);
       return false;
     }
     if (in.Is("1 SIBL")) {
-      SiblingLink(c, in, person);  // its reference line goes on below
+      SiblingLink(im, in, person);  // its reference line goes on below
       in.MarkAccountedFor();
     }
     const std::string& line = in.line();
     if (in.Is("1 SEX")) {
       names.SetText(NameRecord::sex, Columns(line, 7, 7));
     } else if (in.Is("1 NAME")) {
-      ReplaceName(c, person);
+      ReplaceName(im.c, person);
       names.SetText(NameRecord::name, ConvertName(line));
     } else if (in.Is("1 TITL")) {
-      PlaceTitle(c, in, person);
+      PlaceTitle(im.c, in, person, im.options.title_placement);
     } else if (int slot = EventSlot(in, "1 CHRI"); slot > 0) {
-      ReadEventLines(c, in, slot);
+      ReadEventLines(im.c, in, slot, im.event_lines);
       continue;  // the line that ended the event
     } else if (in.Is("1 NOTE") || in.Is("1 CONT")) {
-      StoreNote(c, line, person.note_count);
+      StoreNote(im.c, im.options, line, person.note_count);
     } else if (in.Is("1 RFN")) {
       names.SetText(NameRecord::ref, Columns(line, 7, 21));
     } else if (in.Is("1 CHEC")) {
       return true;
     } else {
-      ReportPassedOver(c, in, "INDI");
+      ReportPassedOver(im.c, in, "INDI");
     }
     return false;
   }
@@ -86,24 +86,24 @@ bool PersonLine(Conversion& c, GedcomLines& in, ImportPerson& person) {
 
 // One individual record, from its level-0 line to the line that completes
 // it, which is left current.
-void ReadIndividual(Conversion& c, GedcomLines& in) {
+void ReadIndividual(Paf20Import& im, GedcomLines& in) {
   const std::string& line = in.line();
   int individual = IndividualIndex(ReferenceNumber(line, FirstAtSign(line)), line);
-  int& number = c.new_person_numbers[static_cast<size_t>(individual)];
-  if (number == 0) number = c.TakePersonNumber();
+  int& number = im.tables.new_person_numbers[static_cast<size_t>(individual)];
+  if (number == 0) number = im.c.TakePersonNumber();
   ImportPerson person;
   person.number = number;
-  ShowProgressKey(c.console, ProgressRow::kPerson, NumberText(individual));
-  ShowProgressNumber(c.console, ProgressRow::kPerson, person.number);
-  c.db.names.SetNum5(NameRecord::number, person.number);
-  ClearPerson(c.db);
+  im.c.status.RecordKey(Pass::kPaf20Names, individual);
+  im.c.status.RecordNumber(Pass::kPaf20Names, person.number);
+  im.c.db.names.SetNum5(NameRecord::number, person.number);
+  ClearPerson(im.c.db);
   for (;;) {
     if (IsEnd(in) || in.Is("1 CHEC")) break;
     in.Next();
-    if (PersonLine(c, in, person)) break;
+    if (PersonLine(im, in, person)) break;
   }
-  c.db.names.Write(person.number);
-  c.ShowProgress("individuals", person.number - c.people_census + 1, 0);
+  im.c.db.names.Write(person.number);
+  im.c.status.RecordStored(Pass::kPaf20Names, person.number - im.c.people_census + 1, 0);
 }
 
 bool StartsIndividual(const GedcomLines& in) {
@@ -112,27 +112,30 @@ bool StartsIndividual(const GedcomLines& in) {
 
 // A level-0 line that starts neither an individual nor a family: its record
 // is passed over.
-void ReportOtherRecord(Conversion& c, const GedcomLines& in) {
+void ReportOtherRecord(Paf20Import& im, const GedcomLines& in) {
   if (IsEnd(in) || !in.IsLevelZero() || StartsIndividual(in)) return;
   std::string_view type = RecordTypeOf(in.line());
   if (type == "HEAD" || type == "FAMI" || type == "TRLR") return;
-  c.report.Add(ImportReport::Kind::kRecordPassedOver, type, in.line_number());
+  im.c.report.Add(ImportReport::Kind::kRecordPassedOver, type, in.line_number());
 }
 
 }  // namespace
 
-void ReadIndividuals(Conversion& c, GedcomLines& in) {
-  ShowPassHeading(c.console, "WRITING TO NAME FILE");
+void ReadIndividuals(Paf20Import& im, GedcomLines& in) {
+  im.c.status.PassStarted(Pass::kPaf20Names);
   for (;;) {
     if (IsEnd(in)) return;
-    if (in.Is("0 TRLR")) ShowWrongDialect(c.console, "2.1");
+    if (in.Is("0 TRLR")) {
+      im.c.status.WrongDialect(FileDialect::kPaf21);
+      throw ProgramEnd{1, ""};
+    }
     in.Next();
     // A record that ends at a level-0 line hands that line on to this test.
     while (!IsEnd(in) && StartsIndividual(in)) {
-      ReadIndividual(c, in);
+      ReadIndividual(im, in);
       if (!in.IsLevelZero()) break;
     }
-    ReportOtherRecord(c, in);
+    ReportOtherRecord(im, in);
   }
 }
 

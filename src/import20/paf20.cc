@@ -1,5 +1,6 @@
 #include "import20/paf20.h"
 
+#include "dates/dates.h"
 #include "db/text.h"
 
 namespace rw::paf20 {
@@ -14,6 +15,17 @@ std::string Quoted(std::string_view line) {
 }
 
 }  // namespace
+
+Paf20Import::Paf20Import(Conversion& conversion, const ImportOptions& import_options,
+                         Paf20Tables& t)
+    : c(conversion), options(import_options), tables(t) {
+  const int date_format = static_cast<int>(options.date_format);
+  event_lines.date = [date_format](Conversion&, const GedcomLines& in) {
+    return ConvertDate20(in.line(), date_format);
+  };
+  event_lines.place = PlaceForm::kPaf20;
+  event_lines.other_line_ends = true;
+}
 
 void Stop(std::string message) { throw ProgramEnd{1, std::move(message)}; }
 

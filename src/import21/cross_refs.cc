@@ -65,7 +65,7 @@ std::string ScreenKey(std::string_view identifier) {
   return PadTo(identifier.substr(identifier.empty() ? 0 : 1), 8);
 }
 
-KeyTable::KeyTable(int capacity, Console& console) : capacity_(capacity), console_(console) {
+KeyTable::KeyTable(int capacity, ConversionStatus& status) : capacity_(capacity), status_(status) {
   entries_.reserve(static_cast<size_t>(capacity));
 }
 
@@ -73,9 +73,7 @@ int KeyTable::Enter(std::string_view identifier, int line) {
   auto known = entries_.find(identifier);
   if (known != entries_.end()) return known->second;
   if (size_ >= capacity_) {
-    console_.Bell();
-    console_.WriteLine("TOO MANY TO ADD ");
-    console_.Pause(4);
+    status_.OverLimit(Limit::kKeys, 0);
     throw ProgramEnd{1, ""};
   }
   entries_.emplace(std::string(identifier), ++size_);

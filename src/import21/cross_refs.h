@@ -5,7 +5,7 @@
 // Which kind of record one names comes from the record's tag, never from the
 // identifier. Each table gives an identifier an entry number, its rank among
 // the distinct identifiers in the order they were first looked up;
-// new_person_numbers and new_marriage_numbers of the Conversion, indexed by
+// new_person_numbers and new_marriage_numbers of the import, indexed by
 // entry, hold the new record numbers. The screen shows an identifier by its
 // key: the text after its first character, cut or blank padded to 8
 // ("12      ").
@@ -17,7 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "host/console.h"
+#include "run/conversion_status.h"
 
 namespace rw::paf21 {
 
@@ -58,11 +58,11 @@ std::string ScreenKey(std::string_view identifier);
 // Identifiers to entry numbers 1..capacity, filled in order of first appearance.
 class KeyTable {
  public:
-  KeyTable(int capacity, Console& console);
+  KeyTable(int capacity, ConversionStatus& status);
 
   // The entry of an identifier, added when new, with the GEDCOM line number
-  // of its first appearance. A new one that does not fit rings the bell,
-  // shows "TOO MANY TO ADD ", pauses 4 seconds and ends the program.
+  // of its first appearance. A new one that does not fit is told as over
+  // the limit and ends the program.
   int Enter(std::string_view identifier, int line);
   int size() const { return size_; }
   // The line where the identifier of entry (1..size) first appeared.
@@ -74,15 +74,15 @@ class KeyTable {
     size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
   };
   int capacity_;
-  Console& console_;
+  ConversionStatus& status_;
   int size_ = 0;
   std::unordered_map<std::string, int, Hash, std::equal_to<>> entries_;
   std::vector<int> first_lines_ = {0};
 };
 
 struct CrossRefs {
-  explicit CrossRefs(Console& console)
-      : individuals(kMaxIndividualKeys, console), families(kMaxFamilyKeys, console) {}
+  explicit CrossRefs(ConversionStatus& status)
+      : individuals(kMaxIndividualKeys, status), families(kMaxFamilyKeys, status) {}
   KeyTable individuals;
   KeyTable families;
 };

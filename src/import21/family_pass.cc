@@ -24,7 +24,7 @@ std::optional<int> PersonReference(Paf21Import& im, std::string_view heading,
     return std::nullopt;
   }
   KeyLookup individual = LookUpIndividual(im.refs, *identifier, im.in.line_number());
-  return im.c.new_person_numbers[static_cast<size_t>(individual.entry)];
+  return im.tables.new_person_numbers[static_cast<size_t>(individual.entry)];
 }
 
 void Child(Paf21Import& im, int& child_count) {
@@ -33,10 +33,7 @@ void Child(Paf21Import& im, int& child_count) {
   if (child_count > kChildSlots) {
     im.c.report.Add(ImportReport::Kind::kOverLimit, "25th or later child", im.in.line_number());
     im.in.MarkAccountedFor();
-    Console& console = im.c.console;
-    console.Bell();
-    console.WriteLine("This person has over the limit of 24 children");
-    console.Pause(7);
+    im.c.status.OverLimit(Limit::kChildren, 0);
     return;
   }
   im.c.db.marriages.SetNum2(MarriageRecord::children, *child, child_count++);
@@ -69,7 +66,7 @@ void ReadFamilyLines(Paf21Import& im, int m) {
         PassOverStructure(in);
       } else {
         married = true;
-        ReadEventLines(im.c, in, 6);
+        ReadEventLines(im.c, in, 6, im.event_lines);
       }
       continue;  // the line that ended the event is dispatched anew
     } else {
@@ -78,16 +75,8 @@ void ReadFamilyLines(Paf21Import& im, int m) {
     in.Next();
   }
   marriages.Write(m);
-  im.c.marriage_written[static_cast<size_t>(m)] = true;
-  im.c.ShowProgress("families", ++im.records_done, im.notes.families());
-}
-
-void IgnoreFamily(Console& console) {
-  console.Bell();
-  console.WriteLine();
-  console.WriteLine("The marriage number is in the GEDCOM file, but the husband and wife are not!");
-  console.WriteLine("The marriage will be ignored.");
-  console.Pause(5);
+  im.tables.marriage_written[static_cast<size_t>(m)] = true;
+  im.c.status.RecordStored(Pass::kMarriages, ++im.records_done, im.notes.families());
 }
 
 // The family record that starts at the current line. False when it is not
@@ -108,17 +97,16 @@ bool ReadFamily(Paf21Import& im) {
     return false;
   }
   KeyLookup family = LookUpFamily(im.refs, record.pointer.identifier, im.in.line_number());
-  Console& console = im.c.console;
-  ShowProgressKey(console, ProgressRow::kFamily, family.key);
-  int m = im.c.new_marriage_numbers[static_cast<size_t>(family.entry)];
-  ShowProgressNumber(console, ProgressRow::kFamily, m);
+  im.c.status.RecordKey(Pass::kMarriages, family.key);
+  int m = im.tables.new_marriage_numbers[static_cast<size_t>(family.entry)];
+  im.c.status.RecordNumber(Pass::kMarriages, m);
   if (m < 1) {
     im.c.report.Add(ImportReport::Kind::kRecordPassedOver, "FAM that no individual names",
                     im.in.line_number());
-    IgnoreFamily(console);
+    im.c.status.FamilyWithoutSpouses();
     return false;
   }
-  if (im.c.marriage_written[static_cast<size_t>(m)]) {
+  if (im.tables.marriage_written[static_cast<size_t>(m)]) {
     im.c.report.Add(K::kRecordReplaced, "FAM", im.in.line_number());
   }
   im.c.db.marriages.SetNum5(MarriageRecord::number, m);
@@ -136,14 +124,14 @@ void ReportNamedWithoutRecord(Paf21Import& im) {
   Conversion& c = im.c;
   const KeyTable& individuals = im.refs.individuals;
   for (int entry = 1; entry <= individuals.size(); ++entry) {
-    if (c.new_person_numbers[static_cast<size_t>(entry)] == 0) {
+    if (im.tables.new_person_numbers[static_cast<size_t>(entry)] == 0) {
       c.report.Add(ImportReport::Kind::kNamedNoRecord, "INDI", individuals.first_line(entry));
     }
   }
   const KeyTable& families = im.refs.families;
   for (int entry = 1; entry <= families.size(); ++entry) {
-    int m = c.new_marriage_numbers[static_cast<size_t>(entry)];
-    if (m > 0 && !c.marriage_written[static_cast<size_t>(m)]) {
+    int m = im.tables.new_marriage_numbers[static_cast<size_t>(entry)];
+    if (m > 0 && !im.tables.marriage_written[static_cast<size_t>(m)]) {
       c.report.Add(ImportReport::Kind::kNamedNoRecord, "FAM", families.first_line(entry));
     }
   }
@@ -152,8 +140,7 @@ void ReportNamedWithoutRecord(Paf21Import& im) {
 }  // namespace
 
 void ReadFamilies(Paf21Import& im) {
-  im.c.console.Pause(2);
-  ShowPassHeading(im.c.console, "WRITING NEW MARRIAGE FILE");
+  im.c.status.PassStarted(Pass::kMarriages);
   im.in.Restart();
   im.records_done = 0;
   for (;;) {

@@ -1,5 +1,8 @@
 #include "import21/import21.h"
 
+#include "dates/dates.h"
+#include "dates/modern_dates.h"
+#include "db/text.h"
 #include "host/host_file.h"
 #include "import/marriage_check.h"
 #include "import21/paf21_import.h"
@@ -8,14 +11,33 @@ namespace rw {
 
 namespace paf21 {
 
+namespace {
+
+// The date field of a "2 DATE" line: simplified and tidied, then cut to
+// the field (a longer date reported cut).
+std::string DateField(Conversion& c, const GedcomLines& in) {
+  std::string simplified = SimplifiedDateLine(in.line(), in.gedcom7());
+  if (TidiedDateValue(Columns(simplified, 8, static_cast<int>(simplified.size()))).size() > 15) {
+    c.report.Add(ImportReport::Kind::kFieldCut, "date", in.line_number());
+  }
+  return PadTo(TidyDate21(simplified), 15);
+}
+
+}  // namespace
+
+Paf21Import::Paf21Import(Conversion& conversion, const ImportOptions& import_options,
+                         Paf21Tables& t)
+    : c(conversion),
+      options(import_options),
+      refs(conversion.status),
+      tables(t),
+      event_lines{DateField, PlaceForm::kPaf21, /*other_line_ends=*/false},
+      in(conversion, "0 TRLR") {}
+
 void ShowLineError(Paf21Import& im, std::string_view heading, ImportReport::Kind kind,
                    std::string_view what) {
   im.c.report.Add(kind, what, im.in.line_number());
-  Console& console = im.c.console;
-  console.WriteLine(heading);
-  console.WriteLine(im.in.written_line());
-  console.WriteLine();
-  console.Pause(2);
+  im.c.status.LineError(heading, im.in.written_line());
 }
 
 std::optional<std::string_view> ReferencedIdentifier(Paf21Import& im, std::string_view heading,
@@ -36,8 +58,13 @@ std::optional<std::string_view> ReferencedIdentifier(Paf21Import& im, std::strin
 
 }  // namespace paf21
 
-void ImportPaf21(Conversion& c) {
-  paf21::Paf21Import im(c);
+void ImportPaf21(Conversion& c, const ImportOptions& options) {
+  paf21::Paf21Tables tables;
+  ImportPaf21(c, options, tables);
+}
+
+void ImportPaf21(Conversion& c, const ImportOptions& options, paf21::Paf21Tables& tables) {
+  paf21::Paf21Import im(c, options, tables);
   try {
     GedcomFileKind kind = ExamineGedcomFile(c);
     const GedcomCharset charset = kind.charset;
@@ -45,7 +72,7 @@ void ImportPaf21(Conversion& c) {
     if (charset == GedcomCharset::kUtf16Le || charset == GedcomCharset::kUtf16Be) {
       source = ReadUtf16AsUtf8(c, charset == GedcomCharset::kUtf16Be);
     }
-    im.in.set_charset(charset, c.code_page);
+    im.in.set_charset(charset, options.code_page);
     im.in.set_gedcom7(kind.gedcom7);
     im.notes.Index(c, source, [&im](std::string& line) { im.in.Decode(line); });
     // Both readers have the stand-in open, so its name can go now.
@@ -53,10 +80,9 @@ void ImportPaf21(Conversion& c) {
     if (source != c.gedcom_name) RemoveFile(source, ignored);
     paf21::ReadIndividuals(im);
     paf21::ReadFamilies(im);
-    CheckMarriages(c);
+    CheckMarriages(c, tables.marriage_written);
   } catch (const ProgramEnd& end) {
-    // A report that stops the import gets a row of its own, not the end of a progress row.
-    if (!end.message.empty()) c.console.WriteLine();
+    if (!end.message.empty()) c.status.ImportStopped();
     throw;
   }
 }

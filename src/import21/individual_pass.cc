@@ -30,7 +30,7 @@ enum class NameFrom { kNothing, kParts, kValue };
 struct Person {
   explicit Person(Paf21Import& im)
       : notes([&im, this](std::string_view stored, bool first) {
-          StoreNoteText(im.c, stored, first && note_begins, links.note_count);
+          StoreNoteText(im.c, im.options, stored, first && note_begins, links.note_count);
         }) {}
 
   ImportPerson links;
@@ -70,7 +70,7 @@ void BeginNote(Paf21Import& im, Person& person, std::string_view text, bool html
   }
   BeginNoteLine(person, "", true);
   person.html.emplace(
-      im.c.code_page, [&person](std::string_view plain) { person.notes.Join(plain); },
+      im.options.code_page, [&person](std::string_view plain) { person.notes.Join(plain); },
       [&person] { BeginNoteLine(person, "", false); });
   person.html->Feed(text);
 }
@@ -100,7 +100,7 @@ int FamilyNumber(Paf21Import& im, std::string_view heading, std::string_view wha
   std::optional<std::string_view> identifier = ReferencedIdentifier(im, heading, what);
   if (!identifier) return 0;
   KeyLookup family = LookUpFamily(im.refs, *identifier, im.in.line_number());
-  int& number = im.c.new_marriage_numbers[static_cast<size_t>(family.entry)];
+  int& number = im.tables.new_marriage_numbers[static_cast<size_t>(family.entry)];
   if (number == 0) number = im.c.TakeMarriageNumber();
   return number;
 }
@@ -272,7 +272,7 @@ Then Event(Paf21Import& im, Person& person, int slot) {
     PassOverStructure(im.in);
   } else {
     seen = true;
-    ReadEventLines(im.c, im.in, slot);
+    ReadEventLines(im.c, im.in, slot, im.event_lines);
   }
   return Then::kDispatchAgain;
 }
@@ -309,7 +309,7 @@ Then PersonField(Paf21Import& im, Person& person) {
     Name(im, person);
     return Then::kDispatchAgain;
   } else if (in.Is("1 TITL")) {
-    PlaceTitle(im.c, in, person.links);
+    PlaceTitle(im.c, in, person.links, im.options.title_placement);
   } else if (in.Is("1 OCCU")) {
     if (!person.occupation) ReplaceOccupation(im.c, in, person.links, "OCCU");
     FirstValue(im, person.occupation, NameRecord::occupation, TrimRight(Columns(line, 8, 32)),
@@ -356,14 +356,14 @@ Then DispatchPersonLine(Paf21Import& im, Person& person) {
 // number at its first record; a later record of the same identifier takes
 // the number again and replaces the first.
 int PersonNumber(Paf21Import& im, const KeyLookup& individual) {
-  ShowProgressKey(im.c.console, ProgressRow::kPerson, individual.key);
-  int& number = im.c.new_person_numbers[static_cast<size_t>(individual.entry)];
+  im.c.status.RecordKey(Pass::kPaf21Names, individual.key);
+  int& number = im.tables.new_person_numbers[static_cast<size_t>(individual.entry)];
   if (number == 0) {
     number = im.c.TakePersonNumber();
   } else {
     im.c.report.Add(ImportReport::Kind::kRecordReplaced, "INDI", im.in.line_number());
   }
-  ShowProgressNumber(im.c.console, ProgressRow::kPerson, number);
+  im.c.status.RecordNumber(Pass::kPaf21Names, number);
   return number;
 }
 
@@ -389,7 +389,7 @@ void ReadIndividual(Paf21Import& im, const KeyLookup& individual) {
     names.SetText(NameRecord::name, kNoName);
   }
   names.Write(person.links.number);
-  im.c.ShowProgress("individuals", ++im.records_done, im.notes.individuals());
+  im.c.status.RecordStored(Pass::kPaf21Names, ++im.records_done, im.notes.individuals());
 }
 
 // A level-0 line that starts an individual record: its table entry, or none
@@ -428,13 +428,16 @@ std::optional<KeyLookup> IndividualRecord(Paf21Import& im) {
 }  // namespace
 
 void ReadIndividuals(Paf21Import& im) {
-  ShowPassHeading(im.c.console, "Writing to Rootwell NAME file");
+  im.c.status.PassStarted(Pass::kPaf21Names);
   for (;;) {
     if (im.in.Is("0 TRLR")) {
       im.notes.ReportUnreferenced(im.c.report);
       return;
     }
-    if (im.in.Is("0 EOF")) ShowWrongDialect(im.c.console, "2.0");
+    if (im.in.Is("0 EOF")) {
+      im.c.status.WrongDialect(FileDialect::kPaf20);
+      throw ProgramEnd{1, ""};
+    }
     im.in.Next();
     // A record completed by a level-0 line goes on with that line.
     while (!im.in.Is("0 TRLR")) {

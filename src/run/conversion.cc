@@ -14,8 +14,8 @@ std::vector<std::string> MessageTextCandidates(const Conversion& c, const std::s
   return {c.db.path + name, name};
 }
 
-std::string MessageTextFileToCreate(const Conversion& c, const std::string& name) {
-  return IsRelativeDosName(name) ? c.message_text_base + name : name;
+std::string MessageTextFileToCreate(const ImportOptions& options, const std::string& name) {
+  return IsRelativeDosName(name) ? options.message_text_base + name : name;
 }
 
 void Conversion::CloseMessageText() {
@@ -59,10 +59,7 @@ void Conversion::CommitImport() {
   if (!SyncDirectory(db_dir.empty() ? "." : db_dir, error) || !db.journal.Commit(error)) {
     throw ProgramEnd{1, "Error ending the import journal: " + error};
   }
-  if (!db.journal.note().empty()) {
-    console.WriteLine();
-    console.WriteLine(db.journal.note());
-  }
+  if (!db.journal.note().empty()) status.JournalEmptied(db.journal.note());
 }
 
 bool Conversion::AbandonRun(std::string& error) {

@@ -1,40 +1,28 @@
 // The state of one run, which the dialogue fills and hands to a converter:
-// the console, the open files, the census, the options and the working
-// tables. The importers advance the four next-record counters as they append.
+// the open files, the census and what the import did not carry; and where
+// the converter reports how it goes. The importers advance the four
+// next-record counters as they append.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "charset/code_page.h"
 #include "db/database.h"
 #include "db/num_codes.h"
-#include "host/console.h"
 #include "host/database_lock.h"
 #include "host/files.h"
 #include "host/program_end.h"
 #include "host/replacing_writer.h"
+#include "run/conversion_status.h"
 #include "run/import_report.h"
+#include "run/options.h"
 
 namespace rw {
 
+class Console;
+
 enum class Direction { kNone = 0, kImport = 1, kExport = 2 };
-
-// The GEDCOM an export writes: the PAF 2.1 file of the dialogue, or GEDCOM
-// 5.5.1 in UTF-8 for today's programs (the command line's default).
-enum class ExportFormat { kPaf21, kModern };
-
-// The GEDCOM dialect chosen for an import.
-enum class Dialect { kPaf20, kPaf21, kMyRoots };
-
-// Where a run without the dialogue's screen (the command line) shows how far
-// each pass has come: done of total records (total 0 when not known).
-class Progress {
- public:
-  virtual ~Progress() = default;
-  virtual void Show(std::string_view pass, int done, int total) = 0;
-};
 
 // Whether a message text name of a "$$" reference or a message text path is
 // relative: neither a drive letter nor a backslash at its front.
@@ -46,12 +34,13 @@ struct Conversion;
 // working directory; any other name as it is.
 std::vector<std::string> MessageTextCandidates(const Conversion& c, const std::string& name);
 // The DOS name under which an import creates a message text file.
-std::string MessageTextFileToCreate(const Conversion& c, const std::string& name);
+std::string MessageTextFileToCreate(const ImportOptions& options, const std::string& name);
 
 struct Conversion {
-  explicit Conversion(Console& c) : console(c) {}
+  Conversion(Console& c, ConversionStatus& s) : console(c), status(s) {}
 
-  Console& console;
+  Console& console;  // the dialogue's questions, before the converting begins
+  ConversionStatus& status;
   Direction direction = Direction::kNone;
   std::string gedcom_name;  // as typed
   // The name the export's header gives its file when it is not gedcom_name
@@ -72,39 +61,12 @@ struct Conversion {
   int next_message_number = 1;
   int next_location_number = 1;
 
-  // Options.
-  Dialect dialect = Dialect::kPaf21;
-  std::string message_text_path;
-  // Where a message text file of a relative name is created, put in front
-  // of the name as db.path is (the command line's database directory, so
-  // that the "$$" reference holds the bare name the old program finds from
-  // there); empty: the working directory, as the dialogue does.
-  std::string message_text_base;
-  int date_format = 0;
-  int title_placement = 0;
-  ExportFormat export_format = ExportFormat::kPaf21;
   // An export asks before writing over a file; a command line decides itself.
   bool ask_before_overwrite = true;
   // The GEDCOM name to write is a host path taken exactly as typed (a
   // command line's): no DOS mapping, and no file of another letter case
   // is written over in its place.
   bool exact_output_name = false;
-  std::string submitter = "Unknown";  // named in a modern export's header
-  // The code page the database holds its text in (RWGEDCOM_CODEPAGE).
-  CodePage code_page = CodePage::k437;
-
-  // Working tables, all 0 at the start: new record numbers by table entry
-  // (PAF 2.1) or by GEDCOM number (PAF 2.0), and sibling links by new person number.
-  std::vector<int> new_person_numbers = std::vector<int>(17001, 0);
-  std::vector<int> new_marriage_numbers = std::vector<int>(15501, 0);
-  std::vector<int> sibling_refs = std::vector<int>(15501, 0);
-  // Marriage numbers this import has written a record for (by number).
-  std::vector<bool> marriage_written = std::vector<bool>(kMaxRecordNumber + 1, false);
-
-  Progress* progress = nullptr;
-  void ShowProgress(std::string_view pass, int done, int total) {
-    if (progress) progress->Show(pass, done, total);
-  }
 
   // What the import did not carry, with the GEDCOM line of each.
   ImportReport report;

@@ -7,9 +7,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "dialogue/dialogue_screen.h"
 
 namespace rw::test {
 
@@ -180,7 +183,10 @@ std::string Gedcom(const std::vector<std::string>& lines) {
 }
 
 std::unique_ptr<Conversion> OpenDatabase(Console& console, const std::string& dir) {
-  auto c = std::make_unique<Conversion>(console);
+  // The dialogue's screen over the console, for the converters to report
+  // to; kept to the end of the tests, as a conversion does not own it.
+  static std::deque<DialogueScreen> screens;
+  auto c = std::make_unique<Conversion>(console, screens.emplace_back(console));
   c->db.path = dir + "/";
   std::string error;
   for (auto [file, name] :
