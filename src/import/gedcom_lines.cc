@@ -44,13 +44,17 @@ void GedcomLines::FollowLevels() {
   if (level < 0) return;
   if (accounted_for_ && level <= accounted_level_) accounted_for_ = false;
   size_t at = static_cast<size_t>(level < kDeepestPathLevel ? level : kDeepestPathLevel);
-  tags_.resize(at + 1);
+  // The table only grows, so that its strings keep their room from line to
+  // line; the levels a line skips over hold no tag.
+  if (tags_.size() < at + 1) tags_.resize(at + 1);
+  for (size_t skipped = depth_; skipped < at; ++skipped) tags_[skipped].clear();
   tags_[at] = TagOf(line_).substr(0, kLongestPathTag);
+  depth_ = at + 1;
 }
 
 std::string GedcomLines::TagPath() const {
   std::string path;
-  for (size_t level = 1; level < tags_.size(); ++level) {
+  for (size_t level = 1; level < depth_; ++level) {
     if (tags_[level].empty()) continue;
     if (!path.empty()) path += ' ';
     path += tags_[level];
@@ -183,6 +187,7 @@ void GedcomLines::Restart() {
   line_number_ = 0;
   line_ = std::string(6, ' ');
   tags_.clear();
+  depth_ = 0;
   accounted_for_ = false;
 }
 

@@ -74,6 +74,7 @@ class GedcomLines {
   bool ended_ = false;
   int line_number_ = 0;
   std::vector<std::string> tags_;  // by level: the current line's and those it lies under
+  size_t depth_ = 0;               // the entries of tags_ in use
   int accounted_level_ = -1;       // of the line accounted for that the current line lies under
   bool accounted_for_ = false;
   GedcomCharset charset_ = GedcomCharset::kCopied;

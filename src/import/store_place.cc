@@ -36,8 +36,16 @@ std::string CleanPlace(std::string_view line, PlaceForm form) {
 }
 
 bool PlaceIsCut(std::string_view line, PlaceForm form) {
-  std::string stored = CleanPlace(line, form).substr(0, kPlaceWidth);
+  // Tidying lengthens a value only up to the field's width, so a value that
+  // fits as written fits tidied.
+  if (TrimRight(Columns(line, 8, static_cast<int>(line.size()))).size() <=
+      static_cast<size_t>(kPlaceWidth)) {
+    return false;
+  }
   std::string whole = CleanValue(Columns(line, 8, static_cast<int>(line.size())), form);
+  // A line that ends within the columns read is stored from the same tidied text.
+  std::string stored = line.size() <= 57 ? whole.substr(0, kPlaceWidth)
+                                         : CleanPlace(line, form).substr(0, kPlaceWidth);
   return whole.size() > TrimRight(stored).size();
 }
 

@@ -152,8 +152,10 @@ void SiblingReference(Paf21Import& im) {
 // keeps less of it than the whole text converted.
 void SetName(Paf21Import& im, Person& person, std::string_view stored, std::string_view whole,
              int line) {
-  std::string name = ConvertName(stored);
-  if (ConvertNameText(whole).size() > TrimRight(name).size()) {
+  const std::string text = ConvertNameText(stored);
+  const std::string name = PadTo(text, NameRecord::name.width);
+  const size_t whole_size = stored == whole ? text.size() : ConvertNameText(whole).size();
+  if (whole_size > TrimRight(name).size()) {
     im.c.report.Add(ImportReport::Kind::kFieldCut, "name", line);
   }
   ReplaceName(im.c, person.links);
