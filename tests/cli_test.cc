@@ -306,7 +306,7 @@ TEST(CommandLine, AnUnfinishedImportIsUndoneFirst) {
   {
     test::ScopedEnv crash("RWGEDCOM_TEST_CRASH_AT_WRITE", "3");
     test::RunResult run =
-        RunBinary({RW_BINARY, "import", "--db", dir / "db", RW_EXAMPLES "/hartley-paf21.ged"}, "",
+        RunBinary({RW_TEST_BINARY, "import", "--db", dir / "db", RW_EXAMPLES "/hartley-paf21.ged"}, "",
                   dir.path());
     ASSERT_NE(run.status, 0);
   }
@@ -379,12 +379,13 @@ TEST(CommandLine, StandardOutputClosedEarlyIsAFailure) {
   EXPECT_EQ(piped.output, "1\n");
 }
 
-// What the program writes on standard error alone, run in dir with its
-// standard output sent to stdout_to.
+// What the program (or another binary, such as its test build) writes on
+// standard error alone, run in dir with its standard output sent to stdout_to.
 test::RunResult ErrorsOf(const std::vector<std::string>& args, const std::string& dir,
-                         const std::string& stdout_to = "/dev/null") {
+                         const std::string& stdout_to = "/dev/null",
+                         const std::string& binary = RW_BINARY) {
   std::vector<std::string> line = {"/bin/bash", "-c", "\"$0\" \"$@\" 2>&1 >" + stdout_to,
-                                   RW_BINARY};
+                                   binary};
   line.insert(line.end(), args.begin(), args.end());
   return RunBinary(line, "", dir, /*with_stderr=*/false);
 }
@@ -573,7 +574,7 @@ TEST_F(OutputNames, AKeptImportIsNotAFailure) {
     test::ScopedEnv interrupt("RWGEDCOM_TEST_INTERRUPT_AT", "report");
     test::RunResult run =
         ErrorsOf({"import", "--db", "db", "--notes", "N\\", "--report", "report.txt", "IN.GED"},
-                 dir_.path());
+                 dir_.path(), "/dev/null", RW_TEST_BINARY);
     EXPECT_EQ(run.status, 3);
     EXPECT_EQ(run.output,
               "rwgedcom: imported, but the report report.txt could not be written: Interrupted - "
@@ -728,8 +729,8 @@ TEST(CommandLine, AnInterruptDuringTheDialectScanEndsInOrder) {
   CopyDatabase(dir / "db");
   const auto before = test::Snapshot(dir.path());
   test::ScopedEnv interrupt("RWGEDCOM_TEST_INTERRUPT_AT", "dialect scan");
-  test::RunResult run =
-      ErrorsOf({"import", "--db", "db", RW_EXAMPLES "/hartley-paf21.ged"}, dir.path());
+  test::RunResult run = ErrorsOf({"import", "--db", "db", RW_EXAMPLES "/hartley-paf21.ged"},
+                                 dir.path(), "/dev/null", RW_TEST_BINARY);
   EXPECT_EQ(run.status, 130);
   EXPECT_EQ(run.output, "rwgedcom: Interrupted - the program stops.\n");
   EXPECT_EQ(test::Snapshot(dir.path()), before);
@@ -748,7 +749,7 @@ TEST(CommandLine, LongExportNamesAndLeftoversOfAKilledExport) {
 
   {
     test::ScopedEnv crash("RWGEDCOM_TEST_CRASH_AT_WRITE", "1");
-    run = RunBinary({RW_BINARY, "export", "--db", "db", "OUT.GED"}, "", dir.path());
+    run = RunBinary({RW_TEST_BINARY, "export", "--db", "db", "OUT.GED"}, "", dir.path());
     ASSERT_EQ(run.status, kCrashExitStatus) << run.output;
   }
   size_t leftovers = 0;
@@ -760,6 +761,43 @@ TEST(CommandLine, LongExportNamesAndLeftoversOfAKilledExport) {
   EXPECT_EQ(files.size(), 2u);
   EXPECT_TRUE(files.contains("OUT.GED"));
   EXPECT_TRUE(files.contains(long_name));
+}
+
+// The test seams are only in the test build: given each setting that stops
+// the test build, the shipped program imports as if it were not set (the
+// same files, the same output), and the settings' names are nowhere in it.
+TEST(CommandLine, TheShippedProgramHasNoTestSeams) {
+  struct Case {
+    const char* name;
+    const char* value;
+    int test_build_status;
+  };
+  const Case cases[] = {
+      {"RWGEDCOM_TEST_CRASH_AT_WRITE", "1", kCrashExitStatus},
+      {"RWGEDCOM_TEST_INTERRUPT_AT", "dialect scan", 130},
+      {"RWGEDCOM_TEST_INTERRUPT_AT", "report", 3},
+  };
+  auto import_in = [](const TempDir& dir, const char* binary) {
+    CopyDatabase(dir / "db");
+    return RunBinary({binary, "import", "--db", "db", "--report", "report.txt",
+                      RW_EXAMPLES "/hartley-paf21.ged"},
+                     "", dir.path());
+  };
+  TempDir reference;
+  const test::RunResult expected = import_in(reference, RW_BINARY);
+  ASSERT_EQ(expected.status, 0) << expected.output;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.name) + "=" + k.value);
+    test::ScopedEnv seam(k.name, k.value);
+    TempDir test_build, shipped;
+    EXPECT_EQ(import_in(test_build, RW_TEST_BINARY).status, k.test_build_status);
+    test::RunResult run = import_in(shipped, RW_BINARY);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, expected.output);
+    EXPECT_EQ(test::Snapshot(shipped.path()), test::Snapshot(reference.path()));
+  }
+  EXPECT_EQ(ReadFile(RW_BINARY).find("RWGEDCOM_TEST_"), std::string::npos);
+  EXPECT_NE(ReadFile(RW_TEST_BINARY).find("RWGEDCOM_TEST_"), std::string::npos);
 }
 
 }  // namespace

@@ -79,10 +79,13 @@ class FileFaults : public ::testing::Test {
     return Run({"export", "--db", "db", "--force", "OUT.GED"}, options);
   }
 
-  // An import stopped at its fifth write: its journal (and lock file) left.
+  // An import by the test build stopped at its fifth write: its journal (and
+  // lock file) left.
   void Crash() {
     test::ScopedEnv crash("RWGEDCOM_TEST_CRASH_AT_WRITE", "5");
-    ASSERT_EQ(Import().status, kCrashExitStatus);
+    ASSERT_EQ(test::RunBinary({RW_TEST_BINARY, "import", "--db", "db", "IN.GED"}, "", root_.path())
+                  .status,
+              kCrashExitStatus);
     ASSERT_TRUE(test::FileExists(db_ + "/RWGEDCOM.JNL"));
   }
 

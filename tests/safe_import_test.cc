@@ -71,7 +71,8 @@ class ProgramRun {
         struct rlimit limit = {limits.file_size, limits.file_size};
         setrlimit(RLIMIT_FSIZE, &limit);
       }
-      execl(RW_BINARY, RW_BINARY, static_cast<char*>(nullptr));
+      // The test build: some runs stop at a chosen write.
+      execl(RW_TEST_BINARY, RW_TEST_BINARY, static_cast<char*>(nullptr));
       _exit(127);
     }
     close(in[0]);

@@ -42,10 +42,14 @@ void InstallSignalHandling() {
   sigaction(SIGQUIT, &action, nullptr);
 }
 
+#ifdef RWGEDCOM_TEST_SEAMS
 void InterruptPointForTest(std::string_view point) {
   const char* wanted = std::getenv("RWGEDCOM_TEST_INTERRUPT_AT");
   if (wanted != nullptr && point == wanted) raise(SIGTERM);
 }
+#else
+void InterruptPointForTest(std::string_view /*point*/) {}
+#endif
 
 void SetInterruptHook(InterruptHook hook) { interrupt_hook = hook; }
 

@@ -19,9 +19,10 @@ void CheckInterrupt();
 // likewise, and Ctrl-C, SIGTERM, SIGHUP and SIGQUIT raise the flag.
 void InstallSignalHandling();
 
-// Test-only: with RWGEDCOM_TEST_INTERRUPT_AT=point in the environment, a
+// Only in the test build (RWGEDCOM_TEST_SEAMS; in the shipped program it
+// does nothing): with RWGEDCOM_TEST_INTERRUPT_AT=point in the environment, a
 // SIGTERM is sent to this process at the named point, as a kill from
-// outside could come just then. Users never set it.
+// outside could come just then.
 void InterruptPointForTest(std::string_view point);
 
 // Called from the signal handler at each interrupt (async-signal-safe code

@@ -11,6 +11,7 @@
 namespace rw {
 namespace {
 
+#ifdef RWGEDCOM_TEST_SEAMS
 // The number a test setting holds; 0 when it is not set.
 int64_t TestSetting(const char* name) {
   const char* value = std::getenv(name);
@@ -34,6 +35,7 @@ Fate CountWrite() {
   if (full_at > 0 && count >= full_at) return Fate::kDiskFull;
   return Fate::kWritten;
 }
+#endif
 
 bool WriteAll(int fd, const char* data, size_t n, int64_t offset, std::string& error) {
   size_t done = 0;
@@ -50,6 +52,7 @@ bool WriteAll(int fd, const char* data, size_t n, int64_t offset, std::string& e
   return true;
 }
 
+#ifdef RWGEDCOM_TEST_SEAMS
 // A write on a full disk: what falls within the file's present size is
 // stored (those blocks are there already), the rest fails for space.
 bool WriteOnFullDisk(int fd, const char* data, size_t n, int64_t offset, std::string& error) {
@@ -66,10 +69,12 @@ bool WriteOnFullDisk(int fd, const char* data, size_t n, int64_t offset, std::st
   error = std::strerror(ENOSPC);
   return false;
 }
+#endif
 
 }  // namespace
 
 bool WriteToFile(int fd, const char* data, size_t n, int64_t offset, std::string& error) {
+#ifdef RWGEDCOM_TEST_SEAMS
   switch (CountWrite()) {
     case Fate::kWritten: break;
     case Fate::kCrash: {
@@ -79,11 +84,14 @@ bool WriteToFile(int fd, const char* data, size_t n, int64_t offset, std::string
     }
     case Fate::kDiskFull: return WriteOnFullDisk(fd, data, n, offset, error);
   }
+#endif
   return WriteAll(fd, data, n, offset, error);
 }
 
 bool TruncateToSize(int fd, int64_t size, std::string& error) {
+#ifdef RWGEDCOM_TEST_SEAMS
   if (CountWrite() == Fate::kCrash) _exit(kCrashExitStatus);
+#endif
   while (ftruncate(fd, size) != 0) {
     if (errno == EINTR) continue;
     error = std::strerror(errno);

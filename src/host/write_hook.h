@@ -3,7 +3,9 @@
 // so that a test can stop the program at any one of them, or make the disk
 // full from one of them on.
 //
-// Test-only settings, read once at the first write; users never set them.
+// Settings only of the test build (RWGEDCOM_TEST_SEAMS: the tests and
+// rwgedcom-test; the shipped program has none and reads neither), read once
+// at the first write:
 // - RWGEDCOM_TEST_CRASH_AT_WRITE=N: the Nth write stores only the first half
 //   of its bytes (a truncate is not made at all) and the process ends at
 //   once with _exit(kCrashExitStatus), as a kill would end it: no cleanup,

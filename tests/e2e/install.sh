@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# `cmake --install` puts the binary and the man page under the prefix, and
-# what --help says agrees with the man page: the same options, the drive
-# variables and the exit statuses.
+# `cmake --install` puts the binary (never its test build) and the man page
+# under the prefix, and what --help says agrees with the man page: the same
+# options, the drive variables and the exit statuses.
 set -euo pipefail
 bin=$(readlink -f "$1")
 build=$(dirname "$bin")
@@ -11,6 +11,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 [ -x "$prefix/bin/rwgedcom" ] || fail "no binary under the prefix"
+[ "$(ls "$prefix/bin")" = rwgedcom ] || fail "more than rwgedcom installed: $(ls "$prefix/bin")"
 man="$prefix/share/man/man1/rwgedcom.1"
 [ -f "$man" ] || fail "no man page under the prefix"
 
