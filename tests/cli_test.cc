@@ -306,8 +306,8 @@ TEST(CommandLine, AnUnfinishedImportIsUndoneFirst) {
   {
     test::ScopedEnv crash("RWGEDCOM_TEST_CRASH_AT_WRITE", "3");
     test::RunResult run =
-        RunBinary({RW_TEST_BINARY, "import", "--db", dir / "db", RW_EXAMPLES "/hartley-paf21.ged"}, "",
-                  dir.path());
+        RunBinary({RW_TEST_BINARY, "import", "--db", dir / "db", RW_EXAMPLES "/hartley-paf21.ged"},
+                  "", dir.path());
     ASSERT_NE(run.status, 0);
   }
   ASSERT_TRUE(fs::exists(dir / "db/RWGEDCOM.JNL"));
@@ -384,8 +384,7 @@ TEST(CommandLine, StandardOutputClosedEarlyIsAFailure) {
 test::RunResult ErrorsOf(const std::vector<std::string>& args, const std::string& dir,
                          const std::string& stdout_to = "/dev/null",
                          const std::string& binary = RW_BINARY) {
-  std::vector<std::string> line = {"/bin/bash", "-c", "\"$0\" \"$@\" 2>&1 >" + stdout_to,
-                                   binary};
+  std::vector<std::string> line = {"/bin/bash", "-c", "\"$0\" \"$@\" 2>&1 >" + stdout_to, binary};
   line.insert(line.end(), args.begin(), args.end());
   return RunBinary(line, "", dir, /*with_stderr=*/false);
 }
