@@ -19,6 +19,7 @@
 #include "import20/refnum.h"
 #include "import21/convname.h"
 #include "import21/cross_refs.h"
+#include "support/shortcuts.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // Wrapped note lines fit their field and put back together give the text.
   std::string rejoined;
-  for (const std::string& piece : rw::WrapNoteLine(value)) {
+  for (const std::string& piece : rw::test::WrapNoteLine(value)) {
     Check(piece.size() <= rw::kNoteLineWidth);
     rejoined += piece;
   }

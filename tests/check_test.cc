@@ -13,6 +13,7 @@
 #include "db/records.h"
 #include "db/text.h"
 #include "support/records.h"
+#include "support/shortcuts.h"
 #include "support/test_support.h"
 
 namespace rw {
@@ -248,7 +249,7 @@ TEST(Check, FilesOfTheDirectory) {
     // Something else under the journal's name, in small letters: never applied.
     test::WriteFile(dir / "rwgedcom.jnl", "sizes of nothing");
     CheckResult result = CheckDatabase(dir.path());
-    EXPECT_EQ(result.CountOf(FaultKind::kDamagedJournal), 1);
+    EXPECT_EQ(test::CountOf(result, FaultKind::kDamagedJournal), 1);
     EXPECT_EQ(result.faults.size(), 1u);
     EXPECT_NE(FormatCheckReport(dir.path(), result)
                   .find("rwgedcom.jnl: a damaged import journal (never applied): 1 (it does not "
@@ -261,8 +262,8 @@ TEST(Check, FilesOfTheDirectory) {
     Fixture().WriteTo(dir.path());
     std::filesystem::remove(dir / "MESSFILE.DT4");
     CheckResult result = CheckDatabase(dir.path());
-    EXPECT_EQ(result.CountOf(FaultKind::kMissingFile), 1);
-    EXPECT_GE(result.CountOf(FaultKind::kLinkPastEnd), 1);  // John's note lines
+    EXPECT_EQ(test::CountOf(result, FaultKind::kMissingFile), 1);
+    EXPECT_GE(test::CountOf(result, FaultKind::kLinkPastEnd), 1);  // John's note lines
     EXPECT_FALSE(test::FileExists(dir / "MESSFILE.DT4"));
   }
   {
@@ -286,7 +287,7 @@ TEST(Check, CountsEachFaultAndShowsTheFirstFew) {
   fixture.WriteTo(dir.path());
   CheckResult result = CheckDatabase(dir.path());
   // The alpha file built from those names holds NUL keys too.
-  EXPECT_EQ(result.CountOf(FaultKind::kNulRecord), 30);
+  EXPECT_EQ(test::CountOf(result, FaultKind::kNulRecord), 30);
   std::string report = FormatCheckReport("db", result);
   EXPECT_NE(report.find("alphfile.DT4: records of NUL bytes: 15 (records 6,"), std::string::npos);
   EXPECT_NE(report.find("FAMLFILE.DT4: records of NUL bytes: 15 (records 6, 7, 8, 9, 10, 11, "

@@ -30,6 +30,7 @@
 #include "host/write_hook.h"
 #include "support/records.h"
 #include "support/scripted_console.h"
+#include "support/shortcuts.h"
 #include "support/test_support.h"
 
 namespace rw {
@@ -482,8 +483,8 @@ TEST_F(FileFaults, TheCheckCountsAFileOfOverTwoGigabytesWhole) {
   const int64_t read = BytesRead() - read_before;
   ASSERT_TRUE(result.error.empty()) << result.error;
   EXPECT_EQ(result.people, records);
-  EXPECT_EQ(result.CountOf(FaultKind::kTooManyRecords), records - 32767);
-  EXPECT_EQ(result.CountOf(FaultKind::kPartialRecord), 1);
+  EXPECT_EQ(test::CountOf(result, FaultKind::kTooManyRecords), records - 32767);
+  EXPECT_EQ(test::CountOf(result, FaultKind::kPartialRecord), 1);
   const std::string report = FormatCheckReport("db", result);
   EXPECT_TRUE(report.starts_with("Database db: " + std::to_string(records) + " people, "))
       << report;

@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "import/store_note.h"
+#include "support/shortcuts.h"
 
 namespace rw {
 namespace {
+
+using test::WrapNoteLine;
 
 std::string Repeat(std::string_view text, size_t times) {
   std::string out;

@@ -15,6 +15,7 @@
 #include "host/host_file.h"
 #include "host/replacing_writer.h"
 #include "host/write_hook.h"
+#include "support/shortcuts.h"
 #include "support/test_support.h"
 
 namespace rw {
@@ -397,13 +398,13 @@ TEST(HostFiles, TruncateAndRemove) {
   test::TempDir dir;
   test::WriteFile(dir / "F", "abcdef");
   std::string error;
-  ASSERT_TRUE(TruncateFile(dir / "F", 2, error)) << error;
+  ASSERT_TRUE(test::TruncateFile(dir / "F", 2, error)) << error;
   EXPECT_EQ(test::ReadFile(dir / "F"), "ab");
   ASSERT_TRUE(RemoveFile(dir / "F", error));
   EXPECT_FALSE(test::FileExists(dir / "F"));
   EXPECT_TRUE(RemoveFile(dir / "F", error));  // already gone
   EXPECT_FALSE(RemoveFile(dir.path(), error));
-  EXPECT_FALSE(TruncateFile(dir / "F", 0, error));
+  EXPECT_FALSE(test::TruncateFile(dir / "F", 0, error));
 }
 
 // Run only as a child of the test below, with the crash setting in its environment.

@@ -354,18 +354,6 @@ void CheckJournal(Checker& out, const std::string& dir) {
   }
 }
 
-}  // namespace
-
-int CheckResult::CountOf(FaultKind kind) const {
-  int count = 0;
-  for (const Faults& list : faults) {
-    if (list.kind == kind) count += list.count;
-  }
-  return count;
-}
-
-namespace {
-
 bool AnyFileThere(const std::string& dir) {
   for (std::string_view name :
        {N::kFileName, M::kFileName, Msg::kFileName, L::kFileName, Journal::kFileName}) {

@@ -66,7 +66,6 @@ struct CheckResult {
   bool clean() const { return error.empty() && faults.empty(); }
   // 0 clean, 1 faults found or the check could not run.
   int status() const { return clean() ? 0 : 1; }
-  int CountOf(FaultKind kind) const;  // over all files
 };
 
 constexpr size_t kFirstFaultsShown = 8;

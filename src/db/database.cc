@@ -153,6 +153,4 @@ void ClearPerson(Database& db) {
   SetRecordEnd(db.locations, LocationRecord::record_mark, LocationRecord::record_end);
 }
 
-void ClearMarriage(Database& db) { ClearMarriageRecord(db.marriages); }
-
 }  // namespace rw

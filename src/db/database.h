@@ -67,7 +67,5 @@ std::optional<std::string> DatabaseDirectory(const std::string& path);
 // kept), with the record end of the message and location buffers: the start
 // of every person an import builds.
 void ClearPerson(Database& db);
-// The marriage record buffer to its cleared values (number kept).
-void ClearMarriage(Database& db);
 
 }  // namespace rw

@@ -242,12 +242,6 @@ bool RemoveFile(const std::string& path, std::string& error) {
   return false;
 }
 
-bool TruncateFile(const std::string& path, int64_t size, std::string& error) {
-  HostFile file;
-  return file.Open(path, HostFile::Mode::kReadWrite, error) && file.Truncate(size, error) &&
-         file.Sync(error);
-}
-
 namespace {
 
 // Reads at most max_bytes of the regular file at path; size is its whole size.

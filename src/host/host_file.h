@@ -77,9 +77,6 @@ bool SyncFileSystemOf(const std::string& dir, std::string& error);
 // Removes a file (never a directory); a file already gone is no failure.
 bool RemoveFile(const std::string& path, std::string& error);
 
-// Opens the file, cuts it to size (a counted write), syncs and closes it.
-bool TruncateFile(const std::string& path, int64_t size, std::string& error);
-
 // Reads at most max_bytes of a regular file (a symlink is followed) into
 // bytes; more tells whether the file held more than that.
 bool ReadWholeFile(const std::string& path, size_t max_bytes, std::string& bytes, bool& more,

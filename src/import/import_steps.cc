@@ -70,8 +70,6 @@ std::string_view TagOf(std::string_view line) {
   return rest.substr(0, rest.find(' '));
 }
 
-std::string_view RecordTypeOf(std::string_view line) { return TagOf(line); }
-
 void ReportCut(Conversion& c, const GedcomLines& in, std::string_view field, int last_column) {
   if (TrimRight(in.line()).size() > static_cast<size_t>(last_column)) {
     c.report.Add(ImportReport::Kind::kFieldCut, field, in.line_number());

@@ -53,10 +53,9 @@ void ReplaceName(Conversion& c, ImportPerson& person);
 // False when refused.
 bool LinkSpouse(Conversion& c, ImportPerson& person, int m, int line);
 
-// The tag of a line ("RESI" of "1 RESI", "_UID" of "1 _UID 12").
+// The tag of a line ("RESI" of "1 RESI", "_UID" of "1 _UID 12"); of a
+// level-0 line, the type of the record it starts ("SOUR" of "0 @S1@ SOUR").
 std::string_view TagOf(std::string_view line);
-// The type of the record a level-0 line starts ("SOUR" of "0 @S1@ SOUR").
-std::string_view RecordTypeOf(std::string_view line);
 
 // Reports the field of the current line cut when the line's value goes on
 // past last_column (the last one the field takes).

@@ -80,12 +80,4 @@ void NoteLineWrapper::HandOn(std::string_view stored) {
   first_ = false;
 }
 
-std::vector<std::string> WrapNoteLine(std::string_view text) {
-  std::vector<std::string> lines;
-  NoteLineWrapper wrapper([&lines](std::string_view stored, bool) { lines.emplace_back(stored); });
-  wrapper.Begin(text);
-  wrapper.End();
-  return lines;
-}
-
 }  // namespace rw

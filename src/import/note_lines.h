@@ -18,7 +18,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace rw {
 
@@ -55,8 +54,5 @@ class NoteLineWrapper {
   bool open_ = false;
   bool first_ = true;
 };
-
-// The stored lines of one note line's text.
-std::vector<std::string> WrapNoteLine(std::string_view text);
 
 }  // namespace rw

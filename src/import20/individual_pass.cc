@@ -114,7 +114,7 @@ bool StartsIndividual(const GedcomLines& in) {
 // is passed over.
 void ReportOtherRecord(Paf20Import& im, const GedcomLines& in) {
   if (IsEnd(in) || !in.IsLevelZero() || StartsIndividual(in)) return;
-  std::string_view type = RecordTypeOf(in.line());
+  std::string_view type = TagOf(in.line());
   if (type == "HEAD" || type == "FAMI" || type == "TRLR") return;
   im.c.report.Add(ImportReport::Kind::kRecordPassedOver, type, in.line_number());
 }

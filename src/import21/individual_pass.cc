@@ -405,8 +405,7 @@ std::optional<KeyLookup> IndividualRecord(Paf21Import& im) {
   if (record.tag != "INDI") {
     std::string_view type = record.tag;
     if (type.empty()) {
-      im.c.report.Add(ImportReport::Kind::kRecordPassedOver, RecordTypeOf(line),
-                      im.in.line_number());
+      im.c.report.Add(ImportReport::Kind::kRecordPassedOver, TagOf(line), im.in.line_number());
     } else if (type != "HEAD" && type != "TRLR" && type != "FAM" && type != "NOTE" &&
                type != "SNOTE") {
       im.c.report.Add(ImportReport::Kind::kRecordPassedOver, type, im.in.line_number());

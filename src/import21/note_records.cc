@@ -74,7 +74,7 @@ void NoteRecords::Index(Conversion& c, const std::string& source, Decode decode)
     note_line = 0;
     note_record = nullptr;
     RecordStart record = RecordStartOf(text);
-    record_tag = record.tag.empty() ? RecordTypeOf(text) : record.tag;
+    record_tag = record.tag.empty() ? TagOf(text) : record.tag;
     if (past_trailer && !IsNoteRecord(record)) {
       c.report.Add(K::kRecordPassedOver, record_tag + " after 0 TRLR", number);
       continue;
