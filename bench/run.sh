@@ -5,11 +5,13 @@
 # against the floor of reading the file three times (cat FILE FILE FILE).
 # A tenth of the file shows whether the time grows linearly. Prints medians
 # of several runs, the ratios to the floor and the peak memory.
-# Usage: bench/run.sh [runs]   (run by hand; not a test)
+# Usage: [BENCH_BUILD=DIR] bench/run.sh [runs]   (run by hand; not a test)
+# The Release build goes to BENCH_BUILD, by default a folder of this checkout's
+# own under the system's temporary folder, so the source tree is not written.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
 runs="${1:-7}"
-build="$repo/build-bench21"
+build="${BENCH_BUILD:-${TMPDIR:-/tmp}/rwgedcom-bench21-$(printf '%s' "$repo" | cksum | cut -d' ' -f1)}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 if ! { cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF &&

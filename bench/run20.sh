@@ -3,11 +3,13 @@
 # piped answers on a Release build, against the floor of reading the file
 # three times (the import reads it three times), and a tenth of the file for
 # linear growth. Prints medians of several runs, the ratios and peak memory.
-# Usage: bench/run20.sh [runs]   (run by hand; not a test)
+# Usage: [BENCH_BUILD=DIR] bench/run20.sh [runs]   (run by hand; not a test)
+# The Release build goes to BENCH_BUILD, by default a folder of this checkout's
+# own under the system's temporary folder, so the source tree is not written.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
 runs="${1:-7}"
-build="$repo/build-bench20"
+build="${BENCH_BUILD:-${TMPDIR:-/tmp}/rwgedcom-bench20-$(printf '%s' "$repo" | cksum | cut -d' ' -f1)}"
 cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" --target rwgedcom -j4 >/dev/null
 work="$(mktemp -d)"
