@@ -773,6 +773,7 @@ TEST(CommandLine, TheShippedProgramHasNoTestSeams) {
   };
   const Case cases[] = {
       {"RWGEDCOM_TEST_CRASH_AT_WRITE", "1", kCrashExitStatus},
+      {"RWGEDCOM_TEST_DISK_FULL_AT_WRITE", "1", 1},
       {"RWGEDCOM_TEST_INTERRUPT_AT", "dialect scan", 130},
       {"RWGEDCOM_TEST_INTERRUPT_AT", "report", 3},
   };

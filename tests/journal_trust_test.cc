@@ -56,10 +56,11 @@ void MakeDatabase(const std::string& db) {
 }
 
 // The import of the example file into run/db (its notes go beside the
-// records), stopped at write stop (0: not stopped).
+// records), stopped at write stop (0: not stopped) by the test build.
 int Import(const std::string& run, int stop) {
   std::vector<std::string> args = {RW_BINARY, "import", "--db", "db", kGedcom};
   if (stop == 0) return RunBinary(args, "", run).status;
+  args[0] = RW_TEST_BINARY;
   test::ScopedEnv crash("RWGEDCOM_TEST_CRASH_AT_WRITE", std::to_string(stop));
   return RunBinary(args, "", run).status;
 }
@@ -72,8 +73,10 @@ Files Db(const std::string& dir) {
   return files;
 }
 
-test::RunResult Rw(const std::vector<std::string>& args, const std::string& dir) {
-  std::vector<std::string> all = {RW_BINARY};
+// The program (or its test build, for a run with a test setting) in dir.
+test::RunResult Rw(const std::vector<std::string>& args, const std::string& dir,
+                   const char* binary = RW_BINARY) {
+  std::vector<std::string> all = {binary};
   all.insert(all.end(), args.begin(), args.end());
   return RunBinary(all, "", dir);
 }
@@ -387,7 +390,7 @@ TEST_F(JournalTrust, AnUndoOnAFullDiskPutsTheRecordsBackFirst) {
     test::RunResult failed;
     {
       test::ScopedEnv disk_full("RWGEDCOM_TEST_DISK_FULL_AT_WRITE", std::to_string(full));
-      failed = Rw({"import", "--db", "db", kGedcom}, run);
+      failed = Rw({"import", "--db", "db", kGedcom}, run, RW_TEST_BINARY);
     }
     EXPECT_EQ(failed.status, 1) << failed.output;
     EXPECT_NE(failed.output.find("No space left on device"), std::string::npos) << failed.output;
@@ -429,7 +432,7 @@ TEST_F(JournalTrust, ARecoveryOnAFullDiskIsFinishedByTheNextRun) {
   test::RunResult full;
   {
     test::ScopedEnv disk_full("RWGEDCOM_TEST_DISK_FULL_AT_WRITE", "1");
-    full = Rw({"export", "--db", "db", "OUT.GED"}, run);
+    full = Rw({"export", "--db", "db", "OUT.GED"}, run, RW_TEST_BINARY);
   }
   EXPECT_EQ(full.status, 1);
   EXPECT_EQ(full.output,
