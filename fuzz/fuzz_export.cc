@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     if (!c->gedcom_out.Create(c->gedcom_name, error)) __builtin_trap();
     try {
-      rw::ExportGedcom(*c);
+      rw::ExportGedcom(*c, rw::ExportOptions{});
     } catch (const rw::ProgramEnd&) {
       __builtin_trap();  // nothing in a readable database may stop an export
     }

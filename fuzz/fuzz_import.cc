@@ -30,17 +30,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rw::ScriptedConsole console;
     auto c = rw::test::OpenDatabase(console, dir.path());
     c->gedcom_name = dir / "IN.GED";
-    c->message_text_path = dir.path() + "/";
-    c->dialect = RW_FUZZ_DIALECT == 1 ? rw::Dialect::kPaf21 : rw::Dialect::kPaf20;
-    c->date_format = 2;
-    c->title_placement = 1 + static_cast<int>(data[0] >> 1) % 3;
+    rw::ImportOptions options;
+    options.message_text_path = dir.path() + "/";
+    options.dialect = RW_FUZZ_DIALECT == 1 ? rw::Dialect::kPaf21 : rw::Dialect::kPaf20;
+    options.date_format = rw::DateFormat::kDdMonYyyy;
+    options.title_placement = static_cast<rw::TitlePlacement>(1 + (data[0] >> 1) % 3);
     std::string error;
     if (!c->gedcom_in.Open(c->gedcom_name, error)) __builtin_trap();
     try {
       if (RW_FUZZ_DIALECT == 1) {
-        rw::ImportPaf21(*c);
+        rw::ImportPaf21(*c, options);
       } else {
-        rw::ImportPaf20(*c);
+        rw::ImportPaf20(*c, options);
       }
       rw::BuildAlphaFile(*c);
     } catch (const rw::ProgramEnd& end) {
