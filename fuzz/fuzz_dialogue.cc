@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int status;
   {
     rw::ScriptedConsole console(answers);
-    status = rw::RunProgram(console);
+    status = rw::ExitCode(rw::RunProgram(console));
   }
   if (chdir(old_dir) != 0) __builtin_trap();
   if (status != 0 && status != 1) __builtin_trap();

@@ -145,7 +145,7 @@ TEST_F(AlphaFileTest, KeepsIndexRecordsBeyondTheLastName) {
 
 TEST_F(AlphaFileTest, ClosesTheLastMessageTextFileWithItsLines) {
   std::string error;
-  c_->message_text_out_name = c_->db.path + "F1N12.TXT";
+  c_->message_text_out_name = c_->db.location.prefix + "F1N12.TXT";
   ASSERT_TRUE(c_->message_text_out.Create(c_->message_text_out_name, error)) << error;
   ASSERT_TRUE(c_->message_text_out.WriteLine("the sixth note line", error)) << error;
 
@@ -162,9 +162,9 @@ TEST_F(AlphaFileTest, IndexThatCannotBeOpenedEndsTheProgram) {
     BuildAlphaFile(*c_);
     FAIL() << "no ProgramEnd";
   } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.status, 1);
+    EXPECT_EQ(end.status, ExitStatus::kFailed);
     EXPECT_EQ(end.message,
-              "Error trying to open file: " + c_->db.path + "alphfile.DT4: it is a directory");
+              "Error trying to open file: " + c_->db.location.prefix + "alphfile.DT4: it is a directory");
   }
   EXPECT_EQ(console_.transcript().find("All done!"), std::string::npos);
 }

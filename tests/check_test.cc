@@ -107,7 +107,7 @@ TEST(Check, ASoundDatabaseIsCleanAndLeftAsItWas) {
   for (const auto& path : Listing(dir.path())) before.push_back(test::ReadFile(path));
   CheckResult result = CheckDatabase(dir.path());
   EXPECT_TRUE(result.clean()) << FormatCheckReport(dir.path(), result);
-  EXPECT_EQ(result.status(), 0);
+  EXPECT_EQ(result.status(), ExitStatus::kDone);
   EXPECT_EQ(result.people, 5);
   EXPECT_EQ(result.marriages, 3);
   EXPECT_EQ(FormatCheckReport("db", result),
@@ -232,7 +232,7 @@ TEST(Check, OneFixturePerFaultKind) {
     fixture.WriteTo(dir.path());
     CheckResult result = CheckDatabase(dir.path());
     std::string report = FormatCheckReport(dir.path(), result);
-    EXPECT_EQ(result.status(), 1) << c.what << "\n" << report;
+    EXPECT_EQ(result.status(), ExitStatus::kFailed) << c.what << "\n" << report;
     ASSERT_FALSE(result.faults.empty()) << c.what;
     const Faults& first = result.faults.front();
     EXPECT_EQ(first.kind, c.kind) << c.what << "\n" << report;
@@ -270,7 +270,7 @@ TEST(Check, FilesOfTheDirectory) {
     test::TempDir dir;  // nothing there: no database, and nothing made
     CheckResult result = CheckDatabase(dir.path());
     EXPECT_EQ(result.error, "No Rootwell database in " + dir.path());
-    EXPECT_EQ(result.status(), 1);
+    EXPECT_EQ(result.status(), ExitStatus::kFailed);
     EXPECT_TRUE(Listing(dir.path()).empty());
   }
   {

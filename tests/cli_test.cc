@@ -463,6 +463,45 @@ TEST(CommandLine, TwoDatabasesImportedFromOneFolderKeepTheirOwnNotes) {
   EXPECT_NE(from_other.find(TrimRight(note.substr(0, note.find('\r')))), std::string::npos);
 }
 
+// The database directory is a host path taken as it is, whatever it holds:
+// a backslash in its name gives every subcommand the same statuses, output
+// and files as a plain name (the long note makes the import create a
+// message text file in the database, which the export reads back).
+TEST(CommandLine, ADatabaseDirectoryOfAnyNameServesEverySubcommand) {
+  TempDir dir;
+  const std::string gedcom = dir / "NOTES.GED";
+  WriteFile(gedcom, LongNoteGedcom("a note of her own"));
+  const std::vector<std::vector<std::string>> commands = {
+      {"check"},
+      {"import", gedcom},
+      {"check"},
+      {"export", "--format", "paf21", "OUT21.GED"},
+      {"export", "OUT.GED"},
+      {"recover"},
+  };
+  std::map<std::string, std::vector<std::string>> outputs;
+  for (const char* name : {"plain", "a\\b"}) {
+    const std::string db = dir / name;
+    CopyDatabase(db);
+    const std::string out = db + "/out";
+    fs::create_directories(out);
+    for (const std::vector<std::string>& command : commands) {
+      std::vector<std::string> args = {RW_BINARY, command[0], "--db", db};
+      args.insert(args.end(), command.begin() + 1, command.end());
+      test::RunResult run = RunBinary(args, "", out);
+      EXPECT_EQ(run.status, 0) << name << " " << command[0] << ": " << run.output;
+      for (size_t at; (at = run.output.find(db)) != std::string::npos;) {
+        run.output.replace(at, db.size(), "DB");
+      }
+      outputs[name].push_back(run.output);
+    }
+  }
+  EXPECT_EQ(outputs["a\\b"], outputs["plain"]);
+  EXPECT_EQ(FilesOf(dir / "a\\b"), FilesOf(dir / "plain"));
+  EXPECT_EQ(FilesOf(dir / "a\\b/out"), FilesOf(dir / "plain/out"));
+  EXPECT_NE(ReadFile(dir / "a\\b/out/OUT21.GED").find("a note of her own 7"), std::string::npos);
+}
+
 // A database whose import put long notes into the subdirectory N (its
 // "$$" lines name N\F1N10.TXT and so on), an input, and an earlier file.
 class OutputNames : public ::testing::Test {

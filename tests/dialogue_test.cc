@@ -1,4 +1,4 @@
-#include "dialogue/dialogue.h"
+#include "dialogue/program.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <stdexcept>
 
+#include "convert/open_files.h"
 #include "dialogue/answers.h"
 #include "dialogue/census_options.h"
 #include "dialogue/dialogue_screen.h"
 #include "dialogue/menu.h"
-#include "dialogue/open_files.h"
+#include "dialogue/file_questions.h"
 #include "import/import_steps.h"
 #include "support/records.h"
 #include "support/scripted_console.h"
@@ -168,7 +170,7 @@ int TypedDialect(Dialect dialect) {
 
 Seen SeenBy(const Conversion& c, const ImportOptions& options) {
   return Seen{c.direction,
-              c.db.path,
+              c.db.location.prefix,
               c.gedcom_name,
               options.message_text_path,
               TypedDialect(options.dialect),
@@ -198,8 +200,8 @@ class DialogueTest : public ::testing::Test {
     calls_.clear();
     seen_.reset();
     ScriptedConsole console(std::move(answers));
-    int status = RunDialogue(
-        console, Converters{Note("export"), Note("paf21"), Note("paf20"), Note("alpha")});
+    int status = ExitCode(RunDialogue(
+        console, Converters{Note("export"), Note("paf21"), Note("paf20"), Note("alpha")}));
     transcript_ = console.transcript();
     answers_left_ = console.answers_left();
     return status;
@@ -336,7 +338,7 @@ TEST(DialogueAnswers, EndedInputEndsTheProgramWithStatusOne) {
     AskNumber(console, "N ");
     FAIL() << "no end";
   } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.status, 1);
+    EXPECT_EQ(end.status, ExitStatus::kFailed);
     EXPECT_EQ(end.message, "Input ended - program stopped.");
   }
   EXPECT_EQ(console.transcript(), "N <EOF>\n");
@@ -878,15 +880,33 @@ TEST_F(DialogueTest, ConverterEndingShowsItsMessageAndStatus) {
   ScriptedConsole console(ImportAnswers({"", "1", "1", "Y"}));
   Converters converters{Note("export"),
                         [](Conversion&, const ConversionOptions&) {
-                          throw ProgramEnd{1, "The import stops here."};
+                          throw ProgramEnd{ExitStatus::kFailed, "The import stops here."};
                         },
                         Note("paf20"), Note("alpha")};
-  EXPECT_EQ(RunDialogue(console, converters), 1);
+  EXPECT_EQ(RunDialogue(console, converters), ExitStatus::kFailed);
   const std::string& t = console.transcript();
   const std::string end =
       "Ready to write to Rootwell file?  Y or N <IN Y>\n\n\nThe import stops here.\n"
       "The import was undone - the database is as it was before.\n";
   ASSERT_GE(t.size(), end.size());
+  EXPECT_EQ(t.substr(t.size() - end.size()), end);
+  EXPECT_TRUE(calls_.empty());
+}
+
+// A failure that no step foresaw ends the run in order too: its text shown,
+// the import undone, status 1.
+TEST_F(DialogueTest, AnUnforeseenFailureEndsTheRunAndUndoesTheImport) {
+  ScriptedConsole console(ImportAnswers({"", "1", "1", "Y"}));
+  Converters converters{Note("export"),
+                        [](Conversion&, const ConversionOptions&) { throw std::length_error("a string too long"); },
+                        Note("paf20"), Note("alpha")};
+  EXPECT_EQ(RunDialogue(console, converters), ExitStatus::kFailed);
+  const std::string& t = console.transcript();
+  const std::string end =
+      "Ready to write to Rootwell file?  Y or N <IN Y>\n\n\n"
+      "Error - the program stops: a string too long\n"
+      "The import was undone - the database is as it was before.\n";
+  ASSERT_GE(t.size(), end.size()) << t;
   EXPECT_EQ(t.substr(t.size() - end.size()), end);
   EXPECT_TRUE(calls_.empty());
 }

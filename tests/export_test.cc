@@ -400,7 +400,7 @@ TEST_F(ExportTest, WriteFailureEndsTheProgramAndKeepsTheEarlierFile) {
       ExportGedcom(*c, ExportOptions{});
       ADD_FAILURE() << persons << " persons: the export did not fail";
     } catch (const ProgramEnd& end) {
-      EXPECT_EQ(end.status, 1);
+      EXPECT_EQ(end.status, ExitStatus::kFailed);
       EXPECT_TRUE(end.message.starts_with("Error writing full.ged: ")) << end.message;
       EXPECT_TRUE(end.message.ends_with(std::strerror(EFBIG))) << end.message;
     }

@@ -23,7 +23,7 @@
 #include "check/check.h"
 #include "crash_support.h"
 #include "db/records.h"
-#include "dialogue/dialogue.h"
+#include "dialogue/program.h"
 #include "host/database_lock.h"
 #include "host/files.h"
 #include "host/host_file.h"
@@ -307,7 +307,7 @@ TEST_F(FileFaults, TheOpenFilesReportIsFollowedByTheFileAndTheReason) {
   fs::remove(db_ + "/MESSFILE.DT4");
   fs::create_directory(db_ + "/MESSFILE.DT4");
   ScriptedConsole console({"A", "C", db_, root_ / "IN.GED", ""});
-  EXPECT_EQ(RunDialogue(console, StandardConverters()), 1);
+  EXPECT_EQ(RunDialogue(console, StandardConverters()), ExitStatus::kFailed);
   const std::string db = db_ + "\\";
   EXPECT_TRUE(console.transcript().ends_with(
       "\nOPENING " + db + "FAMLFILE.DT4\nOPENING " + db + "MARRFILE.DT4\nOPENING " + db +

@@ -130,14 +130,14 @@ class Import20 : public ::testing::Test {
     EXPECT_TRUE(c_->gedcom_in.Open(c_->gedcom_name, error)) << error;
     ClearPerson(c_->db);
     ClearMarriageRecord(c_->db.marriages);
-    end_ = ProgramEnd{};
+    end_ = ProgramEnd{ExitStatus::kDone, ""};
     try {
       ImportPaf20(*c_, options, *tables_);
     } catch (const ProgramEnd& end) {
       end_ = end;
     }
     c_->db.Flush();  // as the program does at its end, so the files can be read
-    return end_.status;
+    return ExitCode(end_.status);
   }
 
   std::string File(const char* name) const { return ReadFile(dir_ / name); }
@@ -166,7 +166,7 @@ class Import20 : public ::testing::Test {
   ScriptedConsole console_;
   std::unique_ptr<Conversion> c_;
   std::unique_ptr<paf20::Paf20Tables> tables_;
-  ProgramEnd end_;
+  ProgramEnd end_{ExitStatus::kDone, ""};
 };
 
 // Individuals 1..n as "0 @g@INDI" records with an optional "1 SIBL".

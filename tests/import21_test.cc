@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "db/text.h"
-#include "dialogue/dialogue.h"
+#include "convert/conversion_run.h"
 #include "dialogue/dialogue_screen.h"
 #include "import/import_steps.h"
 #include "import/store_note.h"
@@ -235,7 +235,7 @@ TEST(GetnumTable, AFullTableEndsTheProgramAtTheFirstKeyThatDoesNotFit) {
       look(capacity + 1);
       ADD_FAILURE() << "no end at key " << capacity + 1;
     } catch (const ProgramEnd& end) {
-      EXPECT_EQ(end.status, 1);
+      EXPECT_EQ(end.status, ExitStatus::kFailed);
       EXPECT_EQ(console.transcript(), "<BEL>TOO MANY TO ADD \n<PAUSE 4>");
     }
   }
@@ -568,7 +568,7 @@ TEST(StoreNote, ATextFileThatCannotBeCreatedEndsTheImportNamingIt) {
     StoreNote(run.conversion(), run.options(), "2 CONT L6", count);
     ADD_FAILURE() << "the sixth line was stored nowhere";
   } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.status, 1);
+    EXPECT_EQ(end.status, ExitStatus::kFailed);
     EXPECT_NE(end.message.find("C:\\MISSING\\F1N57.TXT"), std::string::npos) << end.message;
   }
   run.conversion().db.Flush();
@@ -816,7 +816,7 @@ TEST(Import21, A13001stIndividualEndsTheImportAndKeepsWhatWasWritten) {
   Paf21Run run;
   std::optional<ProgramEnd> end = run.Import(text);
   ASSERT_TRUE(end);
-  EXPECT_EQ(end->status, 1);
+  EXPECT_EQ(end->status, ExitStatus::kFailed);
   EXPECT_TRUE(run.transcript().ends_with("new num is  13000 <BEL>TOO MANY TO ADD \n<PAUSE 4>"));
   Records names = run.Names();
   ASSERT_EQ(names.size(), static_cast<size_t>(paf21::kMaxIndividualKeys));
@@ -833,7 +833,7 @@ TEST(Import21, A7001stFamilyEndsTheImport) {
   Paf21Run run;
   std::optional<ProgramEnd> end = run.Import(text);
   ASSERT_TRUE(end);
-  EXPECT_EQ(end->status, 1);
+  EXPECT_EQ(end->status, ExitStatus::kFailed);
   EXPECT_TRUE(run.transcript().ends_with("<BEL>TOO MANY TO ADD \n<PAUSE 4>"));
   EXPECT_EQ(run.conversion().next_marriage_number, paf21::kMaxFamilyKeys + 1);
 }
@@ -843,7 +843,7 @@ TEST(Import21, APaf20FileEndsTheImportAfterWhatWasWritten) {
   std::optional<ProgramEnd> end =
       run.Import(test::Gedcom({"0 HEAD", "0 @I1@ INDI", "1 NAME A /B/", "0 EOF", "0 @I2@ INDI"}));
   ASSERT_TRUE(end);
-  EXPECT_EQ(end->status, 1);
+  EXPECT_EQ(end->status, ExitStatus::kFailed);
   EXPECT_TRUE(run.transcript().ends_with(
       "<BEL>\nERROR - Please restart this program and specify that the \n"
       "GEDCOM file is a 2.0 format file.\n<BEL><PAUSE 12>"));
@@ -964,7 +964,7 @@ TEST(Import21, ASiblingLineWithoutIdentifierStopsTheImport) {
     Paf21Run run;
     std::optional<ProgramEnd> end = run.Import(test::Gedcom(lines));
     ASSERT_TRUE(end);
-    EXPECT_EQ(end->status, 1);
+    EXPECT_EQ(end->status, ExitStatus::kFailed);
     EXPECT_EQ(end->message, "ERROR SIBL");
     EXPECT_TRUE(run.transcript().ends_with("new num is  1 \n"));  // the report starts a row
     EXPECT_EQ(run.Names().size(), 0u);
@@ -975,7 +975,7 @@ TEST(Import21, ReadErrorsAndRecordNumbersPast32767EndTheImportWithAReport) {
   Paf21Run unreadable;
   std::optional<ProgramEnd> end = unreadable.ImportFile("/proc/self/mem");  // reads fail (EIO)
   ASSERT_TRUE(end);
-  EXPECT_EQ(end->status, 1);
+  EXPECT_EQ(end->status, ExitStatus::kFailed);
   EXPECT_TRUE(end->message.starts_with("Error reading GEDCOM file /proc/self/mem: "))
       << end->message;
 
@@ -984,7 +984,7 @@ TEST(Import21, ReadErrorsAndRecordNumbersPast32767EndTheImportWithAReport) {
             test::Gedcom({"0 @I1@ INDI", "1 NAME Last /One/", "0 @I2@ INDI", "0 TRLR"}));
   end = full.ImportFile(full.dir() / "IN.GED", 1, kMaxRecordNumber);
   ASSERT_TRUE(end);
-  EXPECT_EQ(end->status, 1);
+  EXPECT_EQ(end->status, ExitStatus::kFailed);
   EXPECT_NE(end->message.find("32767 people"), std::string::npos) << end->message;
   EXPECT_EQ(full.Names().size(), static_cast<size_t>(kMaxRecordNumber));
   EXPECT_EQ(full.NameField(kMaxRecordNumber, NameRecord::name), Padded("Last One", 40));

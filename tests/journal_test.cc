@@ -44,7 +44,7 @@ void MakeDatabase(const std::string& root) {
 }
 
 void Check(bool ok, const std::string& error) {
-  if (!ok) throw ProgramEnd{1, error};
+  if (!ok) throw ProgramEnd{ExitStatus::kFailed, error};
 }
 
 void WriteRecord(const std::string& path, int64_t offset, const std::string& bytes) {

@@ -48,7 +48,7 @@ char KeyCase(char ch) {
 int NameRecordCount(const RecordFile& names) {
   int64_t count = names.Census() - 1;
   if (count > kMaxRecordNumber) {
-    throw ProgramEnd{1, names.name() + " holds more than 32767 records - too many for Rootwell."};
+    throw ProgramEnd{ExitStatus::kFailed, names.name() + " holds more than 32767 records - too many for Rootwell."};
   }
   return static_cast<int>(count);
 }
@@ -87,20 +87,20 @@ void BuildAlphaFile(Conversion& c) {
 
   // An existing index is overwritten in place, never emptied: records past
   // the last name record stay as they are.
-  const std::string alpha_name = c.db.path + AlphaRecord::kFileName;
+  const std::string alpha_name = c.db.location.Shown(AlphaRecord::kFileName);
   RandomFile alpha;
   std::string error;
-  if (!alpha.Open(alpha_name, error)) {
-    throw ProgramEnd{1, "Error trying to open file: " + alpha_name + ": " + error};
+  if (!alpha.OpenAt(c.db.location.FilePath(AlphaRecord::kFileName), error)) {
+    throw ProgramEnd{ExitStatus::kFailed, "Error trying to open file: " + alpha_name + ": " + error};
   }
   const int count = NameRecordCount(c.db.names);
   c.status.PassStarted(Pass::kAlphaKeys);
   const std::string keys = MakeKeys(c, count);
   if (!keys.empty() && !alpha.WriteAt(0, keys.data(), keys.size(), error)) {
-    throw ProgramEnd{1, "Error writing file " + alpha_name + ": " + error};
+    throw ProgramEnd{ExitStatus::kFailed, "Error writing file " + alpha_name + ": " + error};
   }
 
-  if (!alpha.Sync(error)) throw ProgramEnd{1, "Error writing file " + alpha_name + ": " + error};
+  if (!alpha.Sync(error)) throw ProgramEnd{ExitStatus::kFailed, "Error writing file " + alpha_name + ": " + error};
   alpha.Close();
   c.CommitImport();  // from here on the import stays, whatever happens
 

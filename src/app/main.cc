@@ -41,7 +41,7 @@ bool IsSubcommand(std::string_view word) {
   return word == "export" || word == "import" || word == "check" || word == "recover";
 }
 
-int Run(int argc, char** argv) {
+rw::ExitStatus Run(int argc, char** argv) {
   if (argc > 1 && IsSubcommand(argv[1])) {
     rw::InstallSignalHandling();
     return rw::cli::RunCommand(argc, argv);
@@ -49,11 +49,11 @@ int Run(int argc, char** argv) {
   if (argc > 1) {
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
       std::fputs(kHelp, stdout);
-      return 0;
+      return rw::ExitStatus::kDone;
     }
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
       std::printf("rwgedcom %s\n", RWGEDCOM_VERSION);
-      return 0;
+      return rw::ExitStatus::kDone;
     }
     std::fprintf(stderr,
                  "rwgedcom: unknown argument '%s' (usage: rwgedcom [--help | --version | "
@@ -62,7 +62,7 @@ int Run(int argc, char** argv) {
                                    std::strcmp(argv[1], "--version") == 0)
                           ? 2
                           : 1]);
-    return 2;
+    return rw::ExitStatus::kUsage;
   }
   rw::InstallSignalHandling();
   rw::TerminalConsole console;
@@ -76,9 +76,9 @@ int main(int argc, char** argv) {
   // A run's own guard undoes an import and reports; this one catches what
   // runs out of memory before that guard is set up.
   try {
-    return Run(argc, argv);
+    return rw::ExitCode(Run(argc, argv));
   } catch (const std::bad_alloc&) {
     rw::TellOutOfMemory();
-    return 1;
+    return rw::ExitCode(rw::ExitStatus::kFailed);
   }
 }

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "host/program_end.h"
+
 namespace rw {
 
 enum class FaultKind {
@@ -64,8 +66,8 @@ struct CheckResult {
   std::vector<Faults> faults;  // only kinds found, in kind order, then by file
 
   bool clean() const { return error.empty() && faults.empty(); }
-  // 0 clean, 1 faults found or the check could not run.
-  int status() const { return clean() ? 0 : 1; }
+  // Done when clean; failed when faults were found or the check could not run.
+  ExitStatus status() const { return clean() ? ExitStatus::kDone : ExitStatus::kFailed; }
 };
 
 constexpr size_t kFirstFaultsShown = 8;

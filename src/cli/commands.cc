@@ -11,10 +11,9 @@
 #include "cli/args.h"
 #include "cli/command_status.h"
 #include "cli/import_summary.h"
+#include "convert/conversion_run.h"
+#include "convert/open_files.h"
 #include "db/journal.h"
-#include "dialogue/census_options.h"
-#include "dialogue/dialogue.h"
-#include "dialogue/open_files.h"
 #include "host/database_lock.h"
 #include "host/files.h"
 #include "host/host_file.h"
@@ -25,12 +24,6 @@
 namespace rw::cli {
 namespace {
 
-// The database path as the record files' names begin: a host directory
-// with its separator (no backslashes in it, so it stays as it is).
-std::string DatabasePathOf(const std::string& dir) {
-  return dir.empty() || dir.back() == '/' ? dir : dir + "/";
-}
-
 // The code page the database holds its text in, as the dialogue takes it.
 CodePage DatabaseCodePageOfRun() { return DatabaseCodePage(std::getenv("RWGEDCOM_CODEPAGE")); }
 
@@ -38,13 +31,13 @@ CodePage DatabaseCodePageOfRun() { return DatabaseCodePage(std::getenv("RWGEDCOM
 // files to write are host paths as typed.
 void SetUp(Conversion& c, Direction direction, const std::string& db) {
   c.direction = direction;
-  c.db.path = DatabasePathOf(db);
+  c.db.location = DatabaseInDirectory(db);
   c.exact_output_name = true;
 }
 
-int Fail(const std::string& message) {
+ExitStatus Fail(const std::string& message) {
   std::fprintf(stderr, "rwgedcom: %s\n", message.c_str());
-  return 1;
+  return ExitStatus::kFailed;
 }
 
 // The dialect of a file, by the test the import makes of it: a PAF 2.0 file
@@ -98,10 +91,10 @@ std::string ReportRefusal(Conversion& c, const ImportOptions& options, const Imp
 
 // After a kept import: what could not be told is said on standard error,
 // with the status of its own, never that of a failed import.
-int Kept(const std::string& what, const std::string& error) {
+ExitStatus Kept(const std::string& what, const std::string& error) {
   std::fprintf(stderr, "rwgedcom: imported, but %s could not be written: %s\n", what.c_str(),
                error.c_str());
-  return kImportedButNotReported;
+  return ExitStatus::kImportedNotReported;
 }
 
 // Copies a finished file to standard output.
@@ -138,7 +131,7 @@ class RemovedAtEnd {
   const HostFile& file_;
 };
 
-int RunExport(const ExportArgs& args) {
+ExitStatus RunExport(const ExportArgs& args) {
   if (!IsDirectory(args.db)) return Fail(args.db + " is not a directory");
   NoScreen screen;
   CommandStatus status;
@@ -146,7 +139,6 @@ int RunExport(const ExportArgs& args) {
   SetUp(c, Direction::kExport, args.db);
   ConversionOptions options;
   options.export_options = ExportOptions{args.format, args.submitter, DatabaseCodePageOfRun()};
-  c.ask_before_overwrite = false;
   HostFile temporary;
   RemovedAtEnd remove_temporary(temporary);
   const bool to_standard_output = args.out == "-";
@@ -164,9 +156,9 @@ int RunExport(const ExportArgs& args) {
       return Fail(args.out + " exists - add --force to write over it");
     }
   }
-  int result = RunAnswered(c, options, StandardConverters(), nullptr);
+  ExitStatus result = RunAnswered(c, options, StandardConverters(), nullptr);
   status.EndProgress();
-  if (result != 0) {
+  if (result != ExitStatus::kDone) {
     std::fputs(status.EndReport().c_str(), stderr);
   } else if (to_standard_output && !CopyToStandardOutput(temporary.path(), error)) {
     result = Fail(error);
@@ -174,7 +166,7 @@ int RunExport(const ExportArgs& args) {
   return result;
 }
 
-int RunImport(const ImportArgs& args) {
+ExitStatus RunImport(const ImportArgs& args) {
   if (!IsDirectory(args.db)) return Fail(args.db + " is not a directory");
   if (IsDirectory(args.in)) return Fail(args.in + " is a directory");
   if (KindOfPath(args.in) == PathKind::kAbsent) return Fail(args.in + " does not exist");
@@ -182,7 +174,7 @@ int RunImport(const ImportArgs& args) {
   if (notes.size() > kLongestMessageTextPath) {
     std::fprintf(stderr, "rwgedcom: --notes '%s' is longer than %zu characters\n",
                  args.notes.c_str(), kLongestMessageTextPath);
-    return 2;
+    return ExitStatus::kUsage;
   }
   NoScreen screen;
   CommandStatus status;
@@ -192,7 +184,7 @@ int RunImport(const ImportArgs& args) {
   ConversionOptions options;
   ImportOptions& import = options.import_options;
   import.message_text_path = notes;
-  import.message_text_base = c.db.path;
+  import.message_text_base = c.db.location.dir;
   import.code_page = DatabaseCodePageOfRun();
   if (!args.report.empty()) {
     std::string refusal = ReportRefusal(c, import, args);
@@ -214,17 +206,17 @@ int RunImport(const ImportArgs& args) {
     std::string reason = ProtectedOutputReason(run, args.report, &import);
     if (reason.empty()) return;
     refusal = "--report " + args.report + " is " + reason;
-    throw ProgramEnd{1, ""};
+    throw ProgramEnd{ExitStatus::kFailed, ""};
   };
-  const int result = RunAnswered(c, options, StandardConverters(), after_census);
+  const ExitStatus result = RunAnswered(c, options, StandardConverters(), after_census);
   status.EndProgress();
   if (!refusal.empty()) return Fail(refusal);
-  if (result != 0) {
+  if (result != ExitStatus::kDone) {
     std::fputs(status.EndReport().c_str(), stderr);
     return result;
   }
   // The import is kept: from here on no failure may look like a failed import.
-  int kept = 0;
+  ExitStatus kept = ExitStatus::kDone;
   std::string error;
   if (!args.report.empty()) {
     try {
@@ -243,16 +235,16 @@ int RunImport(const ImportArgs& args) {
   return kept;
 }
 
-int RunCheck(const CheckArgs& args) {
+ExitStatus RunCheck(const CheckArgs& args) {
   CheckResult result = CheckDatabase(args.db);
   if (!result.notice.empty()) std::fprintf(stderr, "rwgedcom: %s\n", result.notice.c_str());
   std::string report = FormatCheckReport(args.db, result);
   std::fputs(report.c_str(), result.error.empty() ? stdout : stderr);
-  if (std::fflush(stdout) != 0) return 1;
+  if (std::fflush(stdout) != 0) return ExitStatus::kFailed;
   return result.status();
 }
 
-int RunRecover(const RecoverArgs& args) {
+ExitStatus RunRecover(const RecoverArgs& args) {
   if (!IsDirectory(args.db)) return Fail(args.db + " is not a directory");
   const std::string dir = args.db;
   const std::string journal = DatabaseFilePath(dir, Journal::kFileName);
@@ -267,7 +259,7 @@ int RunRecover(const RecoverArgs& args) {
     case LockResult::kRefused:
       if (KindOfPath(journal) == PathKind::kAbsent) {
         std::printf("%s\n", nothing.c_str());
-        return std::fflush(stdout) == 0 ? 0 : 1;
+        return std::fflush(stdout) == 0 ? ExitStatus::kDone : ExitStatus::kFailed;
       }
       return Fail("An unfinished import cannot be undone here (" + error +
                   ") - nothing was changed.");
@@ -288,32 +280,32 @@ int RunRecover(const RecoverArgs& args) {
     line = "The import journal " + journal + " was torn before any change; it is removed.";
   }
   std::printf("%s\n", line.c_str());
-  if (std::fflush(stdout) != 0) return 1;
-  return 0;
+  if (std::fflush(stdout) != 0) return ExitStatus::kFailed;
+  return ExitStatus::kDone;
 }
 
-int RunParsed(const ParsedArgs& parsed) {
+ExitStatus RunParsed(const ParsedArgs& parsed) {
   switch (parsed.command) {
     case Command::kExport: return RunExport(parsed.export_args);
     case Command::kImport: return RunImport(parsed.import_args);
     case Command::kCheck: return RunCheck(parsed.check_args);
     case Command::kRecover: return RunRecover(parsed.recover_args);
   }
-  return 2;
+  return ExitStatus::kUsage;
 }
 
 }  // namespace
 
-int RunCommand(int argc, char** argv) {
+ExitStatus RunCommand(int argc, char** argv) {
   std::vector<std::string_view> args(argv + 1, argv + argc);
   ParsedArgs parsed = ParseArgs(args);
   if (parsed.outcome == ParsedArgs::Outcome::kHelp) {
     std::fputs(parsed.text.c_str(), stdout);
-    return 0;
+    return ExitStatus::kDone;
   }
   if (parsed.outcome == ParsedArgs::Outcome::kUsageError) {
     std::fprintf(stderr, "%s\n", parsed.text.c_str());
-    return 2;
+    return ExitStatus::kUsage;
   }
   // The run itself guards the conversion; this guards every step around it
   // (the dialect scan, the copy to standard output), so that an interrupt
@@ -325,7 +317,10 @@ int RunCommand(int argc, char** argv) {
     return end.status;
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "rwgedcom: Out of memory - the program stops.\n");
-    return 1;
+    return ExitStatus::kFailed;
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "rwgedcom: Error - the program stops: %s\n", failure.what());
+    return ExitStatus::kFailed;
   }
 }
 

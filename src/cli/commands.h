@@ -2,13 +2,13 @@
 // with the answers its options give and no question asked.
 #pragma once
 
+#include "host/program_end.h"
+
 namespace rw::cli {
 
-// The exit status of an import that was kept, whose report file or summary
-// could not be written: not a failure, which a script would run again.
-inline constexpr int kImportedButNotReported = 3;
-
-// The arguments start with the subcommand (argv[1]); returns the exit status.
-int RunCommand(int argc, char** argv);
+// The arguments start with the subcommand (argv[1]); returns the exit status
+// (an import kept whose report file or summary could not be written is not
+// a failure, which a script would run again).
+ExitStatus RunCommand(int argc, char** argv);
 
 }  // namespace rw::cli

@@ -70,16 +70,32 @@ bool Database::BeginImport(const std::string& dir, std::string& error) {
       Flush();
       std::string reason;
       if (!journal.SaveRecord(which, offset, file.record_length(), reason)) {
-        throw ProgramEnd{1, "Error writing the import journal " + journal.path() + ": " + reason};
+        throw ProgramEnd{ExitStatus::kFailed, "Error writing the import journal " + journal.path() + ": " + reason};
       }
     });
   }
   return true;
 }
 
-std::optional<std::string> DatabaseDirectory(const std::string& path) {
-  if (path.empty()) return std::string();
-  return HostPath(path);
+DatabaseLocation LocateDatabase(const std::string& dos_path) {
+  DatabaseLocation location;
+  location.prefix = dos_path;
+  if (dos_path.empty()) return location;
+  std::optional<std::string> dir = HostPath(dos_path);
+  location.known = dir.has_value();
+  if (dir) {
+    location.dir = *dir;
+  } else {
+    location.unknown_reason = NoHostPathReason(dos_path);
+  }
+  return location;
+}
+
+DatabaseLocation DatabaseInDirectory(const std::string& host_dir) {
+  DatabaseLocation location;
+  location.prefix = host_dir.empty() || host_dir.ends_with('/') ? host_dir : host_dir + "/";
+  location.dir = location.prefix;
+  return location;
 }
 
 bool CanChangeDatabase(const std::string& dir, std::string& error) {

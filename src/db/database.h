@@ -11,8 +11,34 @@
 
 namespace rw {
 
+// Where a database is, resolved once from the path as given: the prefix put
+// in front of each file's name where a name is shown, and in front of a
+// relative message text name that a "$$" line of an import holds; and the
+// host directory its files are opened in.
+struct DatabaseLocation {
+  // Empty, a DOS drive and/or directory ending in "\" (as the dialogue
+  // takes it), or a host directory ending in "/" (as a command line gives it).
+  std::string prefix;
+  std::string dir;  // the host directory; "" for the working directory
+  // False when a drive letter in prefix has no directory set: then nothing
+  // can be opened, and unknown_reason says why.
+  bool known = true;
+  std::string unknown_reason;
+
+  // A file's name as shown: the prefix, then the name.
+  std::string Shown(std::string_view name) const { return prefix + std::string(name); }
+  // The host path of a file of the database, found in any letter case.
+  std::string FilePath(std::string_view name) const { return DatabaseFilePath(dir, name); }
+};
+
+// The location of a database path typed DOS-style: drive letters mapped,
+// each backslash a directory separator.
+DatabaseLocation LocateDatabase(const std::string& dos_path);
+// The location of a host directory, taken as it is (a command line's).
+DatabaseLocation DatabaseInDirectory(const std::string& host_dir);
+
 struct Database {
-  std::string path;  // empty, or a drive and/or directory ending in "\"
+  DatabaseLocation location;
   // The name file collects up to 4 MiB of new records (about 18000 people),
   // so that the further marriages a PAF 2.0 family pass adds to the people
   // of the import are rewritten in memory.
@@ -33,7 +59,7 @@ struct Database {
 
   // The undo record of an import (inactive outside one).
   Journal journal;
-  // Begins the journal in dir (the host directory of path), creates the
+  // Begins the journal in dir (the host directory of location), creates the
   // files that are absent, and has every rewrite of a record the files held
   // wait until the new records of all four are stored and the record's old
   // bytes are in the journal.
@@ -59,9 +85,6 @@ bool IsOneOfFiles(const std::vector<std::string>& files, const std::string& host
 // that directory, or a message text file there (F1N*.TXT, F2N*.TXT).
 bool BelongsToDatabase(const std::string& dir, const std::string& host_path);
 
-// The host directory of a database path ("" for the working directory); no
-// value when a drive letter in it has no directory set.
-std::optional<std::string> DatabaseDirectory(const std::string& path);
 
 // The name record buffer to its cleared values (number and reserved_pairs
 // kept), with the record end of the message and location buffers: the start

@@ -31,6 +31,7 @@ RecordFile::~RecordFile() {
 
 bool RecordFile::Open(std::string_view dos_name, std::string& error, bool read_only_ok) {
   name_ = std::string(dos_name);
+  path_.clear();
   span_size_ = 0;
   block_.clear();
   if (!file_.Open(dos_name, error, read_only_ok)) return false;
@@ -42,11 +43,19 @@ bool RecordFile::Open(std::string_view dos_name, std::string& error, bool read_o
 }
 
 bool RecordFile::OpenExisting(std::string_view dos_name, bool writable, std::string& error) {
-  name_ = std::string(dos_name);
+  return OpenExisting(dos_name, "", writable, error);
+}
+
+bool RecordFile::OpenExisting(std::string_view shown_name, const std::string& host_path,
+                              bool writable, std::string& error) {
+  name_ = std::string(shown_name);
+  path_ = host_path;
   span_size_ = 0;
   block_.clear();
   stored_size_ = 0;
-  if (!file_.OpenExisting(dos_name, writable, absent_, error)) return false;
+  const bool opened = path_.empty() ? file_.OpenExisting(name_, writable, absent_, error)
+                                    : file_.OpenExistingAt(path_, writable, absent_, error);
+  if (!opened) return false;
   if (absent_) return true;
   if (!file_.Size(stored_size_, error)) {
     file_.Close();
@@ -57,7 +66,7 @@ bool RecordFile::OpenExisting(std::string_view dos_name, bool writable, std::str
 
 bool RecordFile::CreateIfAbsent(std::string& error) {
   if (!absent_) return true;
-  if (!file_.Open(name_, error)) return false;
+  if (!(path_.empty() ? file_.Open(name_, error) : file_.OpenAt(path_, error))) return false;
   absent_ = false;
   return true;
 }
@@ -93,7 +102,7 @@ void RecordFile::Flush() {
                             ? "record " + std::to_string(first)
                             : "records " + std::to_string(first) + "-" + std::to_string(last);
     block_.clear();
-    throw ProgramEnd{1, "Error writing " + which + " of " + name_ + ": " + error};
+    throw ProgramEnd{ExitStatus::kFailed, "Error writing " + which + " of " + name_ + ": " + error};
   }
   if (end > stored_size_) stored_size_ = end;
 }
@@ -150,7 +159,7 @@ bool RecordFile::Read(int n) {
   std::string error;
   if (!file_.ReadAt(offset, block_.data(), want, got, error)) {
     block_.clear();
-    throw ProgramEnd{1,
+    throw ProgramEnd{ExitStatus::kFailed,
                      "Error reading record " + std::to_string(n) + " of " + name_ + ": " + error};
   }
   block_.resize(static_cast<size_t>(std::min(static_cast<int64_t>(got), stored_size_ - offset)));
@@ -162,7 +171,7 @@ bool RecordFile::Read(int n) {
 void RecordFile::Write(int n) {
   CheckInterrupt();
   if (n < 1 || n > kMaxRecordNumber) {
-    throw ProgramEnd{1, "Cannot write record " + std::to_string(n) + " of " + name_ +
+    throw ProgramEnd{ExitStatus::kFailed, "Cannot write record " + std::to_string(n) + " of " + name_ +
                             ": record numbers go from 1 to 32767"};
   }
   int64_t offset = Offset(n);
@@ -177,7 +186,7 @@ void RecordFile::Write(int n) {
     }
     std::string error;
     if (!file_.WriteAt(offset, record_.data(), record_.size(), error)) {
-      throw ProgramEnd{1,
+      throw ProgramEnd{ExitStatus::kFailed,
                        "Error writing record " + std::to_string(n) + " of " + name_ + ": " + error};
     }
     if (end > stored_size_) stored_size_ = end;  // a partial last record made whole

@@ -37,6 +37,9 @@ class RecordFile {
   // one. A file that is not there is absent: it reads as empty (census 1)
   // until CreateIfAbsent() makes it.
   bool OpenExisting(std::string_view dos_name, bool writable, std::string& error);
+  // The same for a file at a host path, shown in reports under shown_name.
+  bool OpenExisting(std::string_view shown_name, const std::string& host_path, bool writable,
+                    std::string& error);
   bool absent() const { return absent_; }
   bool CreateIfAbsent(std::string& error);
   ~RecordFile();
@@ -97,6 +100,7 @@ class RecordFile {
 
   int length_;
   std::string name_;
+  std::string path_;  // the host path; empty: name_ is the DOS name to open
   RandomFile file_;
   bool absent_ = false;
   BeforeRewrite before_rewrite_;

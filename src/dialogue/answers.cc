@@ -21,7 +21,7 @@ std::string ReadAnswerLine(Console& console) {
   std::string line;
   if (!console.ReadLine(line)) {
     console.WriteLine();
-    throw ProgramEnd{1, "Input ended - program stopped."};
+    throw ProgramEnd{ExitStatus::kFailed, "Input ended - program stopped."};
   }
   return line;
 }

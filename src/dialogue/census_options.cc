@@ -2,20 +2,12 @@
 
 #include <cstdint>
 
+#include "convert/open_files.h"
 #include "db/text.h"
 #include "dialogue/answers.h"
-#include "host/program_end.h"
 
 namespace rw {
 namespace {
-
-int CensusOf(const RecordFile& file) {
-  int64_t census = file.Census();
-  if (census > kMaxRecordNumber) {
-    throw ProgramEnd{1, file.name() + " holds more than 32766 records - too many for Rootwell."};
-  }
-  return static_cast<int>(census);
-}
 
 std::string AskMessageTextPath(Console& console) {
   console.WriteLine();
@@ -82,20 +74,22 @@ int AskTitlePlacement(Console& console) {
 void NotReady(Console& console) {
   console.WriteLine();
   console.WriteLine(" PROGRAM STOPS - YOU ARE NOT READY");
-  throw ProgramEnd{0, ""};
 }
 
-// Asks until the answer is Y or N (either case); "N" ends the program.
-void Confirm(Console& console, std::string_view prompt) {
+// Asks until the answer is Y or N (either case); false on "N", which stops.
+bool Confirm(Console& console, std::string_view prompt) {
   for (;;) {
     console.WriteLine();
     std::string answer = AskText(console, prompt);
-    if (answer == "Y" || answer == "y") return;
-    if (answer == "N" || answer == "n") NotReady(console);
+    if (answer == "Y" || answer == "y") return true;
+    if (answer == "N" || answer == "n") {
+      NotReady(console);
+      return false;
+    }
   }
 }
 
-void AskImportOptions(Conversion& c, ImportOptions& options) {
+bool AskImportOptions(Conversion& c, ImportOptions& options) {
   Console& console = c.console;
   options.message_text_path = AskMessageTextPath(console);
   options.dialect = DialectOf(AskDialect(console));
@@ -111,32 +105,11 @@ void AskImportOptions(Conversion& c, ImportOptions& options) {
       options.dialect == Dialect::kPaf20     ? "Will read GEDCOM file in PAF version 2.0 format."
       : options.dialect == Dialect::kMyRoots ? "Will read GEDCOM file in My Roots program format."
                                              : "Will read GEDCOM file in PAF version 2.1 format.");
-  Confirm(console, c.people_census > 1 ? "Ready to add to Rootwell file?  Y or N "
-                                       : "Ready to write to Rootwell file?  Y or N ");
+  return Confirm(console, c.people_census > 1 ? "Ready to add to Rootwell file?  Y or N "
+                                              : "Ready to write to Rootwell file?  Y or N ");
 }
 
 }  // namespace
-
-void TakeCensus(Conversion& c) {
-  c.people_census = c.next_person_number = CensusOf(c.db.names);
-  c.marriage_census = c.next_marriage_number = CensusOf(c.db.marriages);
-  c.next_message_number = CensusOf(c.db.messages);
-  c.next_location_number = CensusOf(c.db.locations);
-  Console& console = c.console;
-  console.WriteLine();
-  console.WriteLine("Rootwell files currently contain:");
-  console.WriteLine(NumberText(c.people_census - 1) + "people");
-  console.WriteLine(NumberText(c.next_marriage_number - 1) + "marriages");
-  console.WriteLine(NumberText(c.next_message_number - 1) + "message lines");
-  console.WriteLine(NumberText(c.next_location_number - 1) + "locations");
-}
-
-std::string NormaliseMessageTextPath(std::string_view path) {
-  std::string result(path);
-  if (result.size() == 1) result += ':';
-  if (result.size() > 2 && result.back() != '\\') result += '\\';
-  return result;
-}
 
 Dialect DialectOf(std::string_view answer) {
   double value = LeadingNumber(answer);
@@ -145,14 +118,11 @@ Dialect DialectOf(std::string_view answer) {
   return whole == 0 ? Dialect::kPaf20 : whole == 5 ? Dialect::kMyRoots : Dialect::kPaf21;
 }
 
-void AskOptions(Conversion& c, ImportOptions& options) {
-  if (c.direction == Direction::kImport) {
-    AskImportOptions(c, options);
-    return;
-  }
+bool AskOptions(Conversion& c, ImportOptions& options) {
+  if (c.direction == Direction::kImport) return AskImportOptions(c, options);
   ShowExportNotice(c.console);
   ShowDialect(c.console, Dialect::kPaf21);
-  Confirm(c.console, "Ready to create GEDCOM file? (Y or N) ");
+  return Confirm(c.console, "Ready to create GEDCOM file? (Y or N) ");
 }
 
 }  // namespace rw

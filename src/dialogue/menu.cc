@@ -1,5 +1,6 @@
 #include "dialogue/menu.h"
 
+#include "convert/stop_path.h"
 #include "dialogue/answers.h"
 
 namespace rw {
@@ -95,13 +96,13 @@ Direction MainMenu(Console& console) {
     if (answer == "S" || answer == "s") {
       console.MoveTo(24, 1);
       console.WriteLine();
-      throw ProgramEnd{0, ""};
+      return Direction::kNone;
     }
     console.Bell();
   }
 }
 
-void ExplanatoryScreen(Console& console, Direction direction) {
+bool ExplanatoryScreen(Console& console, Direction direction) {
   console.ClearScreen();
   if (direction == Direction::kExport) {
     ShowLines(console, kExportScreen);
@@ -110,17 +111,9 @@ void ExplanatoryScreen(Console& console, Direction direction) {
   }
   console.WriteLine();
   std::string answer = AskText(console, "Type C to CONTINUE now or anything else to stop. ");
-  if (answer != "C" && answer != "c") StopPath(console, 0);
-}
-
-void StopPath(Console& console, int status) {
-  console.WriteLine();
-  console.WriteLine("Program stopped - no merging done");
-  console.WriteLine();
-  console.Write("push enter");
-  std::string ignored;
-  console.ReadLine(ignored);
-  throw ProgramEnd{status, ""};
+  if (answer == "C" || answer == "c") return true;
+  ShowStopPath(console);
+  return false;
 }
 
 }  // namespace rw

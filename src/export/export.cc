@@ -36,7 +36,7 @@ ExportRun::ExportRun(Conversion& conversion, const ExportOptions& export_options
       marriages(conversion.db.marriages, conversion.next_marriage_number - 1),
       in_use(MarriagesInUse(marriages, names)),
       out(conversion.gedcom_out, conversion.gedcom_name),
-      database_files(DatabaseFilesIn(conversion.db_dir)) {}
+      database_files(DatabaseFilesIn(conversion.db.location.dir)) {}
 
 void ExportGedcom(Conversion& c, const ExportOptions& options) {
   c.status.PassStarted(Pass::kExportNames);

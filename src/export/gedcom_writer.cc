@@ -23,7 +23,7 @@ void GedcomWriter::Close() {
 }
 
 void GedcomWriter::Fail(const std::string& reason) const {
-  throw ProgramEnd{1, "Error writing " + name_ + ": " + reason};
+  throw ProgramEnd{ExitStatus::kFailed, "Error writing " + name_ + ": " + reason};
 }
 
 std::string HeaderDateText(const Date& date) {

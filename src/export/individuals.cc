@@ -48,11 +48,9 @@ bool EndsInTxt(std::string_view name) {
 // symlink) named *.TXT, which is neither the GEDCOM being written nor a file
 // of the database. Anything else could leak a host file into the GEDCOM or
 // copy the output into itself.
-bool IsMessageTextFile(const ExportRun& run, const std::string& dos_name) {
+bool IsMessageTextFile(const ExportRun& run, const std::string& host_path) {
   const Conversion& c = run.c;
-  std::optional<std::string> path = HostPath(dos_name);
-  if (!path) return false;
-  std::optional<std::string> existing = FindExisting(*path);
+  std::optional<std::string> existing = FindExisting(host_path);
   if (!existing || !EndsInTxt(*existing) || KindOfPath(*existing) != PathKind::kRegular) {
     return false;
   }
@@ -62,13 +60,15 @@ bool IsMessageTextFile(const ExportRun& run, const std::string& dos_name) {
   return !IsOneOfFiles(run.database_files, *existing);
 }
 
-// The name to open for a "$$" reference: the first of its candidates that
-// is there (a relative name in the database directory first, so a database
-// keeps its own notes wherever the program starts), else the last.
-std::string TextFileToOpen(const Conversion& c, const std::string& name) {
+// The host path to open for a "$$" reference: the first of its candidates
+// that is there (a relative name in the database directory first, so a
+// database keeps its own notes wherever the program starts), else the last;
+// no value when the name maps to none.
+std::optional<std::string> TextFileToOpen(const Conversion& c, const std::string& name) {
   std::vector<std::string> candidates = MessageTextCandidates(c, name);
+  if (candidates.empty()) return std::nullopt;
   for (const std::string& candidate : candidates) {
-    if (DosFileExists(candidate)) return candidate;
+    if (FindExisting(candidate)) return candidate;
   }
   return candidates.back();
 }
@@ -79,9 +79,9 @@ void CopyMessageTextFile(ExportRun& run, const std::string& name, std::string_vi
   TextReader& file = run.c.message_text_in;
   file.Close();
   std::string error;
-  const std::string source = TextFileToOpen(run.c, name);
+  const std::optional<std::string> source = TextFileToOpen(run.c, name);
   // Found but not readable (a directory, a device, no permission) is as good as missing.
-  if (!IsMessageTextFile(run, source) || !file.Open(source, error)) {
+  if (!source || !IsMessageTextFile(run, *source) || !file.OpenAt(*source, error)) {
     run.c.status.MissingTextFile(name);
     return;
   }
@@ -100,7 +100,7 @@ void CopyMessageTextFile(ExportRun& run, const std::string& name, std::string_vi
     WriteValue(run, prefix, text);
     prefix = kContinued;
   }
-  if (!file.error().empty()) throw ProgramEnd{1, "Error reading " + name + ": " + file.error()};
+  if (!file.error().empty()) throw ProgramEnd{ExitStatus::kFailed, "Error reading " + name + ": " + file.error()};
   prefix = kNewNote;
 }
 

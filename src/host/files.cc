@@ -38,14 +38,21 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::optional<std::string> NameError(std::string_view dos_name, std::string& error) {
+}  // namespace
+
+std::string NoHostPathReason(std::string_view dos_name) {
   if (dos_name.size() >= 2 && dos_name[1] == ':' &&
       std::isalpha(static_cast<unsigned char>(dos_name[0]))) {
-    error = "no directory is set for drive " + std::string(dos_name.substr(0, 2)) + " (" +
-            DriveVariable(dos_name[0]) + ")";
-  } else {
-    error = "empty file name";
+    return "no directory is set for drive " + std::string(dos_name.substr(0, 2)) + " (" +
+           DriveVariable(dos_name[0]) + ")";
   }
+  return "empty file name";
+}
+
+namespace {
+
+std::optional<std::string> NameError(std::string_view dos_name, std::string& error) {
+  error = NoHostPathReason(dos_name);
   return std::nullopt;
 }
 
@@ -124,14 +131,19 @@ bool RandomFile::Open(std::string_view dos_name, std::string& error, bool read_o
   Close();
   std::optional<std::string> path = HostPath(dos_name);
   if (!path) return NameError(dos_name, error).has_value();
-  std::optional<std::string> existing = FindExisting(*path);
+  return OpenAt(*path, error, read_only_ok);
+}
+
+bool RandomFile::OpenAt(const std::string& host_path, std::string& error, bool read_only_ok) {
+  Close();
+  std::optional<std::string> existing = FindExisting(host_path);
   if (existing) {
     fd_ = OpenRegularFile(*existing, O_RDWR, error);
     if (fd_ < 0 && read_only_ok && !IsWritable(*existing)) {
       fd_ = OpenRegularFile(*existing, O_RDONLY, error);
     }
   } else {
-    fd_ = OpenRegularFile(*path, O_RDWR | O_CREAT, error);
+    fd_ = OpenRegularFile(host_path, O_RDWR | O_CREAT, error);
   }
   return fd_ >= 0;
 }
@@ -142,7 +154,14 @@ bool RandomFile::OpenExisting(std::string_view dos_name, bool writable, bool& ab
   absent = false;
   std::optional<std::string> path = HostPath(dos_name);
   if (!path) return NameError(dos_name, error).has_value();
-  std::optional<std::string> existing = FindExisting(*path);
+  return OpenExistingAt(*path, writable, absent, error);
+}
+
+bool RandomFile::OpenExistingAt(const std::string& host_path, bool writable, bool& absent,
+                                std::string& error) {
+  Close();
+  absent = false;
+  std::optional<std::string> existing = FindExisting(host_path);
   if (!existing) {
     absent = true;
     return true;
@@ -205,7 +224,13 @@ bool TextReader::Open(std::string_view dos_name, std::string& error) {
   error_.clear();
   std::optional<std::string> path = HostPath(dos_name);
   if (!path) return NameError(dos_name, error).has_value();
-  std::optional<std::string> existing = FindExisting(*path);
+  return OpenAt(*path, error);
+}
+
+bool TextReader::OpenAt(const std::string& host_path, std::string& error) {
+  Close();
+  error_.clear();
+  std::optional<std::string> existing = FindExisting(host_path);
   if (!existing) {
     errno = ENOENT;
     error = Reason();
@@ -351,18 +376,24 @@ bool TextWriter::Create(std::string_view dos_name, std::string& error, const Bef
   Close(error);
   std::optional<std::string> path = HostPath(dos_name);
   if (!path) return NameError(dos_name, error).has_value();
-  PathKind kind = KindOfPath(*path);
+  return CreateAt(*path, error, before);
+}
+
+bool TextWriter::CreateAt(const std::string& host_path, std::string& error,
+                          const BeforeCreate& before) {
+  Close(error);
+  PathKind kind = KindOfPath(host_path);
   if (kind == PathKind::kSymlink) {
     error = "it is a symbolic link - it is not followed";
     return false;
   }
   struct stat st;
-  if (kind != PathKind::kAbsent && kind != PathKind::kRegular && lstat(path->c_str(), &st) == 0) {
+  if (kind != PathKind::kAbsent && kind != PathKind::kRegular && lstat(host_path.c_str(), &st) == 0) {
     error = NotRegularReason(st.st_mode);
     return false;
   }
-  if (before && !before(*path, kind == PathKind::kRegular, error)) return false;
-  fd_ = OpenRegularFile(*path, O_WRONLY | O_CREAT | O_NOFOLLOW, error);
+  if (before && !before(host_path, kind == PathKind::kRegular, error)) return false;
+  fd_ = OpenRegularFile(host_path, O_WRONLY | O_CREAT | O_NOFOLLOW, error);
   if (fd_ < 0) return false;
   int64_t size = 0;
   bool ok = SizeOf(fd_, size, error);

@@ -21,6 +21,9 @@ using EnvLookup = std::function<const char*(const std::string& name)>;
 // no such variable, or the name is empty.
 std::optional<std::string> HostPath(std::string_view dos_name, const EnvLookup& env);
 std::optional<std::string> HostPath(std::string_view dos_name);  // the process environment
+// Why a DOS-style name has no host path: the drive with no directory set,
+// or an empty name.
+std::string NoHostPathReason(std::string_view dos_name);
 
 // The path of an existing file: the exact name, else a file in the same
 // directory whose name differs only in letter case. No value when neither is there.
@@ -46,6 +49,10 @@ class RandomFile {
   // one: with no file of that name in any letter case, absent is set and
   // nothing is opened.
   bool OpenExisting(std::string_view dos_name, bool writable, bool& absent, std::string& error);
+  // The same two for a host path, taken as it is.
+  bool OpenAt(const std::string& host_path, std::string& error, bool read_only_ok = false);
+  bool OpenExistingAt(const std::string& host_path, bool writable, bool& absent,
+                      std::string& error);
   void Close();
   bool is_open() const { return fd_ >= 0; }
 
@@ -71,6 +78,7 @@ class TextReader {
   // An existing regular file; a device or FIFO, which could block or never
   // end, is refused.
   bool Open(std::string_view dos_name, std::string& error);
+  bool OpenAt(const std::string& host_path, std::string& error);  // a host path as it is
   void Close();
   bool is_open() const { return fd_ >= 0; }
   bool Size(int64_t& size, std::string& error) const;
@@ -122,6 +130,9 @@ class TextWriter {
   // Creates or empties the file of exactly this name, never through a
   // symlink: a symlink (or anything but a regular file) by that name is a failure.
   bool Create(std::string_view dos_name, std::string& error, const BeforeCreate& before = nullptr);
+  // The same for a host path, taken as it is.
+  bool CreateAt(const std::string& host_path, std::string& error,
+                const BeforeCreate& before = nullptr);
   bool WriteLine(std::string_view line, std::string& error);
   bool Close(std::string& error);  // writes what is buffered
   bool Sync(std::string& error);   // writes what is buffered and syncs it to the disk

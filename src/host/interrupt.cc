@@ -26,7 +26,7 @@ volatile std::sig_atomic_t interrupt_requested = 0;
 
 void CheckInterrupt() {
   if (interrupt_requested) {
-    throw ProgramEnd{130, "Interrupted - the program stops."};
+    throw ProgramEnd{ExitStatus::kInterrupted, "Interrupted - the program stops."};
   }
 }
 

@@ -210,7 +210,7 @@ bool IsHeaderLine(std::string_view first_line) {
 }
 
 void GedcomReadError(const Conversion& c, const std::string& reason) {
-  throw ProgramEnd{1, "Error reading GEDCOM file " + c.gedcom_name + ": " + reason};
+  throw ProgramEnd{ExitStatus::kFailed, "Error reading GEDCOM file " + c.gedcom_name + ": " + reason};
 }
 
 }  // namespace rw

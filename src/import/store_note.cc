@@ -51,8 +51,10 @@ void StartMessageText(Conversion& c, const ImportOptions& options, int which) {
   auto keep = [&c](const std::string& path, bool existed, std::string& reason) {
     return KeepForUndo(c, path, existed, reason);
   };
-  if (!c.message_text_out.Create(MessageTextFileToCreate(options, name), error, keep)) {
-    throw ProgramEnd{1, "Error - cannot create message text file " + name + ": " + error};
+  std::optional<std::string> path = MessageTextFileToCreate(options, name);
+  if (!path) error = NoHostPathReason(name);
+  if (!path || !c.message_text_out.CreateAt(*path, error, keep)) {
+    throw ProgramEnd{ExitStatus::kFailed, "Error - cannot create message text file " + name + ": " + error};
   }
   c.message_text_out_name = name;
   c.message_text_files.push_back(name);
@@ -62,7 +64,7 @@ void StartMessageText(Conversion& c, const ImportOptions& options, int which) {
 void WriteMessageTextLine(Conversion& c, std::string_view text) {
   std::string error;
   if (!c.message_text_out.WriteLine(text, error)) {
-    throw ProgramEnd{1,
+    throw ProgramEnd{ExitStatus::kFailed,
                      "Error writing message text file " + c.message_text_out_name + ": " + error};
   }
 }
@@ -72,8 +74,8 @@ void WriteMessageTextLine(Conversion& c, std::string_view text) {
 bool CanChangeMessageTextFiles(const Conversion& c, const ImportOptions& options,
                                std::string& error) {
   // A drive with no directory set: the first create says so, before any change of it.
-  std::optional<std::string> first = HostPath(
-      MessageTextFileToCreate(options, MessageTextFileName(options.message_text_path, 1, 1)));
+  std::optional<std::string> first =
+      MessageTextFileToCreate(options, MessageTextFileName(options.message_text_path, 1, 1));
   if (!first) return true;
   const std::string dir = DirectoryOf(*first);
   // The working directory is named as it is, not as ".".

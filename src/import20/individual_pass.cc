@@ -127,7 +127,7 @@ void ReadIndividuals(Paf20Import& im, GedcomLines& in) {
     if (IsEnd(in)) return;
     if (in.Is("0 TRLR")) {
       im.c.status.WrongDialect(FileDialect::kPaf21);
-      throw ProgramEnd{1, ""};
+      throw ProgramEnd{ExitStatus::kFailed, ""};
     }
     in.Next();
     // A record that ends at a level-0 line hands that line on to this test.

@@ -27,7 +27,7 @@ Paf20Import::Paf20Import(Conversion& conversion, const ImportOptions& import_opt
   event_lines.other_line_ends = true;
 }
 
-void Stop(std::string message) { throw ProgramEnd{1, std::move(message)}; }
+void Stop(std::string message) { throw ProgramEnd{ExitStatus::kFailed, std::move(message)}; }
 
 int IndividualIndex(int64_t number, std::string_view line) {
   if (number < 0 || number > kMaxIndividual) {

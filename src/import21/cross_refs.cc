@@ -74,7 +74,7 @@ int KeyTable::Enter(std::string_view identifier, int line) {
   if (known != entries_.end()) return known->second;
   if (size_ >= capacity_) {
     status_.OverLimit(Limit::kKeys, 0);
-    throw ProgramEnd{1, ""};
+    throw ProgramEnd{ExitStatus::kFailed, ""};
   }
   entries_.emplace(std::string(identifier), ++size_);
   first_lines_.push_back(line);

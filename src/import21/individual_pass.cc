@@ -131,7 +131,7 @@ void ParentsLink(Paf21Import& im, Person& person) {
 // stand-in trailer, which holds none, as a written trailer would.
 void SiblingReference(Paf21Import& im) {
   im.in.Next();
-  if (FirstAtSign(im.in.line()) == 0) throw ProgramEnd{1, "ERROR SIBL"};
+  if (FirstAtSign(im.in.line()) == 0) throw ProgramEnd{ExitStatus::kFailed, "ERROR SIBL"};
   Pointer sibling =
       im.in.had_escape() ? Pointer{PointerKind::kMalformed, {}} : PointerOf(im.in.line());
   switch (sibling.kind) {
@@ -437,7 +437,7 @@ void ReadIndividuals(Paf21Import& im) {
     }
     if (im.in.Is("0 EOF")) {
       im.c.status.WrongDialect(FileDialect::kPaf20);
-      throw ProgramEnd{1, ""};
+      throw ProgramEnd{ExitStatus::kFailed, ""};
     }
     im.in.Next();
     // A record completed by a level-0 line goes on with that line.

@@ -9,19 +9,35 @@ bool IsRelativeDosName(std::string_view name) {
   return name.size() < 2 || name[1] != ':';
 }
 
-std::vector<std::string> MessageTextCandidates(const Conversion& c, const std::string& name) {
-  if (!IsRelativeDosName(name) || c.db.path.empty()) return {name};
-  return {c.db.path + name, name};
+namespace {
+
+// A relative host path put in a host directory ("" is the working directory).
+std::string InDirectory(const std::string& dir, const std::string& path) {
+  if (dir.empty()) return path;
+  return dir + (dir.ends_with('/') ? "" : "/") + path;
 }
 
-std::string MessageTextFileToCreate(const ImportOptions& options, const std::string& name) {
-  return IsRelativeDosName(name) ? options.message_text_base + name : name;
+}  // namespace
+
+std::vector<std::string> MessageTextCandidates(const Conversion& c, const std::string& name) {
+  std::optional<std::string> path = HostPath(name);
+  if (!path) return {};
+  const DatabaseLocation& location = c.db.location;
+  if (!IsRelativeDosName(name) || location.prefix.empty()) return {*path};
+  return {InDirectory(location.dir, *path), *path};
+}
+
+std::optional<std::string> MessageTextFileToCreate(const ImportOptions& options,
+                                                   const std::string& name) {
+  std::optional<std::string> path = HostPath(name);
+  if (!path || !IsRelativeDosName(name)) return path;
+  return InDirectory(options.message_text_base, *path);
 }
 
 void Conversion::CloseMessageText() {
   std::string error;
   if (!message_text_out.Close(error)) {
-    throw ProgramEnd{1, "Error writing message text file " + message_text_out_name + ": " + error};
+    throw ProgramEnd{ExitStatus::kFailed, "Error writing message text file " + message_text_out_name + ": " + error};
   }
 }
 
@@ -51,13 +67,13 @@ void Conversion::CommitImport() {
   if (!db.journal.active()) return;
   db.Flush();
   std::string error;
-  if (!db.Sync(error)) throw ProgramEnd{1, "Error writing " + error};
+  if (!db.Sync(error)) throw ProgramEnd{ExitStatus::kFailed, "Error writing " + error};
   // The text files of the import, and their directory, in one call.
   if (!message_text_dir.empty() && !SyncFileSystemOf(message_text_dir, error)) {
-    throw ProgramEnd{1, "Error writing message text directory " + message_text_dir + ": " + error};
+    throw ProgramEnd{ExitStatus::kFailed, "Error writing message text directory " + message_text_dir + ": " + error};
   }
-  if (!SyncDirectory(db_dir.empty() ? "." : db_dir, error) || !db.journal.Commit(error)) {
-    throw ProgramEnd{1, "Error ending the import journal: " + error};
+  if (!SyncDirectory(db.location.dir.empty() ? "." : db.location.dir, error) || !db.journal.Commit(error)) {
+    throw ProgramEnd{ExitStatus::kFailed, "Error ending the import journal: " + error};
   }
   if (!db.journal.note().empty()) status.JournalEmptied(db.journal.note());
 }

@@ -4,6 +4,7 @@
 // next-record counters as they append.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,12 +30,15 @@ enum class Direction { kNone = 0, kImport = 1, kExport = 2 };
 bool IsRelativeDosName(std::string_view name);
 
 struct Conversion;
-// The DOS names under which the file a "$$" reference names is looked for,
-// in order: a relative name in the database directory first, then from the
-// working directory; any other name as it is.
+// The host paths at which the file a "$$" reference names (a DOS name) is
+// looked for, in order: a relative name in the database directory first,
+// then from the working directory; any other name where it maps to. None
+// when it maps to none (a drive with no directory set).
 std::vector<std::string> MessageTextCandidates(const Conversion& c, const std::string& name);
-// The DOS name under which an import creates a message text file.
-std::string MessageTextFileToCreate(const ImportOptions& options, const std::string& name);
+// The host path at which an import creates the message text file of a DOS
+// name; no value when its drive has no directory set.
+std::optional<std::string> MessageTextFileToCreate(const ImportOptions& options,
+                                                   const std::string& name);
 
 struct Conversion {
   Conversion(Console& c, ConversionStatus& s) : console(c), status(s) {}
@@ -47,8 +51,6 @@ struct Conversion {
   // (an export to standard output goes through a temporary file).
   std::string gedcom_file_line;
   Database db;
-  std::string db_dir;          // the host directory of db.path
-  bool db_path_known = false;  // false: a drive letter with no directory set
   // Held from the opening of the database files to the end of the run:
   // exclusive for an import, shared for an export.
   DatabaseLock lock;
@@ -61,8 +63,6 @@ struct Conversion {
   int next_message_number = 1;
   int next_location_number = 1;
 
-  // An export asks before writing over a file; a command line decides itself.
-  bool ask_before_overwrite = true;
   // The GEDCOM name to write is a host path taken exactly as typed (a
   // command line's): no DOS mapping, and no file of another letter case
   // is written over in its place.
@@ -110,7 +110,7 @@ struct Conversion {
  private:
   static int Take(int& next, const char* what) {
     if (next > kMaxRecordNumber) {
-      throw ProgramEnd{1, std::string("The Rootwell files cannot hold more than 32767 ") + what +
+      throw ProgramEnd{ExitStatus::kFailed, std::string("The Rootwell files cannot hold more than 32767 ") + what +
                               " - the import stops here."};
     }
     return next++;

@@ -34,8 +34,8 @@ struct ImportOptions {
   // The DOS directory (with its final backslash) the message text files are
   // named in, as the "$$" references hold them.
   std::string message_text_path;
-  // Where a message text file of a relative name is created, put in front
-  // of the name (the command line's database directory, so that the "$$"
+  // The host directory in which a message text file of a relative name is
+  // created (the command line's database directory, so that the "$$"
   // reference holds the bare name the old program finds from there); empty:
   // the working directory, as the dialogue does.
   std::string message_text_base;

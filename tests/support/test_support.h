@@ -99,7 +99,8 @@ std::string Gedcom(const std::vector<std::string>& lines);
 
 // A Conversion over the database files in dir (each created empty when
 // missing), with the census taken as the dialogue takes it: the four next
-// numbers, people_census and marriage_census. db.path is dir + "/".
+// numbers, people_census and marriage_census. Its location is the host
+// directory dir.
 std::unique_ptr<Conversion> OpenDatabase(Console& console, const std::string& dir);
 
 }  // namespace rw::test

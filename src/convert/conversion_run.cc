@@ -1,16 +1,13 @@
-#include "dialogue/program.h"
+#include "convert/conversion_run.h"
 
-#include <cstdlib>
 #include <memory>
 #include <new>
 
 #include "alpha/alpha_file.h"
-#include "dialogue/census_options.h"
-#include "dialogue/dialogue.h"
-#include "dialogue/dialogue_screen.h"
-#include "dialogue/menu.h"
-#include "dialogue/open_files.h"
+#include "convert/census.h"
+#include "convert/open_files.h"
 #include "export/export.h"
+#include "host/console.h"
 #include "host/out_of_memory.h"
 #include "import/import_steps.h"
 #include "import/store_note.h"
@@ -32,13 +29,15 @@ void BeginImport(Conversion& c, const ImportOptions& options) {
   std::string error;
   // Every file the import may change is looked at first: one it could not
   // change would stop it part way, and could stop its undo too.
-  if (!CanChangeDatabase(c.db_dir, error) || !CanChangeMessageTextFiles(c, options, error)) {
-    throw ProgramEnd{1, "Error - the import cannot change " + error + " - nothing was changed."};
+  const DatabaseLocation& location = c.db.location;
+  if (!CanChangeDatabase(location.dir, error) || !CanChangeMessageTextFiles(c, options, error)) {
+    throw ProgramEnd{ExitStatus::kFailed, "Error - the import cannot change " + error + " - nothing was changed."};
   }
-  if (!c.db.BeginImport(c.db_dir, error)) {
-    throw ProgramEnd{1, "Error - cannot begin the import in " +
-                            (c.db.path.empty() ? std::string("this directory") : c.db.path) + ": " +
-                            error};
+  if (!c.db.BeginImport(location.dir, error)) {
+    throw ProgramEnd{ExitStatus::kFailed, "Error - cannot begin the import in " +
+                            (location.prefix.empty() ? std::string("this directory")
+                                                     : location.prefix) +
+                            ": " + error};
   }
 }
 
@@ -65,17 +64,18 @@ void Dispatch(Conversion& c, const ConversionOptions& options, const Converters&
 }
 
 // After the end's own report: an import begun is undone, an export leaves
-// any earlier GEDCOM file as it was.
-int EndRun(Conversion& c, int status) {
+// any earlier GEDCOM file as it was. An import that was undone, or could
+// not be, is a failure whatever ended it.
+ExitStatus EndRun(Conversion& c, ExitStatus status) {
   const bool importing = c.db.journal.active();
   std::string error;
   if (!c.AbandonRun(error)) {
     c.status.ImportNotUndone(error);
-    return status == 0 ? 1 : status;
+    return status == ExitStatus::kDone ? ExitStatus::kFailed : status;
   }
   if (importing) {
     c.status.ImportUndone();
-    if (status == 0) status = 1;
+    if (status == ExitStatus::kDone) status = ExitStatus::kFailed;
   }
   return status;
 }
@@ -93,17 +93,19 @@ Converters StandardConverters() {
 namespace {
 
 // Ends the run with the report of what ended it, as the dialogue shows it.
-int EndOnReport(Conversion& c, const ProgramEnd& end, bool converting) {
+ExitStatus EndOnReport(Conversion& c, const ProgramEnd& end, bool converting) {
   // An interrupt may come in the middle of a row (a half-typed answer).
-  if (end.status == 130 && !converting) c.console.WriteLine();
+  if (end.status == ExitStatus::kInterrupted && !converting) c.console.WriteLine();
   if (!end.message.empty()) c.status.RunStopped(end.message);
   return EndRun(c, end.status);
 }
 
-int EndOutOfMemory(Conversion& c) {
+ExitStatus EndOutOfMemory(Conversion& c) {
   c.status.OutOfMemory();
-  return EndRun(c, 1);
+  return EndRun(c, ExitStatus::kFailed);
 }
+
+}  // namespace
 
 void Convert(Conversion& c, const ConversionOptions& options, const Converters& converters) {
   Dispatch(c, options, converters);
@@ -111,51 +113,32 @@ void Convert(Conversion& c, const ConversionOptions& options, const Converters& 
   c.CloseFiles();
 }
 
-}  // namespace
-
-namespace {
-
-// Runs the steps of one run; whatever ends it early is reported as the
-// dialogue reports it, and an import begun is undone. The steps say when
-// the converting begins, after which a report starts a row of its own.
-int Guarded(Conversion& c, const std::function<void(bool& converting)>& steps) {
+ExitStatus Guarded(Conversion& c, const std::function<void(bool& converting)>& steps) {
   // Given back when memory runs out, so that the report and the undo have room.
   constexpr size_t kReserve = 1 << 20;
   auto reserve = std::make_unique_for_overwrite<char[]>(kReserve);
   bool converting = false;
   try {
     steps(converting);
+    // Steps that end before the converting were stopped by the user's choice:
+    // whatever was opened is closed, and the lock given up.
+    if (!converting) return EndRun(c, ExitStatus::kDone);
   } catch (const ProgramEnd& end) {
     return EndOnReport(c, end, converting);
   } catch (const std::bad_alloc&) {
     reserve.reset();
     return EndOutOfMemory(c);
+  } catch (const std::exception& failure) {
+    // A failure no step foresaw still ends the run in order.
+    c.status.RunStopped(std::string("Error - the program stops: ") + failure.what());
+    return EndRun(c, ExitStatus::kFailed);
   }
-  return 0;
+  return ExitStatus::kDone;
 }
 
-}  // namespace
-
-int RunDialogue(Console& console, const Converters& converters) {
-  DialogueScreen screen(console);
-  Conversion c(console, screen);
-  ConversionOptions options;
-  const CodePage code_page = DatabaseCodePage(std::getenv("RWGEDCOM_CODEPAGE"));
-  options.import_options.code_page = code_page;
-  options.export_options.code_page = code_page;
-  return Guarded(c, [&](bool& converting) {
-    c.direction = MainMenu(console);
-    ExplanatoryScreen(console, c.direction);
-    OpenFiles(c);
-    TakeCensus(c);
-    AskOptions(c, options.import_options);
-    converting = true;
-    Convert(c, options, converters);
-  });
-}
-
-int RunAnswered(Conversion& c, const ConversionOptions& options, const Converters& converters,
-                const std::function<void(Conversion&)>& after_census) {
+ExitStatus RunAnswered(Conversion& c, const ConversionOptions& options,
+                       const Converters& converters,
+                       const std::function<void(Conversion&)>& after_census) {
   return Guarded(c, [&](bool& converting) {
     OpenNamedFiles(c);
     TakeCensus(c);
@@ -164,7 +147,5 @@ int RunAnswered(Conversion& c, const ConversionOptions& options, const Converter
     Convert(c, options, converters);
   });
 }
-
-int RunProgram(Console& console) { return RunDialogue(console, StandardConverters()); }
 
 }  // namespace rw

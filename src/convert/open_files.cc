@@ -1,12 +1,11 @@
-#include "dialogue/open_files.h"
+#include "convert/open_files.h"
 
 #include <algorithm>
 #include <cstdint>
 
+#include "convert/stop_path.h"
 #include "db/journal.h"
 #include "db/text.h"
-#include "dialogue/answers.h"
-#include "dialogue/menu.h"
 #include "host/host_file.h"
 #include "import/gedcom_lines.h"
 #include "import/store_note.h"
@@ -23,64 +22,22 @@ constexpr int64_t kSmallestImport = 20;
 // known) goes beside the screen.
 [[noreturn]] void CannotOpen(Conversion& c, const std::string& name, const std::string& why = "") {
   c.status.CannotOpen(name, why);
-  StopPath(c.console, 1);
+  StopPath(c.console);
 }
 
 // The open-files limit, as the design reports any failure of the later
 // files; which file failed, and why, goes beside the screen.
 [[noreturn]] void FilesReport(Conversion& c, const std::string& name, const std::string& reason) {
   c.status.TooFewFileHandles(name, reason);
-  StopPath(c.console, 1);
-}
-
-std::string AskDatabasePath(Conversion& c) {
-  Console& console = c.console;
-  console.WriteLine();
-  console.WriteLine();
-  if (c.direction == Direction::kImport) {
-    console.WriteLine("Note: This program only inputs information if there is a ");
-    console.WriteLine("      corresponding field in Rootwell.");
-    console.Pause(1);
-  }
-  console.WriteLine();
-  const char* prompt = c.direction == Direction::kImport
-                           ? "Write to Rootwell files on drive  A: B: C: C:\\PATH\\  "
-                           : "Read Rootwell files on drive:  A: B: C: C:\\PATH\\   ";
-  return NormaliseDatabasePath(AskText(console, prompt));
-}
-
-std::string AskGedcomName(Console& console) {
-  console.WriteLine();
-  console.WriteLine("Normally the name of the GEDCOM file should end with .GED");
-  std::string name = AskText(console, "Name of the GEDCOM file:   example  B:SMITH.GED   ");
-  if (name.empty()) {
-    console.Bell();
-    console.WriteLine("FILE NAME REQUIRED");
-    console.Pause(3);
-    StopPath(console, 1);
-  }
-  return name;
-}
-
-// Returns when the user lets an existing file be written over; "Q" stops.
-void ConfirmOverwrite(Console& console, const std::string& name) {
-  for (;;) {
-    console.WriteLine();
-    console.WriteLine(name + " already exists.");
-    console.WriteLine();
-    std::string answer =
-        Capitals(AskText(console, "Do you want to Write over it or Quit? (W or Q) "));
-    if (answer == "Q") StopPath(console, 0);
-    if (answer == "W") return;
-  }
+  StopPath(c.console);
 }
 
 // Whether a GEDCOM name is one of the files of the database (in any letter
 // case or by any path, there or not).
 bool NamesDatabaseFile(const Conversion& c, const std::string& name) {
   std::optional<std::string> path = HostPath(name);
-  if (!path || !c.db_path_known) return false;
-  return BelongsToDatabase(c.db_dir, *path);
+  if (!path || !c.db.location.known) return false;
+  return BelongsToDatabase(c.db.location.dir, *path);
 }
 
 // Whether host_path names, in any letter case, a file that a "$$" line of
@@ -95,10 +52,9 @@ bool NamesReferencedTextFile(Conversion& c, const std::string& host_path) {
     std::string_view text = messages.Text(MessageRecord::text);
     if (!text.starts_with("$$")) continue;
     const std::string name(TrimRight(text.substr(2)));
-    for (const std::string& candidate : MessageTextCandidates(c, name)) {
-      std::optional<std::string> path = HostPath(candidate);
+    for (const std::string& path : MessageTextCandidates(c, name)) {
       // The names first: a directory is looked at only for a name that matches.
-      if (path && Capitals(FileNameOf(*path)) == wanted && NamesOneFile(*path, host_path)) {
+      if (Capitals(FileNameOf(path)) == wanted && NamesOneFile(path, host_path)) {
         return true;
       }
     }
@@ -110,24 +66,15 @@ bool NamesReferencedTextFile(Conversion& c, const std::string& host_path) {
 bool NamesNewTextFile(const Conversion& c, const ImportOptions* options,
                       const std::string& host_path) {
   if (options == nullptr || c.direction != Direction::kImport) return false;
-  std::optional<std::string> first = HostPath(
-      MessageTextFileToCreate(*options, MessageTextFileName(options->message_text_path, 1, 1)));
+  std::optional<std::string> first =
+      MessageTextFileToCreate(*options, MessageTextFileName(options->message_text_path, 1, 1));
   if (!first || !SameFile(DirectoryOf(*first), DirectoryOf(host_path))) return false;
   const std::string name = Capitals(FileNameOf(host_path));
   return (name.starts_with("F1N") || name.starts_with("F2N")) && name.ends_with(".TXT");
 }
 
-// The export's GEDCOM name, asked again while it names a database file.
-std::string AskExportName(Conversion& c) {
-  for (;;) {
-    std::string name = AskGedcomName(c.console);
-    if (!NamesDatabaseFile(c, name)) return name;
-    c.console.Bell();
-    c.console.WriteLine("That is a database file - type another name.");
-  }
-}
-
-void OpenGedcomForExport(Conversion& c) {
+// False when the user would not have an existing file written over.
+bool OpenGedcomForExport(Conversion& c, const OverwriteQuestion& write_over) {
   Console& console = c.console;
   console.WriteLine();
   console.WriteLine("OPENING " + c.gedcom_name);
@@ -147,12 +94,11 @@ void OpenGedcomForExport(Conversion& c) {
       CannotOpen(c, c.gedcom_name, error);
     }
   }
-  if (size > kLargestUnaskedOverwrite && c.ask_before_overwrite) {
-    ConfirmOverwrite(console, c.gedcom_name);
-  }
+  if (size > kLargestUnaskedOverwrite && write_over && !write_over(c.gedcom_name)) return false;
   bool created = c.exact_output_name ? c.gedcom_out.CreateAt(*path, error)
                                      : c.gedcom_out.Create(c.gedcom_name, error);
   if (!created) CannotOpen(c, c.gedcom_name, c.gedcom_name + ": " + error);
+  return true;
 }
 
 // A file that an import would read (it opens, and it is not too small to
@@ -169,7 +115,7 @@ void RefuseOtherFiles(Conversion& c) {
   if (!in.ReadLine(first_line) && !in.error().empty()) return;
   if (IsHeaderLine(first_line)) return;
   c.console.WriteLine();
-  throw ProgramEnd{1, c.gedcom_name + " is not a GEDCOM file (it does not begin with 0 HEAD)"};
+  throw ProgramEnd{ExitStatus::kFailed, c.gedcom_name + " is not a GEDCOM file (it does not begin with 0 HEAD)"};
 }
 
 void OpenGedcomForImport(Conversion& c) {
@@ -183,74 +129,81 @@ void OpenGedcomForImport(Conversion& c) {
   }
   if (size < kSmallestImport) {
     c.status.GedcomFileEmpty(c.gedcom_name);
-    StopPath(console, 1);
+    StopPath(console);
   }
 }
 
 // The export only reads the database. Nothing is created here: an import
 // creates the files that are missing once it begins.
 bool OpenDatabaseFile(Conversion& c, RecordFile& file, const char* name, std::string& error) {
-  std::string full_name = c.db.path + name;
+  const DatabaseLocation& location = c.db.location;
+  std::string full_name = location.Shown(name);
   c.console.WriteLine("OPENING " + full_name);
-  return file.OpenExisting(full_name, c.direction == Direction::kImport, error);
+  if (!location.known) {
+    error = location.unknown_reason;
+    return false;
+  }
+  return file.OpenExisting(full_name, location.FilePath(name), c.direction == Direction::kImport,
+                           error);
 }
 
 // unlocked: for an import, why the run has no lock ("" when it has).
 void OpenDatabaseFiles(Conversion& c, const std::string& unlocked) {
   c.console.WriteLine();
   std::string error;
-  const std::string names = c.db.path + NameRecord::kFileName;
+  const std::string names = c.db.location.Shown(NameRecord::kFileName);
   if (!OpenDatabaseFile(c, c.db.names, NameRecord::kFileName, error)) {
     CannotOpen(c, names, names + ": " + error);
   }
   if (!unlocked.empty()) {
     // An import keeps its undo record beside the files, so it needs the directory.
     c.status.CannotLockDatabase(names, unlocked);
-    StopPath(c.console, 1);
+    StopPath(c.console);
   }
   // The name file opened, so a failure on the others is taken for the
   // system's limit on open files.
   for (auto [file, name] : {std::pair{&c.db.marriages, MarriageRecord::kFileName},
                             std::pair{&c.db.messages, MessageRecord::kFileName},
                             std::pair{&c.db.locations, LocationRecord::kFileName}}) {
-    if (!OpenDatabaseFile(c, *file, name, error)) FilesReport(c, c.db.path + name, error);
+    if (!OpenDatabaseFile(c, *file, name, error)) FilesReport(c, c.db.location.Shown(name), error);
   }
 }
 
 bool AnyRecordFileThere(const Conversion& c) {
   for (const char* name : kRecordFileNames) {
-    if (KindOfPath(DatabaseFilePath(c.db_dir, name)) != PathKind::kAbsent) return true;
+    if (KindOfPath(c.db.location.FilePath(name)) != PathKind::kAbsent) return true;
   }
   return false;
 }
 
 [[noreturn]] void NoDatabase(Conversion& c) {
   c.console.WriteLine();
-  throw ProgramEnd{1, "No Rootwell database in " +
-                          (c.db.path.empty() ? std::string("the current directory") : c.db.path)};
+  const std::string& prefix = c.db.location.prefix;
+  throw ProgramEnd{ExitStatus::kFailed, "No Rootwell database in " +
+                          (prefix.empty() ? std::string("the current directory") : prefix)};
 }
 
 [[noreturn]] void InUse(Console& console) {
   console.WriteLine();
-  throw ProgramEnd{1, "The database is in use by another run - try again later."};
+  throw ProgramEnd{ExitStatus::kFailed, "The database is in use by another run - try again later."};
 }
 
 // Undoes an import that was stopped by a kill or a crash.
 void RecoverDatabase(Conversion& c) {
   std::string error;
-  const std::string journal = DatabaseFilePath(c.db_dir, Journal::kFileName);
-  RecoveryResult result = RecoverJournal(c.db_dir, error);
+  const std::string journal = c.db.location.FilePath(Journal::kFileName);
+  RecoveryResult result = RecoverJournal(c.db.location.dir, error);
   std::string line = RecoveryLine(result, journal, error);
   if (line.empty()) return;
   if (result != RecoveryResult::kUndone) {
     c.console.WriteLine();
-    throw ProgramEnd{1, line};
+    throw ProgramEnd{ExitStatus::kFailed, line};
   }
   c.status.UnfinishedImportUndone();
 }
 
 bool JournalThere(const Conversion& c) {
-  return KindOfPath(DatabaseFilePath(c.db_dir, Journal::kFileName)) != PathKind::kAbsent;
+  return KindOfPath(c.db.location.FilePath(Journal::kFileName)) != PathKind::kAbsent;
 }
 
 // A run without the lock it needs changes nothing: an unfinished import may
@@ -259,9 +212,9 @@ bool JournalThere(const Conversion& c) {
   c.console.WriteLine();
   if (JournalThere(c)) {
     throw ProgramEnd{
-        1, "An unfinished import cannot be undone here (" + error + ") - nothing was changed."};
+        ExitStatus::kFailed, "An unfinished import cannot be undone here (" + error + ") - nothing was changed."};
   }
-  throw ProgramEnd{1, "The database cannot be locked (" + error + ") - nothing was changed."};
+  throw ProgramEnd{ExitStatus::kFailed, "The database cannot be locked (" + error + ") - nothing was changed."};
 }
 
 // Takes the run's lock and puts right what an unfinished import left; the
@@ -274,7 +227,7 @@ std::string SecureDatabase(Conversion& c) {
     const bool journal_there = JournalThere(c);
     if (!journal_there && !AnyRecordFileThere(c)) NoDatabase(c);
     if (journal_there) {
-      switch (c.lock.Acquire(c.db_dir, LockMode::kExclusive, error)) {
+      switch (c.lock.Acquire(c.db.location.dir, LockMode::kExclusive, error)) {
         case LockResult::kBusy: InUse(c.console);
         case LockResult::kCannotCreate:
         case LockResult::kRefused: CannotLock(c, error);
@@ -283,7 +236,7 @@ std::string SecureDatabase(Conversion& c) {
       RecoverDatabase(c);
       if (!AnyRecordFileThere(c)) NoDatabase(c);
     }
-    switch (c.lock.Acquire(c.db_dir, LockMode::kShared, error)) {
+    switch (c.lock.Acquire(c.db.location.dir, LockMode::kShared, error)) {
       case LockResult::kBusy: InUse(c.console);
       case LockResult::kRefused: CannotLock(c, error);
       case LockResult::kCannotCreate:
@@ -296,7 +249,7 @@ std::string SecureDatabase(Conversion& c) {
     }
     return "";
   }
-  switch (c.lock.Acquire(c.db_dir, LockMode::kExclusive, error)) {
+  switch (c.lock.Acquire(c.db.location.dir, LockMode::kExclusive, error)) {
     case LockResult::kBusy: InUse(c.console);
     case LockResult::kCannotCreate: return "The database directory cannot be written: " + error;
     case LockResult::kRefused: return "The database cannot be locked: " + error;
@@ -307,27 +260,6 @@ std::string SecureDatabase(Conversion& c) {
 }
 
 }  // namespace
-
-std::string NormaliseDatabasePath(std::string_view path) {
-  std::string result(path);
-  if (result.empty()) return result;
-  if (result.size() == 1) result += ':';
-  if (result.back() != '\\') result += '\\';
-  return result;
-}
-
-void OpenFiles(Conversion& c) {
-  c.db.path = AskDatabasePath(c);
-  SetDatabaseDirectory(c);
-  c.gedcom_name = c.direction == Direction::kExport ? AskExportName(c) : AskGedcomName(c.console);
-  OpenNamedFiles(c);
-}
-
-void SetDatabaseDirectory(Conversion& c) {
-  std::optional<std::string> dir = DatabaseDirectory(c.db.path);
-  c.db_path_known = dir.has_value();
-  c.db_dir = dir.value_or("");
-}
 
 std::string RecoveryLine(RecoveryResult result, const std::string& journal,
                          const std::string& error) {
@@ -353,29 +285,33 @@ std::string RecoveryLine(RecoveryResult result, const std::string& journal,
   return "";
 }
 
-bool IsDatabaseFileName(Conversion& c, const std::string& name) {
-  SetDatabaseDirectory(c);
+bool IsDatabaseFileName(const Conversion& c, const std::string& name) {
   return NamesDatabaseFile(c, name);
 }
 
 std::string ProtectedOutputReason(Conversion& c, const std::string& host_path,
                                   const ImportOptions* import_options) {
-  SetDatabaseDirectory(c);
-  if (!c.db_path_known) return "";
-  if (BelongsToDatabase(c.db_dir, host_path)) return "a database file";
+  if (!c.db.location.known) return "";
+  if (BelongsToDatabase(c.db.location.dir, host_path)) return "a database file";
   if (NamesReferencedTextFile(c, host_path) || NamesNewTextFile(c, import_options, host_path)) {
     return "a message text file of the database";
   }
   return "";
 }
 
-void OpenNamedFiles(Conversion& c) {
+std::string NormaliseMessageTextPath(std::string_view path) {
+  std::string result(path);
+  if (result.size() == 1) result += ':';
+  if (result.size() > 2 && result.back() != '\\') result += '\\';
+  return result;
+}
+
+bool OpenNamedFiles(Conversion& c, const OverwriteQuestion& write_over) {
   if (c.direction == Direction::kImport) RefuseOtherFiles(c);
-  SetDatabaseDirectory(c);
-  // A drive with no directory set: the opening below reports it as before.
-  std::string unlocked = c.db_path_known ? SecureDatabase(c) : "";
+  // A drive with no directory set: the opening below reports it.
+  std::string unlocked = c.db.location.known ? SecureDatabase(c) : "";
   if (c.direction == Direction::kExport) {
-    OpenGedcomForExport(c);
+    if (!OpenGedcomForExport(c, write_over)) return false;
   } else {
     OpenGedcomForImport(c);
   }
@@ -384,9 +320,10 @@ void OpenNamedFiles(Conversion& c) {
     std::string reason = ProtectedOutputReason(c, c.gedcom_out.target());
     if (!reason.empty()) {
       c.console.WriteLine();
-      throw ProgramEnd{1, c.gedcom_name + " is " + reason + " - nothing was written."};
+      throw ProgramEnd{ExitStatus::kFailed, c.gedcom_name + " is " + reason + " - nothing was written."};
     }
   }
+  return true;
 }
 
 }  // namespace rw
