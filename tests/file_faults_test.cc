@@ -317,6 +317,18 @@ TEST_F(FileFaults, TheOpenFilesReportIsFollowedByTheFileAndTheReason) {
   EXPECT_EQ(console.notes(), db + "MESSFILE.DT4: it is a directory\n");
 }
 
+// A GEDCOM name on a drive with no directory set: the screen's line as it
+// was, and beside it the name and why it leads nowhere.
+TEST_F(FileFaults, AGedcomNameOnADriveWithoutADirectorySaysWhy) {
+  ScriptedConsole console({"C", "C", db_, "Q:\\OUT.GED", ""});
+  EXPECT_EQ(RunDialogue(console, StandardConverters()), ExitStatus::kFailed);
+  EXPECT_TRUE(console.transcript().ends_with(
+      "\nOPENING Q:\\OUT.GED\n\nError trying to open file: Q:\\OUT.GED\n\nProgram stopped - no "
+      "merging done\n\npush enter<IN >\n"))
+      << console.transcript();
+  EXPECT_EQ(console.notes(), "Q:\\OUT.GED: no directory is set for drive Q: (RWGEDCOM_DRIVE_Q)\n");
+}
+
 // --- Only regular files ---
 
 struct FifoCase {

@@ -18,15 +18,15 @@ constexpr int64_t kLargestUnaskedOverwrite = 10;
 // An import refuses a GEDCOM file smaller than this.
 constexpr int64_t kSmallestImport = 20;
 
-// The report as the design words it; why (the file and the reason, when
-// known) goes beside the screen.
-[[noreturn]] void CannotOpen(Conversion& c, const std::string& name, const std::string& why = "") {
+// The report as the old program words it, with why (the file and the
+// system's reason).
+[[noreturn]] void CannotOpen(Conversion& c, const std::string& name, const std::string& why) {
   c.status.CannotOpen(name, why);
   StopPath(c.console);
 }
 
-// The open-files limit, as the design reports any failure of the later
-// files; which file failed, and why, goes beside the screen.
+// The open-files limit, as the old program reported any failure of the
+// later files; which file failed, and why, with it.
 [[noreturn]] void FilesReport(Conversion& c, const std::string& name, const std::string& reason) {
   c.status.TooFewFileHandles(name, reason);
   StopPath(c.console);
@@ -83,7 +83,7 @@ bool OpenGedcomForExport(Conversion& c, const OverwriteQuestion& write_over) {
   // Nothing is created here: the new file replaces the old one once it is complete.
   std::optional<std::string> path =
       c.exact_output_name ? std::optional<std::string>(c.gedcom_name) : HostPath(c.gedcom_name);
-  if (!path) CannotOpen(c, c.gedcom_name);
+  if (!path) CannotOpen(c, c.gedcom_name, c.gedcom_name + ": " + NoHostPathReason(c.gedcom_name));
   std::string existing = c.exact_output_name ? *path : FindExisting(*path).value_or(*path);
   PathKind kind = KindOfPath(existing);
   if (kind == PathKind::kDirectory)

@@ -166,10 +166,12 @@ void DialogueScreen::UnfinishedImportUndone() {
   console_.WriteLine(UnfinishedImportUndoneText());
 }
 
+// The old program's line first, as it was; the file and the system's reason
+// follow on a line of their own beside the screen.
 void DialogueScreen::CannotOpen(std::string_view name, std::string_view why) {
-  if (!why.empty()) console_.Note(why);
   console_.WriteLine();
   console_.WriteLine(CannotOpenText(name));
+  if (!why.empty()) console_.Note(why);
 }
 
 void DialogueScreen::TooFewFileHandles(std::string_view name, std::string_view reason) {
