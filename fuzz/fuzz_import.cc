@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       rw::BuildAlphaFile(*c);
     } catch (const rw::ProgramEnd& end) {
-      if (end.status != rw::ExitStatus::kFailed) __builtin_trap();  // an import only ends early on a failure
+      if (end.status != rw::ExitStatus::kFailed)
+        __builtin_trap();  // an import only ends early on a failure
     }
   }
   rw::fuzz::CheckExistingRecordsKept(dir.path(), before);

@@ -163,8 +163,8 @@ TEST_F(AlphaFileTest, IndexThatCannotBeOpenedEndsTheProgram) {
     FAIL() << "no ProgramEnd";
   } catch (const ProgramEnd& end) {
     EXPECT_EQ(end.status, ExitStatus::kFailed);
-    EXPECT_EQ(end.message,
-              "Error trying to open file: " + c_->db.location.prefix + "alphfile.DT4: it is a directory");
+    EXPECT_EQ(end.message, "Error trying to open file: " + c_->db.location.prefix +
+                               "alphfile.DT4: it is a directory");
   }
   EXPECT_EQ(console_.transcript().find("All done!"), std::string::npos);
 }

@@ -1,5 +1,3 @@
-#include "dialogue/program.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,8 +11,9 @@
 #include "dialogue/answers.h"
 #include "dialogue/census_options.h"
 #include "dialogue/dialogue_screen.h"
-#include "dialogue/menu.h"
 #include "dialogue/file_questions.h"
+#include "dialogue/menu.h"
+#include "dialogue/program.h"
 #include "import/import_steps.h"
 #include "support/records.h"
 #include "support/scripted_console.h"
@@ -897,9 +896,10 @@ TEST_F(DialogueTest, ConverterEndingShowsItsMessageAndStatus) {
 // the import undone, status 1.
 TEST_F(DialogueTest, AnUnforeseenFailureEndsTheRunAndUndoesTheImport) {
   ScriptedConsole console(ImportAnswers({"", "1", "1", "Y"}));
-  Converters converters{Note("export"),
-                        [](Conversion&, const ConversionOptions&) { throw std::length_error("a string too long"); },
-                        Note("paf20"), Note("alpha")};
+  Converters converters{
+      Note("export"),
+      [](Conversion&, const ConversionOptions&) { throw std::length_error("a string too long"); },
+      Note("paf20"), Note("alpha")};
   EXPECT_EQ(RunDialogue(console, converters), ExitStatus::kFailed);
   const std::string& t = console.transcript();
   const std::string end =

@@ -10,8 +10,8 @@
 #include <tuple>
 #include <vector>
 
-#include "db/text.h"
 #include "convert/conversion_run.h"
+#include "db/text.h"
 #include "dialogue/dialogue_screen.h"
 #include "import/import_steps.h"
 #include "import/store_note.h"

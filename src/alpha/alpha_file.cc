@@ -48,7 +48,8 @@ char KeyCase(char ch) {
 int NameRecordCount(const RecordFile& names) {
   int64_t count = names.Census() - 1;
   if (count > kMaxRecordNumber) {
-    throw ProgramEnd{ExitStatus::kFailed, names.name() + " holds more than 32767 records - too many for Rootwell."};
+    throw ProgramEnd{ExitStatus::kFailed,
+                     names.name() + " holds more than 32767 records - too many for Rootwell."};
   }
   return static_cast<int>(count);
 }
@@ -91,7 +92,8 @@ void BuildAlphaFile(Conversion& c) {
   RandomFile alpha;
   std::string error;
   if (!alpha.OpenAt(c.db.location.FilePath(AlphaRecord::kFileName), error)) {
-    throw ProgramEnd{ExitStatus::kFailed, "Error trying to open file: " + alpha_name + ": " + error};
+    throw ProgramEnd{ExitStatus::kFailed,
+                     "Error trying to open file: " + alpha_name + ": " + error};
   }
   const int count = NameRecordCount(c.db.names);
   c.status.PassStarted(Pass::kAlphaKeys);
@@ -100,7 +102,8 @@ void BuildAlphaFile(Conversion& c) {
     throw ProgramEnd{ExitStatus::kFailed, "Error writing file " + alpha_name + ": " + error};
   }
 
-  if (!alpha.Sync(error)) throw ProgramEnd{ExitStatus::kFailed, "Error writing file " + alpha_name + ": " + error};
+  if (!alpha.Sync(error))
+    throw ProgramEnd{ExitStatus::kFailed, "Error writing file " + alpha_name + ": " + error};
   alpha.Close();
   c.CommitImport();  // from here on the import stays, whatever happens
 

@@ -12,7 +12,8 @@ namespace {
 int CensusOf(const RecordFile& file) {
   int64_t census = file.Census();
   if (census > kMaxRecordNumber) {
-    throw ProgramEnd{ExitStatus::kFailed, file.name() + " holds more than 32766 records - too many for Rootwell."};
+    throw ProgramEnd{ExitStatus::kFailed,
+                     file.name() + " holds more than 32766 records - too many for Rootwell."};
   }
   return static_cast<int>(census);
 }

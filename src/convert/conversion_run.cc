@@ -31,13 +31,15 @@ void BeginImport(Conversion& c, const ImportOptions& options) {
   // change would stop it part way, and could stop its undo too.
   const DatabaseLocation& location = c.db.location;
   if (!CanChangeDatabase(location.dir, error) || !CanChangeMessageTextFiles(c, options, error)) {
-    throw ProgramEnd{ExitStatus::kFailed, "Error - the import cannot change " + error + " - nothing was changed."};
+    throw ProgramEnd{ExitStatus::kFailed,
+                     "Error - the import cannot change " + error + " - nothing was changed."};
   }
   if (!c.db.BeginImport(location.dir, error)) {
-    throw ProgramEnd{ExitStatus::kFailed, "Error - cannot begin the import in " +
-                            (location.prefix.empty() ? std::string("this directory")
-                                                     : location.prefix) +
-                            ": " + error};
+    throw ProgramEnd{
+        ExitStatus::kFailed,
+        "Error - cannot begin the import in " +
+            (location.prefix.empty() ? std::string("this directory") : location.prefix) + ": " +
+            error};
   }
 }
 

@@ -115,7 +115,8 @@ void RefuseOtherFiles(Conversion& c) {
   if (!in.ReadLine(first_line) && !in.error().empty()) return;
   if (IsHeaderLine(first_line)) return;
   c.console.WriteLine();
-  throw ProgramEnd{ExitStatus::kFailed, c.gedcom_name + " is not a GEDCOM file (it does not begin with 0 HEAD)"};
+  throw ProgramEnd{ExitStatus::kFailed,
+                   c.gedcom_name + " is not a GEDCOM file (it does not begin with 0 HEAD)"};
 }
 
 void OpenGedcomForImport(Conversion& c) {
@@ -179,8 +180,9 @@ bool AnyRecordFileThere(const Conversion& c) {
 [[noreturn]] void NoDatabase(Conversion& c) {
   c.console.WriteLine();
   const std::string& prefix = c.db.location.prefix;
-  throw ProgramEnd{ExitStatus::kFailed, "No Rootwell database in " +
-                          (prefix.empty() ? std::string("the current directory") : prefix)};
+  throw ProgramEnd{ExitStatus::kFailed,
+                   "No Rootwell database in " +
+                       (prefix.empty() ? std::string("the current directory") : prefix)};
 }
 
 [[noreturn]] void InUse(Console& console) {
@@ -211,10 +213,11 @@ bool JournalThere(const Conversion& c) {
 [[noreturn]] void CannotLock(Conversion& c, const std::string& error) {
   c.console.WriteLine();
   if (JournalThere(c)) {
-    throw ProgramEnd{
-        ExitStatus::kFailed, "An unfinished import cannot be undone here (" + error + ") - nothing was changed."};
+    throw ProgramEnd{ExitStatus::kFailed, "An unfinished import cannot be undone here (" + error +
+                                              ") - nothing was changed."};
   }
-  throw ProgramEnd{ExitStatus::kFailed, "The database cannot be locked (" + error + ") - nothing was changed."};
+  throw ProgramEnd{ExitStatus::kFailed,
+                   "The database cannot be locked (" + error + ") - nothing was changed."};
 }
 
 // Takes the run's lock and puts right what an unfinished import left; the
@@ -320,7 +323,8 @@ bool OpenNamedFiles(Conversion& c, const OverwriteQuestion& write_over) {
     std::string reason = ProtectedOutputReason(c, c.gedcom_out.target());
     if (!reason.empty()) {
       c.console.WriteLine();
-      throw ProgramEnd{ExitStatus::kFailed, c.gedcom_name + " is " + reason + " - nothing was written."};
+      throw ProgramEnd{ExitStatus::kFailed,
+                       c.gedcom_name + " is " + reason + " - nothing was written."};
     }
   }
   return true;

@@ -70,7 +70,8 @@ bool Database::BeginImport(const std::string& dir, std::string& error) {
       Flush();
       std::string reason;
       if (!journal.SaveRecord(which, offset, file.record_length(), reason)) {
-        throw ProgramEnd{ExitStatus::kFailed, "Error writing the import journal " + journal.path() + ": " + reason};
+        throw ProgramEnd{ExitStatus::kFailed,
+                         "Error writing the import journal " + journal.path() + ": " + reason};
       }
     });
   }

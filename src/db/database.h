@@ -85,7 +85,6 @@ bool IsOneOfFiles(const std::vector<std::string>& files, const std::string& host
 // that directory, or a message text file there (F1N*.TXT, F2N*.TXT).
 bool BelongsToDatabase(const std::string& dir, const std::string& host_path);
 
-
 // The name record buffer to its cleared values (number and reserved_pairs
 // kept), with the record end of the message and location buffers: the start
 // of every person an import builds.

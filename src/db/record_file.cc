@@ -171,8 +171,8 @@ bool RecordFile::Read(int n) {
 void RecordFile::Write(int n) {
   CheckInterrupt();
   if (n < 1 || n > kMaxRecordNumber) {
-    throw ProgramEnd{ExitStatus::kFailed, "Cannot write record " + std::to_string(n) + " of " + name_ +
-                            ": record numbers go from 1 to 32767"};
+    throw ProgramEnd{ExitStatus::kFailed, "Cannot write record " + std::to_string(n) + " of " +
+                                              name_ + ": record numbers go from 1 to 32767"};
   }
   int64_t offset = Offset(n);
   int64_t end = offset + length_;

@@ -100,7 +100,8 @@ void CopyMessageTextFile(ExportRun& run, const std::string& name, std::string_vi
     WriteValue(run, prefix, text);
     prefix = kContinued;
   }
-  if (!file.error().empty()) throw ProgramEnd{ExitStatus::kFailed, "Error reading " + name + ": " + file.error()};
+  if (!file.error().empty())
+    throw ProgramEnd{ExitStatus::kFailed, "Error reading " + name + ": " + file.error()};
   prefix = kNewNote;
 }
 

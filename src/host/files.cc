@@ -388,7 +388,8 @@ bool TextWriter::CreateAt(const std::string& host_path, std::string& error,
     return false;
   }
   struct stat st;
-  if (kind != PathKind::kAbsent && kind != PathKind::kRegular && lstat(host_path.c_str(), &st) == 0) {
+  if (kind != PathKind::kAbsent && kind != PathKind::kRegular &&
+      lstat(host_path.c_str(), &st) == 0) {
     error = NotRegularReason(st.st_mode);
     return false;
   }

@@ -210,7 +210,8 @@ bool IsHeaderLine(std::string_view first_line) {
 }
 
 void GedcomReadError(const Conversion& c, const std::string& reason) {
-  throw ProgramEnd{ExitStatus::kFailed, "Error reading GEDCOM file " + c.gedcom_name + ": " + reason};
+  throw ProgramEnd{ExitStatus::kFailed,
+                   "Error reading GEDCOM file " + c.gedcom_name + ": " + reason};
 }
 
 }  // namespace rw

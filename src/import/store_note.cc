@@ -54,7 +54,8 @@ void StartMessageText(Conversion& c, const ImportOptions& options, int which) {
   std::optional<std::string> path = MessageTextFileToCreate(options, name);
   if (!path) error = NoHostPathReason(name);
   if (!path || !c.message_text_out.CreateAt(*path, error, keep)) {
-    throw ProgramEnd{ExitStatus::kFailed, "Error - cannot create message text file " + name + ": " + error};
+    throw ProgramEnd{ExitStatus::kFailed,
+                     "Error - cannot create message text file " + name + ": " + error};
   }
   c.message_text_out_name = name;
   c.message_text_files.push_back(name);

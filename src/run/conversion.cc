@@ -37,7 +37,8 @@ std::optional<std::string> MessageTextFileToCreate(const ImportOptions& options,
 void Conversion::CloseMessageText() {
   std::string error;
   if (!message_text_out.Close(error)) {
-    throw ProgramEnd{ExitStatus::kFailed, "Error writing message text file " + message_text_out_name + ": " + error};
+    throw ProgramEnd{ExitStatus::kFailed,
+                     "Error writing message text file " + message_text_out_name + ": " + error};
   }
 }
 
@@ -70,9 +71,11 @@ void Conversion::CommitImport() {
   if (!db.Sync(error)) throw ProgramEnd{ExitStatus::kFailed, "Error writing " + error};
   // The text files of the import, and their directory, in one call.
   if (!message_text_dir.empty() && !SyncFileSystemOf(message_text_dir, error)) {
-    throw ProgramEnd{ExitStatus::kFailed, "Error writing message text directory " + message_text_dir + ": " + error};
+    throw ProgramEnd{ExitStatus::kFailed,
+                     "Error writing message text directory " + message_text_dir + ": " + error};
   }
-  if (!SyncDirectory(db.location.dir.empty() ? "." : db.location.dir, error) || !db.journal.Commit(error)) {
+  if (!SyncDirectory(db.location.dir.empty() ? "." : db.location.dir, error) ||
+      !db.journal.Commit(error)) {
     throw ProgramEnd{ExitStatus::kFailed, "Error ending the import journal: " + error};
   }
   if (!db.journal.note().empty()) status.JournalEmptied(db.journal.note());

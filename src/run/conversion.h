@@ -110,8 +110,9 @@ struct Conversion {
  private:
   static int Take(int& next, const char* what) {
     if (next > kMaxRecordNumber) {
-      throw ProgramEnd{ExitStatus::kFailed, std::string("The Rootwell files cannot hold more than 32767 ") + what +
-                              " - the import stops here."};
+      throw ProgramEnd{ExitStatus::kFailed,
+                       std::string("The Rootwell files cannot hold more than 32767 ") + what +
+                           " - the import stops here."};
     }
     return next++;
   }
