@@ -42,10 +42,6 @@ bool RecordFile::Open(std::string_view dos_name, std::string& error, bool read_o
   return true;
 }
 
-bool RecordFile::OpenExisting(std::string_view dos_name, bool writable, std::string& error) {
-  return OpenExisting(dos_name, "", writable, error);
-}
-
 bool RecordFile::OpenExisting(std::string_view shown_name, const std::string& host_path,
                               bool writable, std::string& error) {
   name_ = std::string(shown_name);
@@ -53,9 +49,7 @@ bool RecordFile::OpenExisting(std::string_view shown_name, const std::string& ho
   span_size_ = 0;
   block_.clear();
   stored_size_ = 0;
-  const bool opened = path_.empty() ? file_.OpenExisting(name_, writable, absent_, error)
-                                    : file_.OpenExistingAt(path_, writable, absent_, error);
-  if (!opened) return false;
+  if (!file_.OpenExistingAt(path_, writable, absent_, error)) return false;
   if (absent_) return true;
   if (!file_.Size(stored_size_, error)) {
     file_.Close();
@@ -66,7 +60,7 @@ bool RecordFile::OpenExisting(std::string_view shown_name, const std::string& ho
 
 bool RecordFile::CreateIfAbsent(std::string& error) {
   if (!absent_) return true;
-  if (!(path_.empty() ? file_.Open(name_, error) : file_.OpenAt(path_, error))) return false;
+  if (!file_.OpenAt(path_, error)) return false;
   absent_ = false;
   return true;
 }

@@ -33,11 +33,10 @@ class RecordFile {
 
   // Opens (or creates empty) the file; name is the DOS-style name shown in reports.
   bool Open(std::string_view dos_name, std::string& error, bool read_only_ok = false);
-  // Opens an existing file, for reading only unless writable; never creates
-  // one. A file that is not there is absent: it reads as empty (census 1)
-  // until CreateIfAbsent() makes it.
-  bool OpenExisting(std::string_view dos_name, bool writable, std::string& error);
-  // The same for a file at a host path, shown in reports under shown_name.
+  // Opens an existing file at a host path, shown in reports under
+  // shown_name, for reading only unless writable; never creates one. A file
+  // that is not there is absent: it reads as empty (census 1) until
+  // CreateIfAbsent() makes it there.
   bool OpenExisting(std::string_view shown_name, const std::string& host_path, bool writable,
                     std::string& error);
   bool absent() const { return absent_; }
@@ -100,7 +99,7 @@ class RecordFile {
 
   int length_;
   std::string name_;
-  std::string path_;  // the host path; empty: name_ is the DOS name to open
+  std::string path_;  // the host path of a file opened by OpenExisting()
   RandomFile file_;
   bool absent_ = false;
   BeforeRewrite before_rewrite_;

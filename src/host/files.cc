@@ -148,15 +148,6 @@ bool RandomFile::OpenAt(const std::string& host_path, std::string& error, bool r
   return fd_ >= 0;
 }
 
-bool RandomFile::OpenExisting(std::string_view dos_name, bool writable, bool& absent,
-                              std::string& error) {
-  Close();
-  absent = false;
-  std::optional<std::string> path = HostPath(dos_name);
-  if (!path) return NameError(dos_name, error).has_value();
-  return OpenExistingAt(*path, writable, absent, error);
-}
-
 bool RandomFile::OpenExistingAt(const std::string& host_path, bool writable, bool& absent,
                                 std::string& error) {
   Close();

@@ -45,12 +45,11 @@ class RandomFile {
   // read_only_ok, an existing file that may not be written is opened for
   // reading only (writes then fail).
   bool Open(std::string_view dos_name, std::string& error, bool read_only_ok = false);
-  // Opens an existing file (for reading only unless writable), never creating
-  // one: with no file of that name in any letter case, absent is set and
-  // nothing is opened.
-  bool OpenExisting(std::string_view dos_name, bool writable, bool& absent, std::string& error);
-  // The same two for a host path, taken as it is.
+  // The same for a host path, taken as it is.
   bool OpenAt(const std::string& host_path, std::string& error, bool read_only_ok = false);
+  // Opens an existing file at a host path (for reading only unless
+  // writable), never creating one: with no file of that name in any letter
+  // case, absent is set and nothing is opened.
   bool OpenExistingAt(const std::string& host_path, bool writable, bool& absent,
                       std::string& error);
   void Close();
