@@ -343,6 +343,10 @@ TEST_F(ExportTest, NotesFromMessageLinesAndTextFiles) {
             std::string::npos)
       << screen;
   EXPECT_EQ(screen.find("F1N1.TXT"), std::string::npos);
+  // Beside the screen, each file that was not copied and why.
+  EXPECT_EQ(console_.notes(), dir_ / "NOTES/MISSING.TXT" + ": No such file or directory\n" +
+                                  dir_ / "NOTES" + ": not a message text file (*.TXT)\n" +
+                                  "/dev/zero: not a message text file (*.TXT)\n");
 }
 
 TEST_F(ExportTest, OnlyMarriagesInUseGetFamiliesAndLinks) {

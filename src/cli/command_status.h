@@ -43,7 +43,7 @@ class CommandStatus : public ConversionStatus {
   void LineError(std::string_view, std::string_view) override {}
   void FamilyWithoutSpouses() override {}
   void WrongDialect(FileDialect file_is) override;
-  void MissingTextFile(std::string_view) override {}
+  void MissingTextFile(std::string_view, std::string_view) override {}
   void ImportStopped() override {}
   void ExportFinished() override {}
   void ImportKept() override {}

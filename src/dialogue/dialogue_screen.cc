@@ -125,10 +125,11 @@ void DialogueScreen::WrongDialect(FileDialect file_is) {
   console_.Pause(12);
 }
 
-void DialogueScreen::MissingTextFile(std::string_view name) {
+void DialogueScreen::MissingTextFile(std::string_view name, std::string_view why) {
   console_.Bell();
   console_.WriteLine();
   console_.WriteLine(MissingTextFileText(name));
+  console_.Note(why);
   console_.Pause(3);
 }
 

@@ -28,7 +28,7 @@ class DialogueScreen : public ConversionStatus {
   void LineError(std::string_view heading, std::string_view line) override;
   void FamilyWithoutSpouses() override;
   void WrongDialect(FileDialect file_is) override;
-  void MissingTextFile(std::string_view name) override;
+  void MissingTextFile(std::string_view name, std::string_view why) override;
   void ImportStopped() override;
   void ExportFinished() override;
   void ImportKept() override;

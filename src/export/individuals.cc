@@ -48,16 +48,20 @@ bool EndsInTxt(std::string_view name) {
 // symlink) named *.TXT, which is neither the GEDCOM being written nor a file
 // of the database. Anything else could leak a host file into the GEDCOM or
 // copy the output into itself.
-bool IsMessageTextFile(const ExportRun& run, const std::string& host_path) {
+// Empty when it may; else why not, after the file's name.
+std::string NotAMessageTextFile(const ExportRun& run, const std::string& host_path) {
   const Conversion& c = run.c;
   std::optional<std::string> existing = FindExisting(host_path);
-  if (!existing || !EndsInTxt(*existing) || KindOfPath(*existing) != PathKind::kRegular) {
-    return false;
-  }
+  if (!existing) return host_path + ": No such file or directory";
+  if (!EndsInTxt(*existing)) return *existing + ": not a message text file (*.TXT)";
+  if (KindOfPath(*existing) != PathKind::kRegular) return *existing + ": not a regular file";
   for (const std::string& output : {c.gedcom_out.target(), c.gedcom_out.temporary()}) {
-    if (!output.empty() && SameFile(*existing, output)) return false;
+    if (!output.empty() && SameFile(*existing, output)) {
+      return *existing + ": the GEDCOM file being written";
+    }
   }
-  return !IsOneOfFiles(run.database_files, *existing);
+  if (IsOneOfFiles(run.database_files, *existing)) return *existing + ": a database file";
+  return "";
 }
 
 // The host path to open for a "$$" reference: the first of its candidates
@@ -81,8 +85,11 @@ void CopyMessageTextFile(ExportRun& run, const std::string& name, std::string_vi
   std::string error;
   const std::optional<std::string> source = TextFileToOpen(run.c, name);
   // Found but not readable (a directory, a device, no permission) is as good as missing.
-  if (!source || !IsMessageTextFile(run, *source) || !file.OpenAt(*source, error)) {
-    run.c.status.MissingTextFile(name);
+  std::string why =
+      source ? NotAMessageTextFile(run, *source) : name + ": " + NoHostPathReason(name);
+  if (why.empty() && !file.OpenAt(*source, error)) why = *source + ": " + error;
+  if (!why.empty()) {
+    run.c.status.MissingTextFile(name, why);
     return;
   }
   file.set_max_line(kMaxTextLine);

@@ -72,8 +72,9 @@ class ConversionStatus {
   virtual void FamilyWithoutSpouses() = 0;
   // The file is of the other dialect; the import ends.
   virtual void WrongDialect(FileDialect file_is) = 0;
-  // A message text file named by the database that cannot be read.
-  virtual void MissingTextFile(std::string_view name) = 0;
+  // A message text file named by the database that cannot be read, and why
+  // (the file and the reason).
+  virtual void MissingTextFile(std::string_view name, std::string_view why) = 0;
   // A report that ends the import follows.
   virtual void ImportStopped() = 0;
 
