@@ -76,7 +76,8 @@ void Conversion::CommitImport() {
   }
   if (!SyncDirectory(db.location.dir.empty() ? "." : db.location.dir, error) ||
       !db.journal.Commit(error)) {
-    throw ProgramEnd{ExitStatus::kFailed, "Error ending the import journal: " + error};
+    throw ProgramEnd{ExitStatus::kFailed,
+                     "Error ending the import journal " + db.journal.path() + ": " + error};
   }
   if (!db.journal.note().empty()) status.JournalEmptied(db.journal.note());
 }
