@@ -25,10 +25,11 @@ struct Converters {
 Converters StandardConverters();
 
 // Runs the steps of one run; whatever ends it early (the program's end, a
-// lack of memory, any other exception) is reported as the dialogue reports
-// it (its message as one line), and an import begun is undone. The steps say when the converting
-// begins, after which a report starts a row of its own; steps that return before it were stopped by
-// the user's choice (status 0). Returns the status.
+// lack of memory, any other exception) is reported to the run's status (its
+// message as one line), and an import begun is undone. The steps say when
+// the converting begins, after which a report starts a row of its own;
+// steps that return before it were stopped by the user's choice (status 0).
+// Returns the status.
 ExitStatus Guarded(Conversion& c, const std::function<void(bool& converting)>& steps);
 
 // The chosen converter with its options, then the commit of an import and

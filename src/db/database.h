@@ -12,9 +12,9 @@
 namespace rw {
 
 // Where a database is, resolved once from the path as given: the prefix put
-// in front of each file's name where a name is shown, and in front of a
-// relative message text name that a "$$" line of an import holds; and the
-// host directory its files are opened in.
+// in front of each file's name where a name is shown, and the host directory
+// its files are opened in (and a relative name of a "$$" line is looked for
+// first).
 struct DatabaseLocation {
   // Empty, a DOS drive and/or directory ending in "\" (as the dialogue
   // takes it), or a host directory ending in "/" (as a command line gives it).
