@@ -8,7 +8,7 @@
 #include "dates/dates.h"
 #include "dates/modern_dates.h"
 #include "db/num_codes.h"
-#include "db/text.h"
+#include "base/text.h"
 #include "export/split_name.h"
 #include "import/gedcom_lines.h"
 #include "import/html_text.h"

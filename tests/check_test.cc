@@ -11,7 +11,7 @@
 #include "alpha/alpha_file.h"
 #include "db/num_codes.h"
 #include "db/records.h"
-#include "db/text.h"
+#include "base/text.h"
 #include "support/records.h"
 #include "support/shortcuts.h"
 #include "support/test_support.h"

@@ -13,7 +13,7 @@
 
 #include "crash_support.h"
 #include "db/records.h"
-#include "db/text.h"
+#include "base/text.h"
 #include "host/write_hook.h"
 #include "support/test_support.h"
 

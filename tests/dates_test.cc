@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "db/text.h"
+#include "base/text.h"
 
 namespace rw {
 namespace {

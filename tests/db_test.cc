@@ -4,7 +4,7 @@
 
 #include "db/num_codes.h"
 #include "db/record_file.h"
-#include "db/text.h"
+#include "base/text.h"
 #include "host/program_end.h"
 #include "support/test_support.h"
 

@@ -9,7 +9,7 @@
 
 #include "db/num_codes.h"
 #include "db/records.h"
-#include "db/text.h"
+#include "base/text.h"
 #include "support/records.h"
 #include "support/test_support.h"
 

@@ -6,7 +6,7 @@
 
 #include "db/database.h"
 #include "db/num_codes.h"
-#include "db/text.h"
+#include "base/text.h"
 #include "import/store_place.h"
 #include "import20/paf20.h"
 #include "import20/refnum.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "convert/conversion_run.h"
-#include "db/text.h"
+#include "base/text.h"
 #include "dialogue/dialogue_screen.h"
 #include "import/import_steps.h"
 #include "import/store_note.h"

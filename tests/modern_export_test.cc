@@ -14,7 +14,7 @@
 #include "charset/code_page.h"
 #include "charset/line_convert.h"
 #include "dates/dates.h"
-#include "db/text.h"
+#include "base/text.h"
 #include "export/export.h"
 #include "export/format_lines.h"
 #include "support/records.h"

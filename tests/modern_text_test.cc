@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dates/dates.h"
-#include "db/text.h"
+#include "base/text.h"
 #include "export/split_name.h"
 
 namespace rw {

@@ -6,7 +6,7 @@
 
 #include "charset/letters.h"
 #include "charset/tables.h"
-#include "db/text.h"
+#include "base/text.h"
 
 namespace rw {
 namespace {

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "charset/line_convert.h"
-#include "db/text.h"
+#include "base/text.h"
 
 namespace rw {
 namespace {

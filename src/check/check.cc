@@ -12,7 +12,7 @@
 #include "db/num_codes.h"
 #include "db/record_file.h"
 #include "db/records.h"
-#include "db/text.h"
+#include "base/text.h"
 #include "host/database_lock.h"
 #include "host/files.h"
 #include "host/host_file.h"

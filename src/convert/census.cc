@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "db/text.h"
+#include "base/text.h"
 #include "host/console.h"
 #include "host/program_end.h"
 

@@ -5,7 +5,7 @@
 
 #include "convert/stop_path.h"
 #include "db/journal.h"
-#include "db/text.h"
+#include "base/text.h"
 #include "host/host_file.h"
 #include "import/gedcom_lines.h"
 #include "import/store_note.h"

@@ -3,7 +3,9 @@
 #include <array>
 
 #include "db/records.h"
-#include "db/text.h"
+#include "base/months.h"
+#include "base/numbers.h"
+#include "base/text.h"
 
 namespace rw {
 namespace {

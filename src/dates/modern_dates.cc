@@ -4,7 +4,7 @@
 
 #include "dates/dates.h"
 #include "db/records.h"
-#include "db/text.h"
+#include "base/text.h"
 
 namespace rw {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "db/text.h"
+#include "base/text.h"
 #include "host/database_lock.h"
 #include "host/files.h"
 #include "host/host_file.h"

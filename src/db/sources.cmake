@@ -3,5 +3,4 @@ list(APPEND RW_SOURCES
   src/db/journal.cc
   src/db/marriage_rules.cc
   src/db/num_codes.cc
-  src/db/record_file.cc
-  src/db/text.cc)
+  src/db/record_file.cc)

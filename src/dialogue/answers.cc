@@ -1,7 +1,7 @@
 #include "dialogue/answers.h"
 
 #include "db/num_codes.h"
-#include "db/text.h"
+#include "base/numbers.h"
 #include "host/program_end.h"
 
 namespace rw {

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "convert/open_files.h"
-#include "db/text.h"
+#include "base/numbers.h"
 #include "dialogue/answers.h"
 
 namespace rw {

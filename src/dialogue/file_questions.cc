@@ -2,7 +2,7 @@
 
 #include "convert/open_files.h"
 #include "convert/stop_path.h"
-#include "db/text.h"
+#include "base/text.h"
 #include "dialogue/answers.h"
 
 namespace rw {

@@ -1,6 +1,6 @@
 #include "export/export.h"
 
-#include "db/text.h"
+#include "base/text.h"
 #include "export/export_run.h"
 #include "export/format_lines.h"
 

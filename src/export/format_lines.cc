@@ -1,7 +1,8 @@
 #include "export/format_lines.h"
 
 #include "charset/line_convert.h"
-#include "db/text.h"
+#include "base/months.h"
+#include "base/text.h"
 #include "export/modern_text.h"
 #include "export/split_name.h"
 

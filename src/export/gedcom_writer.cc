@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-#include "db/text.h"
+#include "base/months.h"
+#include "base/text.h"
 #include "host/program_end.h"
 
 namespace rw {

@@ -2,7 +2,7 @@
 #include <string_view>
 #include <vector>
 
-#include "db/text.h"
+#include "base/text.h"
 #include "export/export_run.h"
 #include "export/format_lines.h"
 #include "host/host_file.h"

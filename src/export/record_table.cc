@@ -1,7 +1,7 @@
 #include "export/record_table.h"
 
 #include "db/num_codes.h"
-#include "db/text.h"
+#include "base/text.h"
 
 namespace rw {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cctype>
 
-#include "db/text.h"
+#include "base/text.h"
 
 namespace rw {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "charset/line_convert.h"
 #include "charset/utf16_stream.h"
-#include "db/text.h"
+#include "base/text.h"
 #include "host/host_file.h"
 #include "import/import_steps.h"
 

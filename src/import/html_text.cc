@@ -4,7 +4,7 @@
 #include <array>
 #include <cctype>
 
-#include "db/text.h"
+#include "base/text.h"
 
 namespace rw {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "db/text.h"
+#include "base/text.h"
 #include "import/store_place.h"
 
 namespace rw {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "db/text.h"
+#include "base/text.h"
 #include "host/host_file.h"
 
 namespace rw {

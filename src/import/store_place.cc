@@ -1,6 +1,6 @@
 #include "import/store_place.h"
 
-#include "db/text.h"
+#include "base/text.h"
 
 namespace rw {
 

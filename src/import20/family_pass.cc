@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "db/text.h"
+#include "base/text.h"
 #include "import/import_steps.h"
 #include "import20/paf20.h"
 #include "import20/refnum.h"

@@ -1,6 +1,6 @@
 // The first pass: every individual record becomes a new name record, with
 // its places, note lines, family links and sibling link.
-#include "db/text.h"
+#include "base/text.h"
 #include "import/import_steps.h"
 #include "import/store_note.h"
 #include "import20/paf20.h"

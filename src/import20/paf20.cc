@@ -1,7 +1,7 @@
 #include "import20/paf20.h"
 
 #include "dates/dates.h"
-#include "db/text.h"
+#include "base/text.h"
 
 namespace rw::paf20 {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "db/num_codes.h"
-#include "db/text.h"
+#include "base/numbers.h"
 
 namespace rw::paf20 {
 

@@ -1,6 +1,6 @@
 #include "import21/convname.h"
 
-#include "db/text.h"
+#include "base/text.h"
 
 namespace rw::paf21 {
 namespace {

@@ -1,6 +1,6 @@
 #include "import21/cross_refs.h"
 
-#include "db/text.h"
+#include "base/text.h"
 #include "host/program_end.h"
 
 namespace rw::paf21 {

@@ -4,7 +4,7 @@
 // person numbers.
 #include <optional>
 
-#include "db/text.h"
+#include "base/text.h"
 #include "import/import_steps.h"
 #include "import21/paf21_import.h"
 

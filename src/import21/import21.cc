@@ -2,7 +2,7 @@
 
 #include "dates/dates.h"
 #include "dates/modern_dates.h"
-#include "db/text.h"
+#include "base/text.h"
 #include "host/host_file.h"
 #include "import/marriage_check.h"
 #include "import21/paf21_import.h"

@@ -8,7 +8,7 @@
 // passed over.
 #include <optional>
 
-#include "db/text.h"
+#include "base/text.h"
 #include "import/html_text.h"
 #include "import/import_steps.h"
 #include "import/note_lines.h"

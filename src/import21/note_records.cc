@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "db/text.h"
+#include "base/text.h"
 #include "import/gedcom_lines.h"
 #include "import/html_text.h"
 #include "import/import_steps.h"

@@ -1,47 +1,11 @@
-#include "db/text.h"
+#include "base/numbers.h"
 
 #include <charconv>
 #include <cmath>
 
+#include "base/text.h"
+
 namespace rw {
-namespace {
-
-constexpr std::string_view kMonthTable = "___JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
-
-char Capital(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
-
-}  // namespace
-
-std::string Capitals(std::string_view text) {
-  std::string out(text);
-  for (char& ch : out) ch = Capital(ch);
-  return out;
-}
-
-bool SameLetters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (Capital(a[i]) != Capital(b[i])) return false;
-  }
-  return true;
-}
-
-int FirstAtSign(std::string_view line) {
-  size_t at = line.find('@');
-  return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
-}
-
-std::string_view MonthAbbreviation(int month) {
-  if (month < 0 || month > 12) month = 0;
-  return kMonthTable.substr(static_cast<size_t>(3 * month), 3);
-}
-
-int MonthOfAbbreviation(std::string_view text) {
-  for (int month = 1; month <= 12; ++month) {
-    if (SameLetters(text, MonthAbbreviation(month))) return month;
-  }
-  return 0;
-}
 
 size_t NumberLength(std::string_view text) {
   size_t i = 0;

@@ -1,8 +1,7 @@
 // Small text helpers in the database's terms: columns counted from 1 (a
 // column past the end of the line reads as empty), blanks trimmed, fields
 // cut or blank padded to a width, letters and digits in ASCII only (the
-// bytes of the DOS code page above 127 are never letters here), month
-// abbreviations, and numbers read the way the old runtime's VAL reads them.
+// bytes of the DOS code page above 127 are never letters here).
 #pragma once
 
 #include <string>
@@ -51,21 +50,5 @@ bool SameLetters(std::string_view a, std::string_view b);
 
 // Position (from 1) of the first "@" in the line; 0 when there is none.
 int FirstAtSign(std::string_view line);
-
-// The three-letter abbreviation of month 1-12, "___" for any other number.
-std::string_view MonthAbbreviation(int month);
-// The month 1-12 of a three-letter abbreviation in any case; 0 when none.
-int MonthOfAbbreviation(std::string_view text);
-
-// Length of the longest prefix made of an optional sign, digits and one
-// point with at least one digit; 0 when there is none.
-size_t NumberLength(std::string_view text);
-// A number as NumberLength delimits it; too many digits for a double reads
-// as +-HUGE_VAL when a whole digit is not 0, else 0.
-double NumberValue(std::string_view number);
-// The number at the start of a text: leading blanks, a sign, digits and one
-// decimal point; it stops at the first other character, and a text that
-// does not begin with a number reads 0.
-double LeadingNumber(std::string_view text);
 
 }  // namespace rw

@@ -1,0 +1,35 @@
+# cmake -DSOURCE_DIR=DIR -DFLOOR=a,b -DALLOWED=x,y,a,b -P check_floor_includes.cmake
+# Reads every .h and .cc in SOURCE_DIR/src/FOLDER for each folder of FLOOR
+# and fails, naming the file, the line and the include, where an
+# #include "folder/..." names a folder of src/ that is not in ALLOWED (the
+# floor's own folders and those of the floors below), or climbs with "..".
+
+cmake_minimum_required(VERSION 3.20)
+
+string(REPLACE , ";" floor "${FLOOR}")
+string(REPLACE , ";" allowed "${ALLOWED}")
+file(GLOB folders LIST_DIRECTORIES true RELATIVE ${SOURCE_DIR}/src ${SOURCE_DIR}/src/*)
+
+set(wrong "")
+foreach(dir ${floor})
+  file(GLOB files ${SOURCE_DIR}/src/${dir}/*.h ${SOURCE_DIR}/src/${dir}/*.cc)
+  foreach(file ${files})
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
+    foreach(line ${lines})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" path "${line}")
+      string(REGEX REPLACE "/.*" "" top "${path}")
+      if(path MATCHES "\\.\\.")
+        string(APPEND wrong "  ${shown}: #include \"${path}\" climbs out of its folder\n")
+      elseif(NOT path STREQUAL top AND top IN_LIST folders AND NOT top IN_LIST allowed)
+        string(APPEND wrong "  ${shown}: #include \"${path}\" points up from ${dir}/ to ${top}/\n")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(wrong)
+  string(REPLACE ";" ", " below "${allowed}")
+  message(FATAL_ERROR "An include points up a floor; the files of ${FLOOR} may include only "
+                      "${below}:\n${wrong}")
+endif()

@@ -1,0 +1,24 @@
+#include "base/months.h"
+
+#include "base/text.h"
+
+namespace rw {
+namespace {
+
+constexpr std::string_view kMonthTable = "___JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
+
+}  // namespace
+
+std::string_view MonthAbbreviation(int month) {
+  if (month < 0 || month > 12) month = 0;
+  return kMonthTable.substr(static_cast<size_t>(3 * month), 3);
+}
+
+int MonthOfAbbreviation(std::string_view text) {
+  for (int month = 1; month <= 12; ++month) {
+    if (SameLetters(text, MonthAbbreviation(month))) return month;
+  }
+  return 0;
+}
+
+}  // namespace rw

@@ -1,0 +1,1 @@
+list(APPEND RW_SOURCES src/base/months.cc src/base/numbers.cc src/base/text.cc)

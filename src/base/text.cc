@@ -1,0 +1,29 @@
+#include "base/text.h"
+
+namespace rw {
+namespace {
+
+char Capital(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
+
+}  // namespace
+
+std::string Capitals(std::string_view text) {
+  std::string out(text);
+  for (char& ch : out) ch = Capital(ch);
+  return out;
+}
+
+bool SameLetters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (Capital(a[i]) != Capital(b[i])) return false;
+  }
+  return true;
+}
+
+int FirstAtSign(std::string_view line) {
+  size_t at = line.find('@');
+  return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
+}
+
+}  // namespace rw
