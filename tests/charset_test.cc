@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8.h"
 #include "charset/code_page.h"
 #include "charset/gedcom_charset.h"
 #include "charset/line_convert.h"

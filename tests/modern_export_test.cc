@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "charset/code_page.h"
-#include "charset/line_convert.h"
-#include "dates/dates.h"
 #include "base/text.h"
+#include "base/utf8.h"
+#include "charset/code_page.h"
+#include "dates/dates.h"
 #include "export/export.h"
 #include "export/format_lines.h"
 #include "support/records.h"

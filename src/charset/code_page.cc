@@ -4,9 +4,10 @@
 #include <array>
 #include <utility>
 
+#include "base/text.h"
+#include "base/utf8.h"
 #include "charset/letters.h"
 #include "charset/tables.h"
-#include "base/text.h"
 
 namespace rw {
 namespace {
@@ -66,26 +67,6 @@ void AppendInCodePage(char32_t ch, CodePage page, std::string& out) {
     letter = LessAccented(letter);
   } while (letter != 0);
   out += '?';
-}
-
-void AppendUtf8(char32_t ch, std::string& out) {
-  if ((ch >= 0xD800 && ch <= 0xDFFF) || ch > 0x10FFFF) ch = 0xFFFD;
-  auto put = [&out](char32_t bits) { out += static_cast<char>(bits); };
-  if (ch < 0x80) {
-    put(ch);
-  } else if (ch < 0x800) {
-    put(0xC0 | (ch >> 6));
-    put(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    put(0xE0 | (ch >> 12));
-    put(0x80 | ((ch >> 6) & 0x3F));
-    put(0x80 | (ch & 0x3F));
-  } else {
-    put(0xF0 | (ch >> 18));
-    put(0x80 | ((ch >> 12) & 0x3F));
-    put(0x80 | ((ch >> 6) & 0x3F));
-    put(0x80 | (ch & 0x3F));
-  }
 }
 
 std::string CodePageToUtf8(std::string_view text, CodePage page) {

@@ -22,10 +22,6 @@ char32_t CodePageChar(CodePage page, unsigned char byte);
 // ("Ł" -> "L", "Œ" -> "OE", "€" -> "EUR"); else "?".
 void AppendInCodePage(char32_t ch, CodePage page, std::string& out);
 
-// Appends a character as UTF-8. Surrogates and values past U+10FFFF
-// are written as U+FFFD.
-void AppendUtf8(char32_t ch, std::string& out);
-
 // Text of the database, in the code page, as UTF-8.
 std::string CodePageToUtf8(std::string_view text, CodePage page);
 

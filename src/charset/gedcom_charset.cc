@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "charset/line_convert.h"
 #include "base/text.h"
+#include "base/utf8.h"
 
 namespace rw {
 namespace {

@@ -4,6 +4,7 @@
 #include <array>
 #include <span>
 
+#include "base/utf8.h"
 #include "charset/letters.h"
 #include "charset/tables.h"
 
@@ -119,36 +120,6 @@ void ConvertWindows1252(std::string_view line, CodePage page, std::string& out) 
 
 }  // namespace
 
-char32_t DecodeUtf8(std::string_view text, size_t& length) {
-  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(0);
-  length = 0;
-  size_t need;
-  char32_t ch;
-  unsigned char low = 0x80, high = 0xBF;  // bounds of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    need = 1, ch = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    need = 2, ch = lead & 0x0F;
-    if (lead == 0xE0) low = 0xA0;   // no overlong forms
-    if (lead == 0xED) high = 0x9F;  // no surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    need = 3, ch = lead & 0x07;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;  // nothing past U+10FFFF
-  } else {
-    return 0;
-  }
-  if (text.size() <= need) return 0;
-  for (size_t i = 1; i <= need; ++i) {
-    unsigned char next = byte(i);
-    if (i == 1 ? (next < low || next > high) : (next < 0x80 || next > 0xBF)) return 0;
-    ch = (ch << 6) | (next & 0x3F);
-  }
-  length = need + 1;
-  return ch;
-}
-
 char32_t AnselChar(unsigned char byte) {
   if (byte < 0x80) return byte;
   char32_t ch = 0;
@@ -173,14 +144,6 @@ void ConvertLine(std::string_view line, GedcomCharset set, CodePage page, std::s
     case GedcomCharset::kWindows1252: ConvertWindows1252(line, page, out); return;
     case GedcomCharset::kCopied: break;
   }
-}
-
-size_t Utf8Length(std::string_view text, size_t at) {
-  if (at >= text.size()) return 0;
-  if (static_cast<unsigned char>(text[at]) < 0x80) return 1;
-  size_t length = 0;
-  DecodeUtf8(text.substr(at), length);
-  return length;
 }
 
 }  // namespace rw

@@ -21,14 +21,6 @@ namespace rw {
 // Characters are written as AppendInCodePage writes them.
 void ConvertLine(std::string_view line, GedcomCharset set, CodePage page, std::string& out);
 
-// The character of a valid UTF-8 sequence of two to four bytes at the front
-// of text (no overlong forms, surrogates or values past U+10FFFF), and its
-// length; a length of 0 when the first byte does not start one.
-char32_t DecodeUtf8(std::string_view text, size_t& length);
-// The length of the valid UTF-8 character at text[at] (1 for ASCII); 0 when
-// the bytes there are not one.
-size_t Utf8Length(std::string_view text, size_t at);
-
 // The character of an ANSEL byte 0x80-0xFF: a letter or sign, a combining
 // mark (0xE0-0xFE), or U+FFFD where ANSEL has none.
 char32_t AnselChar(unsigned char byte);

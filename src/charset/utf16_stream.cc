@@ -1,6 +1,6 @@
 #include "charset/utf16_stream.h"
 
-#include "charset/code_page.h"
+#include "base/utf8.h"
 
 namespace rw {
 namespace {

@@ -1,8 +1,8 @@
 #include "export/format_lines.h"
 
-#include "charset/line_convert.h"
 #include "base/months.h"
 #include "base/text.h"
+#include "base/utf8.h"
 #include "export/modern_text.h"
 #include "export/split_name.h"
 

@@ -3,13 +3,12 @@
 #include <array>
 #include <optional>
 
+#include "base/months.h"
 #include "base/text.h"
+#include "base/utf8.h"
 
 namespace rw {
 namespace {
-
-constexpr std::array<std::string_view, 12> kMonths = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                                      "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
 std::string Upper(std::string_view text) {
   std::string out(text);
@@ -29,8 +28,8 @@ bool IsNumber(std::string_view text) { return AllOf(text, "0123456789"); }
 bool IsUnknown(std::string_view text) { return AllOf(text, "0?_-"); }
 
 int MonthOfName(std::string_view text) {
-  for (size_t i = 0; i < kMonths.size(); ++i) {
-    if (text == kMonths[i]) return static_cast<int>(i) + 1;
+  for (int month = 1; month <= 12; ++month) {
+    if (text == MonthAbbreviation(month)) return month;
   }
   return 0;
 }
@@ -92,7 +91,7 @@ std::optional<std::string> Compose(std::string_view day, std::string_view month,
   }
   std::string out;
   if (day_value > 0) out = std::to_string(day_value) + " ";
-  if (month_value > 0) out += std::string(kMonths[static_cast<size_t>(month_value - 1)]) + " ";
+  if (month_value > 0) out += std::string(MonthAbbreviation(month_value)) + " ";
   return out + year_text;
 }
 
@@ -193,15 +192,13 @@ std::string NamePart(std::string_view text) {
   return out;
 }
 
-bool IsContinuation(char ch) { return (static_cast<unsigned char>(ch) & 0xC0) == 0x80; }
-
 // Where to end a piece of at most width bytes of text (which is longer):
 // the last cut with no blank on either side and not inside a UTF-8
 // sequence, else the last cut not inside a sequence.
 size_t CutPoint(std::string_view text, size_t width) {
   size_t fallback = 0;
   for (size_t cut = width; cut > 0; --cut) {
-    if (IsContinuation(text[cut])) continue;
+    if (IsUtf8Continuation(text[cut])) continue;
     if (fallback == 0) fallback = cut;
     if (text[cut - 1] != ' ' && text[cut] != ' ') return cut;
   }

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/utf8.h"
 #include "host/interrupt.h"
 #include "host/program_end.h"
 
@@ -132,8 +133,6 @@ bool TerminalConsole::NextKey(char& key) {
 // (left, right, home, end, delete) instead of becoming part of the answer.
 namespace {
 
-bool IsContinuation(char ch) { return (static_cast<unsigned char>(ch) & 0xC0) == 0x80; }
-
 // The bytes a UTF-8 character takes from its lead byte (1 for any other byte).
 size_t CharLength(char lead) {
   unsigned char byte = static_cast<unsigned char>(lead);
@@ -149,17 +148,17 @@ bool TerminalConsole::ReadEditedLine(std::string& line) {
   size_t cursor = 0;
   auto columns = [&line](size_t from, size_t to) {
     size_t n = 0;
-    for (size_t i = from; i < to; ++i) n += !IsContinuation(line[i]);
+    for (size_t i = from; i < to; ++i) n += !IsUtf8Continuation(line[i]);
     return n;
   };
   auto char_before = [&line](size_t at) {
-    while (at > 0 && IsContinuation(line[--at])) {
+    while (at > 0 && IsUtf8Continuation(line[--at])) {
     }
     return at;
   };
   auto char_after = [&line](size_t at) {
     if (at < line.size()) ++at;
-    while (at < line.size() && IsContinuation(line[at])) ++at;
+    while (at < line.size() && IsUtf8Continuation(line[at])) ++at;
     return at;
   };
   auto back = [this](size_t n) { Write(std::string(n, '\b')); };
@@ -225,7 +224,7 @@ bool TerminalConsole::ReadEditedLine(std::string& line) {
       std::string typed_char(1, key);
       for (size_t more = CharLength(key) - 1; more > 0; --more) {
         if (!NextKey(key)) break;
-        if (!IsContinuation(key)) {
+        if (!IsUtf8Continuation(key)) {
           held = true;
           break;
         }
