@@ -56,6 +56,13 @@ std::optional<std::string> NameError(std::string_view dos_name, std::string& err
   return std::nullopt;
 }
 
+// The host path of a DOS name; nothing, with the reason in error, when it
+// names none. Every open by DOS name starts here.
+std::optional<std::string> ResolvedPath(std::string_view dos_name, std::string& error) {
+  std::optional<std::string> path = HostPath(dos_name);
+  return path ? path : NameError(dos_name, error);
+}
+
 }  // namespace
 
 std::optional<std::string> HostPath(std::string_view dos_name, const EnvLookup& env) {
@@ -129,9 +136,8 @@ void RandomFile::Close() {
 
 bool RandomFile::Open(std::string_view dos_name, std::string& error, bool read_only_ok) {
   Close();
-  std::optional<std::string> path = HostPath(dos_name);
-  if (!path) return NameError(dos_name, error).has_value();
-  return OpenAt(*path, error, read_only_ok);
+  std::optional<std::string> path = ResolvedPath(dos_name, error);
+  return path && OpenAt(*path, error, read_only_ok);
 }
 
 bool RandomFile::OpenAt(const std::string& host_path, std::string& error, bool read_only_ok) {
@@ -165,18 +171,7 @@ bool RandomFile::Size(int64_t& size, std::string& error) const { return SizeOf(f
 
 bool RandomFile::ReadAt(int64_t offset, char* data, size_t n, size_t& got,
                         std::string& error) const {
-  got = 0;
-  while (got < n) {
-    ssize_t r = pread(fd_, data + got, n - got, offset + static_cast<int64_t>(got));
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) {
-      error = Reason();
-      return false;
-    }
-    if (r == 0) break;
-    got += static_cast<size_t>(r);
-  }
-  return true;
+  return ReadFromFile(fd_, offset, data, n, got, error);
 }
 
 bool RandomFile::WriteAt(int64_t offset, const char* data, size_t n, std::string& error) {
@@ -213,9 +208,8 @@ void TextReader::Close() {
 bool TextReader::Open(std::string_view dos_name, std::string& error) {
   Close();
   error_.clear();
-  std::optional<std::string> path = HostPath(dos_name);
-  if (!path) return NameError(dos_name, error).has_value();
-  return OpenAt(*path, error);
+  std::optional<std::string> path = ResolvedPath(dos_name, error);
+  return path && OpenAt(*path, error);
 }
 
 bool TextReader::OpenAt(const std::string& host_path, std::string& error) {
@@ -365,9 +359,8 @@ TextWriter::~TextWriter() {
 
 bool TextWriter::Create(std::string_view dos_name, std::string& error, const BeforeCreate& before) {
   Close(error);
-  std::optional<std::string> path = HostPath(dos_name);
-  if (!path) return NameError(dos_name, error).has_value();
-  return CreateAt(*path, error, before);
+  std::optional<std::string> path = ResolvedPath(dos_name, error);
+  return path && CreateAt(*path, error, before);
 }
 
 bool TextWriter::CreateAt(const std::string& host_path, std::string& error,

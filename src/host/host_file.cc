@@ -143,6 +143,21 @@ int OpenRegularFile(const std::string& path, int flags, std::string& error) {
   return fd;
 }
 
+bool ReadFromFile(int fd, int64_t offset, char* data, size_t n, size_t& got, std::string& error) {
+  got = 0;
+  while (got < n) {
+    ssize_t r = pread(fd, data + got, n - got, offset + static_cast<int64_t>(got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      error = Reason();
+      return false;
+    }
+    if (r == 0) break;
+    got += static_cast<size_t>(r);
+  }
+  return true;
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat sa;
   struct stat sb;
@@ -357,18 +372,9 @@ bool HostFile::Size(int64_t& size, std::string& error) const {
 }
 
 bool HostFile::ReadAt(int64_t offset, char* data, size_t n, size_t& got, std::string& error) const {
-  got = 0;
-  while (got < n) {
-    ssize_t r = pread(fd_, data + got, n - got, offset + static_cast<int64_t>(got));
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) {
-      error = path_ + ": " + Reason();
-      return false;
-    }
-    if (r == 0) break;
-    got += static_cast<size_t>(r);
-  }
-  return true;
+  if (ReadFromFile(fd_, offset, data, n, got, error)) return true;
+  error = path_ + ": " + error;
+  return false;
 }
 
 bool HostFile::WriteAt(int64_t offset, const char* data, size_t n, std::string& error) {

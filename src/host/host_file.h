@@ -43,6 +43,11 @@ std::string NotRegularReason(unsigned mode);
 // file; with O_NOFOLLOW a symlink is refused as one.
 int OpenRegularFile(const std::string& path, int flags, std::string& error);
 
+// Reads up to n bytes of the open file at offset, going on after an
+// interrupted call; got tells how many were there. False with the reason
+// (no path in it) on a failure.
+bool ReadFromFile(int fd, int64_t offset, char* data, size_t n, size_t& got, std::string& error);
+
 // Whether both names are one file (same device and inode, symlinks followed).
 // False when either is missing.
 bool SameFile(const std::string& a, const std::string& b);
