@@ -4,11 +4,11 @@
 #include <string>
 
 #include "alpha/alpha_file.h"
+#include "base/text.h"
 #include "charset/line_convert.h"
 #include "dates/dates.h"
 #include "dates/modern_dates.h"
 #include "db/num_codes.h"
-#include "base/text.h"
 #include "export/split_name.h"
 #include "import/gedcom_lines.h"
 #include "import/html_text.h"

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "base/text.h"
 #include "db/num_codes.h"
 #include "db/record_file.h"
 #include "db/records.h"
-#include "base/text.h"
 #include "support/records.h"
 
 namespace rw::fuzz {

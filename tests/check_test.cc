@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "alpha/alpha_file.h"
+#include "base/text.h"
 #include "db/num_codes.h"
 #include "db/records.h"
-#include "base/text.h"
 #include "support/records.h"
 #include "support/shortcuts.h"
 #include "support/test_support.h"

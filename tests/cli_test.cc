@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "crash_support.h"
 #include "db/records.h"
-#include "base/text.h"
 #include "host/write_hook.h"
 #include "support/test_support.h"
 

@@ -2,9 +2,9 @@
 
 #include <random>
 
+#include "base/text.h"
 #include "db/num_codes.h"
 #include "db/record_file.h"
-#include "base/text.h"
 #include "host/program_end.h"
 #include "support/test_support.h"
 

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <random>
 
+#include "base/text.h"
 #include "db/num_codes.h"
 #include "db/records.h"
-#include "base/text.h"
 #include "support/records.h"
 #include "support/test_support.h"
 

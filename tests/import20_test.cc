@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
+#include "base/text.h"
 #include "db/database.h"
 #include "db/num_codes.h"
-#include "base/text.h"
 #include "import/store_place.h"
 #include "import20/paf20.h"
 #include "import20/refnum.h"

@@ -10,8 +10,8 @@
 #include <tuple>
 #include <vector>
 
-#include "convert/conversion_run.h"
 #include "base/text.h"
+#include "convert/conversion_run.h"
 #include "dialogue/dialogue_screen.h"
 #include "import/import_steps.h"
 #include "import/store_note.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "dates/dates.h"
 #include "base/text.h"
+#include "dates/dates.h"
 #include "export/split_name.h"
 
 namespace rw {

@@ -7,12 +7,12 @@
 #include <utility>
 
 #include "alpha/alpha_file.h"
+#include "base/text.h"
 #include "db/journal.h"
 #include "db/marriage_rules.h"
 #include "db/num_codes.h"
 #include "db/record_file.h"
 #include "db/records.h"
-#include "base/text.h"
 #include "host/database_lock.h"
 #include "host/files.h"
 #include "host/host_file.h"

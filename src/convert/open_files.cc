@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/text.h"
 #include "convert/stop_path.h"
 #include "db/journal.h"
-#include "base/text.h"
 #include "host/host_file.h"
 #include "import/gedcom_lines.h"
 #include "import/store_note.h"

@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "db/records.h"
 #include "base/months.h"
 #include "base/numbers.h"
 #include "base/text.h"
+#include "db/records.h"
 
 namespace rw {
 namespace {

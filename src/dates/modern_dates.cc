@@ -2,9 +2,9 @@
 
 #include <cctype>
 
+#include "base/text.h"
 #include "dates/dates.h"
 #include "db/records.h"
-#include "base/text.h"
 
 namespace rw {
 namespace {

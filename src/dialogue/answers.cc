@@ -1,7 +1,7 @@
 #include "dialogue/answers.h"
 
-#include "db/num_codes.h"
 #include "base/numbers.h"
+#include "db/num_codes.h"
 #include "host/program_end.h"
 
 namespace rw {

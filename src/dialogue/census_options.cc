@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "convert/open_files.h"
 #include "base/numbers.h"
+#include "convert/open_files.h"
 #include "dialogue/answers.h"
 
 namespace rw {

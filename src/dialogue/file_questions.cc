@@ -1,8 +1,8 @@
 #include "dialogue/file_questions.h"
 
+#include "base/text.h"
 #include "convert/open_files.h"
 #include "convert/stop_path.h"
-#include "base/text.h"
 #include "dialogue/answers.h"
 
 namespace rw {

@@ -1,7 +1,7 @@
 #include <string>
 
-#include "db/marriage_rules.h"
 #include "base/text.h"
+#include "db/marriage_rules.h"
 #include "export/export_run.h"
 #include "export/format_lines.h"
 

@@ -1,7 +1,7 @@
 #include "export/record_table.h"
 
-#include "db/num_codes.h"
 #include "base/text.h"
+#include "db/num_codes.h"
 
 namespace rw {
 

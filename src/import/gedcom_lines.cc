@@ -2,9 +2,9 @@
 
 #include <optional>
 
+#include "base/text.h"
 #include "charset/line_convert.h"
 #include "charset/utf16_stream.h"
-#include "base/text.h"
 #include "host/host_file.h"
 #include "import/import_steps.h"
 

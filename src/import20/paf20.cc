@@ -1,7 +1,7 @@
 #include "import20/paf20.h"
 
-#include "dates/dates.h"
 #include "base/text.h"
+#include "dates/dates.h"
 
 namespace rw::paf20 {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "db/num_codes.h"
 #include "base/numbers.h"
+#include "db/num_codes.h"
 
 namespace rw::paf20 {
 

@@ -1,8 +1,8 @@
 #include "import21/import21.h"
 
+#include "base/text.h"
 #include "dates/dates.h"
 #include "dates/modern_dates.h"
-#include "base/text.h"
 #include "host/host_file.h"
 #include "import/marriage_check.h"
 #include "import21/paf21_import.h"

@@ -1,7 +1,7 @@
 #include "support/records.h"
 
-#include "db/num_codes.h"
 #include "base/text.h"
+#include "db/num_codes.h"
 #include "support/test_support.h"
 
 namespace rw::test {
