@@ -22,7 +22,7 @@ foreach(dir ${floor})
       if(path MATCHES "\\.\\.")
         string(APPEND wrong "  ${shown}: #include \"${path}\" climbs out of its folder\n")
       elseif(NOT path STREQUAL top AND top IN_LIST folders AND NOT top IN_LIST allowed)
-        string(APPEND wrong "  ${shown}: #include \"${path}\" points up from ${dir}/ to ${top}/\n")
+        string(APPEND wrong "  ${shown}: #include \"${path}\" reaches ${top}/, which is not under ${dir}/\n")
       endif()
     endforeach()
   endforeach()
@@ -30,6 +30,6 @@ endforeach()
 
 if(wrong)
   string(REPLACE ";" ", " below "${allowed}")
-  message(FATAL_ERROR "An include points up a floor; the files of ${FLOOR} may include only "
+  message(FATAL_ERROR "An include reaches above its floor; the files of ${FLOOR} may include only "
                       "${below}:\n${wrong}")
 endif()

@@ -32,8 +32,8 @@ check(down db base,host,db db/record.cc
   FALSE "")
 check(up_from_a_header db base,host,db db/record.h
   "#include \"base/text.h\"\n#include \"run/conversion.h\"\n" TRUE
-  "src/db/record.h: #include \"run/conversion.h\" points up from db/ to run/")
+  "src/db/record.h: #include \"run/conversion.h\" reaches run/, which is not under db/")
 check(up_from_the_ground base base base/text.cc "#  include \"host/files.h\"\n" TRUE
-  "src/base/text.cc: #include \"host/files.h\" points up from base/ to host/")
+  "src/base/text.cc: #include \"host/files.h\" reaches host/, which is not under base/")
 check(climbs host base,host host/files.cc "#include \"../run/conversion.h\"\n" TRUE
   "src/host/files.cc: #include \"../run/conversion.h\" climbs out of its folder")
