@@ -403,13 +403,14 @@ TEST_F(SafeImport, OneRunAtATime) {
   };
   const char* import_rest = "db\\\n1\n1\nY\n";
   const char* text_question = "the message text file created on?";
+  const char* census = "Rootwell files currently contain:";
   const Case cases[] = {
       {"import_import", "A\nC\ndb\nIN.GED\n", import_rest, text_question, kImportAnswers, true},
       {"import_export", "A\nC\ndb\nIN.GED\n", import_rest, text_question, kExportAnswers, true},
-      {"export_import", "C\nC\ndb\nOUT.GED\n", "Y\n", "Ready to create GEDCOM file?",
-       kImportAnswers, true},
-      {"export_export", "C\nC\ndb\nOUT.GED\n", "Y\n", "Ready to create GEDCOM file?",
-       "C\nC\ndb\nOTHER.GED\nY\n", false},
+      // The export holds its lock from the opening of the files; waiting at the
+      // census, before the screen's pauses, keeps the test from sitting through them.
+      {"export_import", "C\nC\ndb\nOUT.GED\n", "Y\n", census, kImportAnswers, true},
+      {"export_export", "C\nC\ndb\nOUT.GED\n", "Y\n", census, "C\nC\ndb\nOTHER.GED\nY\n", false},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
