@@ -10,14 +10,6 @@
 namespace rw {
 namespace {
 
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& ch : out) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
-  return out;
-}
-
 bool AllOf(std::string_view text, std::string_view allowed) {
   return !text.empty() && text.find_first_not_of(allowed) == std::string_view::npos;
 }
@@ -210,7 +202,7 @@ size_t CutPoint(std::string_view text, size_t width) {
 std::string ModernDate(std::string_view stored) {
   std::string_view text = Trim(stored);
   if (text.empty()) return {};
-  if (std::optional<std::string> date = QualifiedDate(Upper(text))) return *date;
+  if (std::optional<std::string> date = QualifiedDate(Capitals(text))) return *date;
   if (text.front() == '(' && text.back() == ')') return std::string(text);
   return "(" + std::string(text) + ")";
 }

@@ -1,14 +1,14 @@
 #include "export/split_name.h"
 
 #include <array>
-#include <cctype>
 
 #include "base/text.h"
+#include "db/records.h"
 
 namespace rw {
 namespace {
 
-constexpr int kNameWidth = 40;
+constexpr int kNameWidth = NameRecord::name.width;
 
 // The name field with positions counted from 1, as blanks beyond column 40.
 class NameColumns {
@@ -21,10 +21,8 @@ class NameColumns {
   std::string Span(int from, int to) const { return std::string(Columns(text_, from, to)); }
   std::string Upper(int from, int to) const {
     std::string out;
-    for (int p = from; p <= to; ++p) {
-      out += static_cast<char>(std::toupper(static_cast<unsigned char>(At(p))));
-    }
-    return out;
+    for (int p = from; p <= to; ++p) out += At(p);
+    return Capitals(out);
   }
   const std::string& whole() const { return text_; }
 

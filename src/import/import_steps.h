@@ -13,7 +13,7 @@
 
 namespace rw {
 
-constexpr int kSpouseSlots = 8;
+constexpr int kSpouseSlots = NameRecord::marriages.count;
 
 // The individual record being read.
 struct ImportPerson {

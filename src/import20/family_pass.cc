@@ -11,7 +11,7 @@
 namespace rw::paf20 {
 namespace {
 
-constexpr int kChildSlots = 24;
+constexpr int kChildSlots = MarriageRecord::children.count;
 // A sibling chain that comes back to a person already reached stops after
 // this many moves in all; one without a loop is followed to its end.
 constexpr int kLoopMoves = 24;

@@ -11,7 +11,7 @@
 namespace rw::paf21 {
 namespace {
 
-constexpr int kChildSlots = 24;
+constexpr int kChildSlots = MarriageRecord::children.count;
 
 // The new person number of the individual named on a "1 HUSB", "1 WIFE" or
 // "1 CHIL" line (0 when it has no record of its own); no value when the
