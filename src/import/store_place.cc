@@ -11,10 +11,17 @@ constexpr int kPlaceWidth = LocationRecord::place.width;
 std::string CleanValue(std::string_view raw, PlaceForm form) {
   raw = TrimRight(raw);
   if (form == PlaceForm::kPaf21) raw = TrimLeft(raw);
+  // A run of commas stands as one; without two commas side by side the
+  // value is the text as it stands.
   std::string value;
-  for (char ch : raw) {
-    if (ch == ',' && !value.empty() && value.back() == ',') continue;
-    value += ch;
+  if (raw.find(",,") == std::string_view::npos) {
+    value.assign(raw);
+  } else {
+    value.reserve(raw.size());
+    for (char ch : raw) {
+      if (ch == ',' && !value.empty() && value.back() == ',') continue;
+      value += ch;
+    }
   }
   if (form == PlaceForm::kPaf21 && !value.empty() && value.front() == ',') value.erase(0, 1);
   size_t search = 0;
