@@ -44,20 +44,20 @@ void GedcomLines::FollowLevels() {
   if (level < 0) return;
   if (accounted_for_ && level <= accounted_level_) accounted_for_ = false;
   size_t at = static_cast<size_t>(level < kDeepestPathLevel ? level : kDeepestPathLevel);
-  // The table only grows, so that its strings keep their room from line to
-  // line; the levels a line skips over hold no tag.
+  // The table only grows; the levels a line skips over hold no tag.
   if (tags_.size() < at + 1) tags_.resize(at + 1);
-  for (size_t skipped = depth_; skipped < at; ++skipped) tags_[skipped].clear();
-  tags_[at] = TagOf(line_).substr(0, kLongestPathTag);
+  for (size_t skipped = depth_; skipped < at; ++skipped) tags_[skipped].size = 0;
+  std::string_view tag = TagOf(line_).substr(0, kLongestPathTag);
+  tags_[at].size = tag.copy(tags_[at].text.data(), tag.size());
   depth_ = at + 1;
 }
 
 std::string GedcomLines::TagPath() const {
   std::string path;
   for (size_t level = 1; level < depth_; ++level) {
-    if (tags_[level].empty()) continue;
+    if (tags_[level].size == 0) continue;
     if (!path.empty()) path += ' ';
-    path += tags_[level];
+    path += tags_[level].view();
   }
   return path;
 }

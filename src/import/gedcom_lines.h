@@ -4,6 +4,8 @@
 // without one reads as if it had it.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,9 +75,16 @@ class GedcomLines {
   std::string raw_;
   bool ended_ = false;
   int line_number_ = 0;
-  std::vector<std::string> tags_;  // by level: the current line's and those it lies under
-  size_t depth_ = 0;               // the entries of tags_ in use
-  int accounted_level_ = -1;       // of the line accounted for that the current line lies under
+  // A tag of the path held in place, so that following a line copies a few
+  // bytes and builds no string.
+  struct PathTag {
+    std::array<char, kLongestPathTag> text{};
+    size_t size = 0;
+    std::string_view view() const { return {text.data(), size}; }
+  };
+  std::vector<PathTag> tags_;  // by level: the current line's and those it lies under
+  size_t depth_ = 0;           // the entries of tags_ in use
+  int accounted_level_ = -1;   // of the line accounted for that the current line lies under
   bool accounted_for_ = false;
   GedcomCharset charset_ = GedcomCharset::kCopied;
   CodePage page_ = CodePage::k437;
