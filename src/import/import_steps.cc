@@ -59,15 +59,24 @@ void ReplaceName(Conversion& c, ImportPerson& person) {
   person.titles_in_name.clear();
 }
 
+// Read byte by byte: the tag stands within a line's first few bytes, closer
+// than a search of the whole line pays for.
 std::string_view TagOf(std::string_view line) {
-  size_t start = line.find(' ');
-  if (start == std::string_view::npos) return {};
-  std::string_view rest = TrimLeft(line.substr(start));
-  if (rest.starts_with("@")) {  // a record's identifier comes before its tag
-    size_t close = rest.find('@', 1);
-    rest = close == std::string_view::npos ? std::string_view() : TrimLeft(rest.substr(close + 1));
+  const size_t size = line.size();
+  size_t at = 0;
+  while (at < size && line[at] != ' ') ++at;
+  if (at == size) return {};
+  while (at < size && line[at] == ' ') ++at;
+  if (at < size && line[at] == '@') {  // a record's identifier comes before its tag
+    size_t close = at + 1;
+    while (close < size && line[close] != '@') ++close;
+    if (close == size) return {};
+    at = close + 1;
+    while (at < size && line[at] == ' ') ++at;
   }
-  return rest.substr(0, rest.find(' '));
+  size_t end = at;
+  while (end < size && line[end] != ' ') ++end;
+  return line.substr(at, end - at);
 }
 
 void ReportCut(Conversion& c, const GedcomLines& in, std::string_view field, int last_column) {
