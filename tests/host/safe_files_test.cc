@@ -9,12 +9,12 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "crash_support.h"
 #include "host/database_lock.h"
 #include "host/files.h"
 #include "host/host_file.h"
 #include "host/replacing_writer.h"
 #include "host/write_hook.h"
+#include "support/crash_support.h"
 #include "support/shortcuts.h"
 #include "support/test_support.h"
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "base/text.h"
-#include "crash_support.h"
 #include "db/records.h"
 #include "host/write_hook.h"
+#include "support/crash_support.h"
 #include "support/test_support.h"
 
 namespace rw {

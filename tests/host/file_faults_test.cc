@@ -21,13 +21,13 @@
 #include <vector>
 
 #include "check/check.h"
-#include "crash_support.h"
 #include "db/records.h"
 #include "dialogue/program.h"
 #include "host/database_lock.h"
 #include "host/files.h"
 #include "host/host_file.h"
 #include "host/write_hook.h"
+#include "support/crash_support.h"
 #include "support/records.h"
 #include "support/scripted_console.h"
 #include "support/shortcuts.h"

@@ -1,10 +1,10 @@
+#include "cli/args.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "cli/args.h"
 
 namespace rw::cli {
 namespace {

@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <functional>
 
-#include "crash_support.h"
 #include "db/records.h"
 #include "host/files.h"
 #include "host/write_hook.h"
+#include "support/crash_support.h"
 #include "support/records.h"
 #include "support/test_support.h"
 

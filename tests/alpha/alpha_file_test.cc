@@ -1,3 +1,5 @@
+#include "alpha/alpha_file.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -5,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "alpha/alpha_file.h"
 #include "support/records.h"
 #include "support/scripted_console.h"
 #include "support/test_support.h"

@@ -18,10 +18,10 @@
 #include <thread>
 #include <vector>
 
-#include "crash_support.h"
 #include "db/database.h"
 #include "host/database_lock.h"
 #include "host/write_hook.h"
+#include "support/crash_support.h"
 #include "support/records.h"
 #include "support/samples.h"
 #include "support/scripted_console.h"

@@ -1,10 +1,11 @@
+#include "db/record_file.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "base/text.h"
 #include "db/num_codes.h"
-#include "db/record_file.h"
 #include "host/program_end.h"
 #include "support/test_support.h"
 

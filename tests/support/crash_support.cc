@@ -1,4 +1,4 @@
-#include "crash_support.h"
+#include "support/crash_support.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

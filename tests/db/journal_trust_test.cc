@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "crash_support.h"
 #include "host/write_hook.h"
+#include "support/crash_support.h"
 #include "support/test_support.h"
 
 namespace rw {
