@@ -1,6 +1,7 @@
 #include "charset/gedcom_charset.h"
 
 #include <array>
+#include <optional>
 
 #include "base/text.h"
 #include "base/utf8.h"
@@ -59,14 +60,27 @@ GedcomCharset CharsetOfFile(ByteOrderMark mark, std::string_view header_value) {
   return CharsetOfHeader(header_value);
 }
 
-bool HeaderCharScan::Take(std::string_view line) {
-  if (line.starts_with(kUtf8Mark) && first_) line.remove_prefix(kUtf8Mark.size());
+namespace {
+
+// What both header scans do with a line before they look at it: the first
+// line must be "0 HEAD" (after a byte-order mark), and the next level-0 line
+// ends the header. A value when that decides the scan (go on or stop); none
+// when the line, trimmed, is one of the header's own.
+std::optional<bool> HeaderBoundary(std::string_view& line, bool& first) {
+  if (line.starts_with(kUtf8Mark) && first) line.remove_prefix(kUtf8Mark.size());
   line = TrimLeft(line);
-  if (first_) {
-    first_ = false;
+  if (first) {
+    first = false;
     return line.starts_with("0 HEAD");
   }
   if (line.starts_with("0")) return false;
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool HeaderCharScan::Take(std::string_view line) {
+  if (std::optional<bool> boundary = HeaderBoundary(line, first_)) return *boundary;
   if (!line.starts_with("1 CHAR") || (line.size() > 6 && line[6] != ' ')) return true;
   found_ = true;
   std::string_view value = Trim(line.substr(6));
@@ -75,13 +89,7 @@ bool HeaderCharScan::Take(std::string_view line) {
 }
 
 bool HeaderVersionScan::Take(std::string_view line) {
-  if (line.starts_with(kUtf8Mark) && first_) line.remove_prefix(kUtf8Mark.size());
-  line = TrimLeft(line);
-  if (first_) {
-    first_ = false;
-    return line.starts_with("0 HEAD");
-  }
-  if (line.starts_with("0")) return false;
+  if (std::optional<bool> boundary = HeaderBoundary(line, first_)) return *boundary;
   if (line.starts_with("1")) in_gedc_ = IsTagLine(line, "1 GEDC");
   if (!in_gedc_ || !IsTagLine(line, "2 VERS")) return true;
   std::string_view value = Trim(line.substr(6));
