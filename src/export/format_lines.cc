@@ -101,13 +101,24 @@ std::string GedcomDateText(const Date& date) {
   return std::to_string(date.day) + " " + month + " " + std::to_string(date.year);
 }
 
+std::string GedcomTimeText(const Date& date) {
+  auto two = [](int n) {
+    n = n < 0 ? 0 : n % 100;
+    return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+  };
+  return two(date.hour) + ":" + two(date.minute) + ":" + two(date.second);
+}
+
 void WriteModernHeader(ExportRun& run) {
   GedcomWriter& out = run.out;
   out.Line({"0 HEAD"});
   out.Line({"1 SOUR RWGEDCOM"});
   out.Line({"2 VERS ", RWGEDCOM_VERSION});
   out.Line({"2 NAME rwgedcom"});
-  out.Line({"1 DATE ", GedcomDateText(Today())});
+  // Readers take the line after the date for its time when there is none.
+  const Date now = Today();
+  out.Line({"1 DATE ", GedcomDateText(now)});
+  out.Line({"2 TIME ", GedcomTimeText(now)});
   out.Line({"1 GEDC"});
   out.Line({"2 VERS 5.5.1"});
   out.Line({"2 FORM LINEAGE-LINKED"});

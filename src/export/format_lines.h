@@ -46,5 +46,7 @@ std::vector<std::string_view> ConcPieces(std::string_view value, size_t first_wi
 
 // Today's date as a GEDCOM date: "4 MAY 1994".
 std::string GedcomDateText(const Date& date);
+// The time of day of a header's "2 TIME" line: "09:05:03".
+std::string GedcomTimeText(const Date& date);
 
 }  // namespace rw

@@ -429,7 +429,8 @@ Date Today() {
   std::time_t now = std::time(nullptr);
   std::tm local = {};
   localtime_r(&now, &local);
-  return Date{local.tm_mday, local.tm_mon + 1, local.tm_year + 1900};
+  return Date{local.tm_mday, local.tm_mon + 1, local.tm_year + 1900,
+              local.tm_hour, local.tm_min,     local.tm_sec};
 }
 
 }  // namespace rw

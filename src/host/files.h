@@ -143,10 +143,14 @@ class TextWriter {
   std::string buffer_;
 };
 
+// A local date, with the time of day where it was read from the clock.
 struct Date {
   int day = 0;
   int month = 0;
   int year = 0;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
 };
 Date Today();
 

@@ -215,15 +215,25 @@ TEST_F(ModernExportTest, ExamplesLineByLine) {
   std::string modern = Export(ExportFormat::kModern, CodePage::k437, examples);
   std::filesystem::current_path(old_dir);
 
+  // The header's time of day is the clock's: checked for its form, then masked.
+  size_t time = modern.find("\n2 TIME ");
+  ASSERT_NE(time, std::string::npos);
+  std::string clock = modern.substr(time + 8, 8);
+  EXPECT_TRUE(
+      clock.size() == 8 && clock[2] == ':' && clock[5] == ':' &&
+      std::all_of(clock.begin(), clock.end(), [](char ch) { return ch == ':' || IsDigit(ch); }))
+      << clock;
+  std::string masked = modern;
+  masked.replace(time + 8, 8, "@TIME@");
   std::string expected = test::ReadFile(std::string(RW_TEST_DATA) + "/export/modern_examples.ged");
   ASSERT_FALSE(expected.empty());
   expected.replace(expected.find("@VERSION@"), 9, RWGEDCOM_VERSION);
   size_t today = expected.find("@TODAY@");
   std::string on_day_after = expected;
   on_day_after.replace(today, 7, GedcomDateText(day_after_));
-  if (modern != on_day_after) {
+  if (masked != on_day_after) {
     expected.replace(today, 7, GedcomDateText(day_before_));
-    EXPECT_EQ(Joined(LinesOf(modern)), Joined(LinesOf(expected)));
+    EXPECT_EQ(Joined(LinesOf(masked)), Joined(LinesOf(expected)));
   }
   EXPECT_EQ(Joined(StructuralFaults(modern)), "");
   EXPECT_EQ(Joined(RecordsAndLinks(modern)), Joined(RecordsAndLinks(paf)));
@@ -233,6 +243,7 @@ TEST_F(ModernExportTest, ExamplesLineByLine) {
 
 TEST(GedcomDate, HeaderDateHasNoLeadingZero) {
   EXPECT_EQ(GedcomDateText({4, 5, 1994}), "4 MAY 1994");
+  EXPECT_EQ(GedcomTimeText({4, 5, 1994, 9, 5, 3}), "09:05:03");
   EXPECT_EQ(GedcomDateText({31, 12, 2026}), "31 DEC 2026");
 }
 
