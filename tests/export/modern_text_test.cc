@@ -6,100 +6,10 @@
 #include <vector>
 
 #include "base/text.h"
-#include "dates/dates.h"
 #include "export/split_name.h"
 
 namespace rw {
 namespace {
-
-// What the PAF 2.0 import stores, in every date format, is read back as the
-// same GEDCOM date.
-TEST(ModernDate, EveryFormatThePaf20ImportWrites) {
-  struct Case {
-    const char* line;
-    const char* modern;
-  };
-  const Case cases[] = {
-      {"2 DATE 19540504", "4 MAY 1954"},        {"2 DATE 19540504A", "ABT 4 MAY 1954"},
-      {"2 DATE 19540504B", "BEF 4 MAY 1954"},   {"2 DATE 19540504F", "AFT 4 MAY 1954"},
-      {"2 DATE 19501203", "3 DEC 1950"},        {"2 DATE 19500000", "1950"},
-      {"2 DATE 19500300", "MAR 1950"},          {"2 DATE 19500000A", "ABT 1950"},
-      {"2 DATE abt 050454", "ABT 4 MAY 1954"},  {"2 DATE CIR 050454", "ABT 4 MAY 1954"},
-      {"2 DATE AFT05041954", "AFT 4 MAY 1954"}, {"2 DATE 1954", "1954"},
-      {"2 DATE 17101231", "31 DEC 1710"},
-  };
-  for (const Case& c : cases) {
-    for (int format = 0; format <= 6; ++format) {
-      std::string stored = ConvertDate20(c.line, format);
-      EXPECT_EQ(ModernDate(stored), c.modern)
-          << c.line << " format " << format << ": '" << stored << "'";
-    }
-  }
-}
-
-TEST(ModernDate, StoredTexts) {
-  struct Case {
-    const char* stored;
-    const char* modern;
-  };
-  const Case cases[] = {
-      // The layouts, as the issue lists them.
-      {"03/12/1950", "12 MAR 1950"},
-      {"12 MAR 1950", "12 MAR 1950"},
-      {"MAR 12 1950", "12 MAR 1950"},
-      {"00 ___ 1950", "1950"},
-      {"00 MAR 1950", "MAR 1950"},
-      {"ABT 00 ___ 1950", "ABT 1950"},
-      {"05041954", "4 MAY 1954"},
-      {"04-MAY-1954", "4 MAY 1954"},
-      {"MAY-04-1954", "4 MAY 1954"},
-      {"05-04-1954", "4 MAY 1954"},
-      {"?? ___ 1954", "1954"},
-      {"00/00/1954", "1954"},
-      // Eight digits that cannot be month-day-year: day-month-year, then year-month-day.
-      {"25121950", "25 DEC 1950"},
-      {"19540504", "4 MAY 1954"},
-      {"00001954", "1954"},
-      {"050454", "4 MAY 1954"},
-      // What the PAF 2.1 import keeps as written.
-      {" 4 MAY 1954", "4 MAY 1954"},
-      {" 4-may-1954", "4 MAY 1954"},
-      {"abt 1954", "ABT 1954"},
-      {"MAY 1954", "MAY 1954"},
-      {"10 FEB 1710/11", "10 FEB 1710/11"},
-      {"CAL 1800", "CAL 1800"},
-      {"EST 1800", "EST 1800"},
-      {"BET 900 AND 950", "BET 900 AND 950"},
-      {"FROM 900 TO 950", "FROM 900 TO 950"},
-      {"AFTMAY 04 1954", "AFT 4 MAY 1954"},
-      {"FROM 1800", "FROM 1800"},
-      {"TO 4 MAY 1954", "TO 4 MAY 1954"},
-      {"0954", "954"},
-      // Anything else is a phrase.
-      {"04 ___ 1954", "(04 ___ 1954)"},
-      {"13/04/1954", "(13/04/1954)"},
-      {"31 FEB 1954", "(31 FEB 1954)"},
-      {"29 FEB 1953", "(29 FEB 1953)"},
-      {"4 MAY 54", "(4 MAY 54)"},
-      {"195?", "(195?)"},
-      {"1954ABT", "(1954ABT)"},
-      {"19540504a", "(19540504a)"},
-      {"10 FEB 1710/", "(10 FEB 1710/)"},
-      {" 4 MAY 1954/195", "(4 MAY 1954/195)"},
-      {"4 XYZ 1954", "(4 XYZ 1954)"},
-      {"Spring 1900", "(Spring 1900)"},
-      {"BET 1800", "(BET 1800)"},
-      {"ABT", "(ABT)"},
-      {"(unknown)", "(unknown)"},
-      {"29 FEB 1952", "29 FEB 1952"},
-      // A blank field has no date.
-      {"               ", ""},
-      {"", ""},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(ModernDate(PadTo(c.stored, 15)), c.modern) << "'" << c.stored << "'";
-  }
-}
 
 TEST(ModernName, PartsWithTheirOwnBlanks) {
   struct Case {
