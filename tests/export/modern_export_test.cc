@@ -311,8 +311,9 @@ TEST_F(ModernExportTest, NamesAndSex) {
   }
 }
 
-// Every layout the imports store, with and without a qualifier, in every
-// event slot and the marriage, becomes a GEDCOM date; anything else a phrase.
+// Every layout the imports store, with and without a qualifier or an era,
+// and the import's short ranges, in every event slot and the marriage,
+// become GEDCOM dates; anything else a phrase.
 TEST_F(ModernExportTest, EveryStoredDateLayout) {
   std::vector<std::pair<std::string, std::string>> cases = {
       {"03/12/1950", "12 MAR 1950"},    {"12 MAR 1950", "12 MAR 1950"},
@@ -322,6 +323,11 @@ TEST_F(ModernExportTest, EveryStoredDateLayout) {
       {" 4 JAN 1941", "4 JAN 1941"},    {"Spring 1950", "(Spring 1950)"},
       {"(in the war)", "(in the war)"}, {"31 FEB 1950", "(31 FEB 1950)"},
   };
+  // Eras, years under 100 and the import's short ranges; there is no year 0.
+  cases.insert(cases.end(), {{"ABT 1091 BC", "ABT 1091 B.C."},
+                             {"1794-1796", "BET 1794 AND 1796"},
+                             {"40", "40"},
+                             {"0 BC", "(0 BC)"}});
   // What the PAF 2.0 import stores in each of its seven formats.
   for (int format = 0; format <= 6; ++format) {
     cases.push_back({ConvertDate20("2 DATE 19540504", format), "4 MAY 1954"});
