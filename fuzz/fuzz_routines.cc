@@ -9,6 +9,7 @@
 #include "dates/dates.h"
 #include "dates/modern_dates.h"
 #include "db/num_codes.h"
+#include "export/gedcom_dates.h"
 #include "export/split_name.h"
 #include "import/gedcom_lines.h"
 #include "import/html_text.h"
@@ -47,6 +48,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(Blanks(gedcom.given) == 2);
   Check(gedcom.surname.find('/') == std::string::npos || name.find('/') != std::string::npos);
   Check(rw::AlphaKey(name).size() == 10);
+
+  // A stored date field gives both modern exports a DATE line, or neither
+  // (a blank field); what is a date in one is a date in the other.
+  std::string date_field = rw::PadTo(value, 15);
+  std::string modern_date = rw::ModernDate(date_field);
+  rw::Gedcom7Date seven = rw::Gedcom7DateOf(date_field);
+  Check(seven.present == !modern_date.empty());
+  Check(!seven.present || seven.value.empty() == (modern_date.front() == '('));
+  Check(!seven.present || !seven.value.empty() || !seven.phrase.empty());
 
   std::string place_line = "2 PLAC " + std::string(value);
   for (auto form : {rw::PlaceForm::kPaf21, rw::PlaceForm::kPaf20}) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 
 #include "base/text.h"
@@ -201,6 +202,47 @@ TEST(GedcomDates, RangesTheImportShortens) {
     Gedcom7Date seven = Gedcom7DateOf(PadTo(stored, 15));
     EXPECT_EQ(seven.value, c.gedcom7) << c.value << ": '" << stored << "'";
     EXPECT_EQ(seven.phrase, "") << c.value;
+  }
+}
+
+// Whatever a field holds, both exports write a line their grammar allows,
+// and agree on whether it is a date: each of a few stored dates damaged in
+// every column by characters that dates are made of.
+TEST(GedcomDates, EveryStoredTextGivesAValidLine) {
+  const std::string month = "(JAN|FEB|MAR|APR|MAY|JUN|JUL|AUG|SEP|OCT|NOV|DEC)";
+  const std::string date551 =
+      R"re(((\d{1,2} )?)re" + month + R"re( )?[1-9]\d{0,3}(/\d\d)?( B\.C\.)?)re";
+  const std::string date7 = R"re(((\d{1,2} )?)re" + month + R"re( )?[1-9]\d{0,3}( BCE)?)re";
+  auto value_of = [](const std::string& date) {
+    return "((ABT |CAL |EST |BEF |AFT |TO |FROM )?" + date + "|FROM " + date + " TO " + date +
+           "|BET " + date + " AND " + date + ")";
+  };
+  const std::regex gedcom551(value_of(date551) + R"re(|\(.*\))re");
+  const std::regex gedcom7(value_of(date7));
+  const char* const stored_dates[] = {"04 MAY 1954",     "ABT 1091 BC",    "1794-1796",
+                                      "10 FEB 1710/11",  "05/04/1954",     "19540504",
+                                      "BET 900 AND 950", "FROM 30 TO 80BC"};
+  const std::string characters = " 0159-/.?_(BCEADT";
+  for (const char* stored_date : stored_dates) {
+    for (size_t column = 0; column < 15; ++column) {
+      for (char ch : characters) {
+        std::string stored = PadTo(stored_date, 15);
+        stored[column] = ch;
+        std::string modern = ModernDate(stored);
+        Gedcom7Date seven = Gedcom7DateOf(stored);
+        ASSERT_EQ(seven.present, !modern.empty()) << "'" << stored << "'";
+        if (!seven.present) continue;
+        EXPECT_TRUE(std::regex_match(modern, gedcom551)) << "'" << stored << "': " << modern;
+        if (seven.value.empty()) {
+          EXPECT_FALSE(seven.phrase.empty()) << "'" << stored << "'";
+          EXPECT_EQ(modern.front(), '(') << "'" << stored << "': " << modern;
+        } else {
+          EXPECT_TRUE(std::regex_match(seven.value, gedcom7))
+              << "'" << stored << "': " << seven.value;
+          EXPECT_NE(modern.front(), '(') << "'" << stored << "': " << modern;
+        }
+      }
+    }
   }
 }
 
