@@ -1,5 +1,6 @@
 #include "export/gedcom_dates.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -27,9 +28,12 @@ int MonthOfName(std::string_view text) {
 
 bool IsMonthWord(std::string_view text) { return MonthOfName(text) > 0 || AllOf(text, "_"); }
 
+// The number of a run of digits; a run of more than six digits (which is
+// never a day, month or year) reads as 1000000.
 int NumberOf(std::string_view digits) {
+  constexpr int kTooBig = 1000000;
   int value = 0;
-  for (char ch : digits) value = value * 10 + (ch - '0');
+  for (char ch : digits) value = std::min(value * 10 + (ch - '0'), kTooBig);
   return value;
 }
 

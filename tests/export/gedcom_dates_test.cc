@@ -260,6 +260,9 @@ TEST(GedcomDates, OneReadingOfTheStoredText) {
   EXPECT_FALSE(date->second.before_common_era);
   EXPECT_FALSE(ReadStoredDate("               ").has_value());
   EXPECT_FALSE(ReadStoredDate("Spring 1900").has_value());
+  // Text longer than a field: a run of digits no number holds is no day.
+  EXPECT_FALSE(ReadStoredDate("1 12345678901234567890 1954").has_value());
+  EXPECT_EQ(ModernDate("3 12345678901234567890 1954"), "(3 12345678901234567890 1954)");
 }
 
 }  // namespace
