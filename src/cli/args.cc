@@ -7,16 +7,20 @@ namespace rw::cli {
 namespace {
 
 constexpr std::string_view kExportHelp =
-    "usage: rwgedcom export [--db DIR] [--format modern|paf21] [--submitter NAME] [--force]"
-    " OUT.GED\n"
+    "usage: rwgedcom export [--db DIR] [--format modern|paf21] [--submitter NAME] [--force]\n"
+    "                      [--strict] OUT.GED\n"
     "\n"
-    "Writes the whole database as one GEDCOM file. Asks nothing.\n"
+    "Writes the whole database as one GEDCOM file. Asks nothing. A message text\n"
+    "file named by a $$ line that cannot be read is left out: its name and the\n"
+    "reason are told on standard error, and a count at the end.\n"
     "\n"
     "  --db DIR           the database directory (default: the current directory)\n"
     "  --format modern    GEDCOM 5.5.1 in UTF-8 (the default)\n"
     "  --format paf21     the PAF 2.1 file the dialogue writes, byte for byte\n"
     "  --submitter NAME   the submitter named in a modern header (default: Unknown)\n"
     "  --force            write over an existing OUT.GED\n"
+    "  --strict           exit with status 1 when a message text file could not be\n"
+    "                     read (OUT.GED is still written, without that text)\n"
     "  OUT.GED            the GEDCOM file to write; - for standard output\n";
 
 constexpr std::string_view kImportHelp =
@@ -131,6 +135,11 @@ std::vector<Option> ExportOptions(ExportArgs& a) {
       {"--force", true,
        [&a](std::string_view) -> std::optional<std::string> {
          a.force = true;
+         return std::nullopt;
+       }},
+      {"--strict", true,
+       [&a](std::string_view) -> std::optional<std::string> {
+         a.strict = true;
          return std::nullopt;
        }},
   };

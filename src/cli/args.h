@@ -25,8 +25,9 @@ struct ExportArgs {
   std::string db = ".";
   ExportFormat format = ExportFormat::kModern;
   std::string submitter = "Unknown";
-  bool force = false;  // write over an existing OUT.GED
-  std::string out;     // host path; "-" is standard output
+  bool force = false;   // write over an existing OUT.GED
+  bool strict = false;  // a message text file not read fails the run
+  std::string out;      // host path; "-" is standard output
 };
 
 struct ImportArgs {

@@ -1,5 +1,6 @@
 #include "cli/command_status.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "host/terminal_console.h"
@@ -22,6 +23,8 @@ std::string CommandStatus::EndReport() const {
 }
 
 void CommandStatus::Note(std::string_view line) {
+  EndProgress();
+  percent_ = -2;
   std::fprintf(stderr, "rwgedcom: %.*s\n", static_cast<int>(line.size()), line.data());
 }
 
@@ -31,7 +34,8 @@ void CommandStatus::Tell(const std::vector<std::string>& lines) {
 
 void CommandStatus::RecordStored(Pass pass, int done, int total) {
   if (!progress_on_) return;
-  const std::string_view name = pass == Pass::kMarriages ? "families" : "individuals";
+  const bool families = pass == Pass::kMarriages || pass == Pass::kExportMarriages;
+  const std::string_view name = families ? "families" : "individuals";
   const int percent = total > 0 ? static_cast<int>(100LL * done / total) : -1;
   if (name == pass_ && percent == percent_ && (total > 0 || done % 500 != 0)) return;
   if (name != pass_) EndProgress();
@@ -48,6 +52,15 @@ void CommandStatus::RecordStored(Pass pass, int done, int total) {
 
 void CommandStatus::OverLimit(Limit limit, int person) {
   if (limit == Limit::kKeys) Tell(OverLimitText(limit, person));
+}
+
+void CommandStatus::MissingTextFile(std::string_view name, std::string_view why) {
+  if (std::find(unread_text_files_.begin(), unread_text_files_.end(), name) !=
+      unread_text_files_.end()) {
+    return;
+  }
+  unread_text_files_.emplace_back(name);
+  Note("message text file " + std::string(name) + " skipped: " + std::string(why));
 }
 
 void CommandStatus::WrongDialect(FileDialect file_is) { Tell(WrongDialectLines(file_is)); }

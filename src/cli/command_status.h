@@ -1,8 +1,9 @@
 // How a command tells of its run: one progress line per pass on standard
 // error, rewritten in place (only when standard error is a terminal); the
-// notices of an unfinished import undone and of a journal emptied, and the
-// reason of a failed open, at once; and what ended a run that did not
-// complete, kept to be told on standard error after it. A command
+// notices of an unfinished import undone and of a journal emptied, the
+// reason of a failed open, and each message text file an export could not
+// read, at once; and what ended a run that did not complete, kept to be
+// told on standard error after it. A command
 // draws no screen, so the events of the dialogue's screen alone (headings,
 // keys, columns, pauses) are passed over here.
 #pragma once
@@ -27,6 +28,9 @@ class CommandStatus : public ConversionStatus {
   void EndProgress();
   // What ended the run, one "rwgedcom: " line each; empty when nothing did.
   std::string EndReport() const;
+  // The message text files that could not be read, each counted once
+  // however many "$$" lines name it.
+  int UnreadTextFiles() const { return static_cast<int>(unread_text_files_.size()); }
 
   void PassStarted(Pass) override {}
   void RecordKey(Pass, std::string_view) override {}
@@ -43,7 +47,8 @@ class CommandStatus : public ConversionStatus {
   void LineError(std::string_view, std::string_view) override {}
   void FamilyWithoutSpouses() override {}
   void WrongDialect(FileDialect file_is) override;
-  void MissingTextFile(std::string_view, std::string_view) override {}
+  // Told at once, the first time a file is met.
+  void MissingTextFile(std::string_view name, std::string_view why) override;
   void ImportStopped() override {}
   void ExportFinished() override {}
   void ImportKept() override {}
@@ -62,14 +67,16 @@ class CommandStatus : public ConversionStatus {
  private:
   void Tell(std::string line) { ended_.push_back(std::move(line)); }
   void Tell(const std::vector<std::string>& lines);
-  // A line told at once, beside what ends the run.
-  static void Note(std::string_view line);
+  // A line told at once, beside what ends the run; a progress line shown
+  // is ended first and drawn again by the next record.
+  void Note(std::string_view line);
 
   bool progress_on_;
   bool shown_ = false;
   std::string pass_;
   int percent_ = -2;
   std::vector<std::string> ended_;
+  std::vector<std::string> unread_text_files_;
 };
 
 // The console of a command's run: nothing is shown and nothing typed (an

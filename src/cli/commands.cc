@@ -160,8 +160,17 @@ ExitStatus RunExport(const ExportArgs& args) {
   status.EndProgress();
   if (result != ExitStatus::kDone) {
     std::fputs(status.EndReport().c_str(), stderr);
-  } else if (to_standard_output && !CopyToStandardOutput(temporary.path(), error)) {
-    result = Fail(error);
+    return result;
+  }
+  if (to_standard_output && !CopyToStandardOutput(temporary.path(), error)) return Fail(error);
+  // Each file was named as it was met; the count says the written file lacks them.
+  if (const int unread = status.UnreadTextFiles(); unread > 0) {
+    std::fprintf(
+        stderr,
+        "rwgedcom: %d message text file%s could not be read; %s was written without %s text%s\n",
+        unread, unread == 1 ? "" : "s", to_standard_output ? "the GEDCOM file" : args.out.c_str(),
+        unread == 1 ? "its" : "their", args.strict ? " (--strict: exit status 1)" : "");
+    if (args.strict) result = ExitStatus::kFailed;
   }
   return result;
 }

@@ -28,6 +28,7 @@ TEST(CliArgs, DefaultsOfEachCommand) {
   EXPECT_EQ(e.export_args.format, ExportFormat::kModern);
   EXPECT_EQ(e.export_args.submitter, "Unknown");
   EXPECT_FALSE(e.export_args.force);
+  EXPECT_FALSE(e.export_args.strict);
   EXPECT_EQ(e.export_args.out, "out.ged");
 
   ParsedArgs i = Parse("import in.ged");
@@ -58,15 +59,16 @@ TEST(CliArgs, DefaultsOfEachCommand) {
 }
 
 TEST(CliArgs, EveryOptionInBothSpellings) {
-  for (const char* line : {"export --db d --format paf21 --submitter Ann --force -",
-                           "export --db=d --format=paf21 --submitter=Ann --force -",
-                           "export - --force --submitter Ann --format=paf21 --db d"}) {
+  for (const char* line : {"export --db d --format paf21 --submitter Ann --force --strict -",
+                           "export --db=d --format=paf21 --submitter=Ann --force --strict -",
+                           "export - --strict --force --submitter Ann --format=paf21 --db d"}) {
     ParsedArgs p = Parse(line);
     ASSERT_EQ(p.outcome, ParsedArgs::Outcome::kRun) << line << ": " << p.text;
     EXPECT_EQ(p.export_args.db, "d");
     EXPECT_EQ(p.export_args.format, ExportFormat::kPaf21);
     EXPECT_EQ(p.export_args.submitter, "Ann");
     EXPECT_TRUE(p.export_args.force);
+    EXPECT_TRUE(p.export_args.strict);
     EXPECT_EQ(p.export_args.out, "-");
   }
   for (const char* line :
@@ -139,6 +141,7 @@ TEST(CliArgs, UsageErrorsNameTheBadArgument) {
       {"export --format gedcom x",
        "rwgedcom export: option '--format': value 'gedcom' is not modern or paf21"},
       {"export --force=yes x", "rwgedcom export: option '--force' takes no value"},
+      {"export --strict=no x", "rwgedcom export: option '--strict' takes no value"},
       {"export --db= x", "rwgedcom export: option '--db': empty value"},
       {"export --submitter= x", "rwgedcom export: option '--submitter': empty value"},
       {"import", "rwgedcom import: missing operand IN.GED"},

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "db/records.h"
 #include "host/write_hook.h"
 #include "support/crash_support.h"
+#include "support/records.h"
 #include "support/test_support.h"
 
 namespace rw {
@@ -758,6 +760,120 @@ TEST(CommandLine, ARunThatEndsEarlyTellsWhatEndedIt) {
     EXPECT_EQ(run.output, k.told);
     EXPECT_EQ(test::Snapshot(dir / "db"), before);
   }
+}
+
+// The first line of a message text file of the example database.
+std::string FirstLineOf(const std::string& path) {
+  const std::string text = ReadFile(path);
+  return std::string(TrimRight(text.substr(0, text.find('\r'))));
+}
+
+// A message text file named by a "$$" line that cannot be read is left out
+// of the export: standard error names it with the reason, and the count at
+// the end says the file was written without it. The rest of the file is
+// whole, and the status is 0.
+TEST(CommandLine, TheExportNamesAMessageTextFileItCouldNotRead) {
+  struct Case {
+    const char* file;
+    std::function<void(const std::string& path, const std::string& elsewhere)> spoil;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"F1N3.TXT", [](const std::string& path, const std::string&) { fs::remove(path); },
+       ": No such file or directory"},
+      {"F2N1.TXT",
+       [](const std::string& path, const std::string&) {
+         fs::remove(path);
+         fs::create_directory(path);
+       },
+       ": not a regular file"},
+      {"F1N1.TXT",
+       [](const std::string& path, const std::string& elsewhere) {
+         fs::rename(path, elsewhere);
+         fs::create_symlink(elsewhere, path);
+       },
+       ": not a regular file"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.file);
+    TempDir dir;
+    CopyDatabase(dir / "db");
+    const std::string lost = FirstLineOf(dir / "db/" + k.file);
+    k.spoil(dir / "db/" + k.file, dir / "ELSEWHERE.TXT");
+    test::RunResult run = ErrorsOf({"export", "--db", "db", "OUT.GED"}, dir.path());
+    EXPECT_EQ(run.status, 0);
+    const std::string head = "rwgedcom: message text file " + std::string(k.file) + " skipped: ";
+    const std::string count =
+        "rwgedcom: 1 message text file could not be read; OUT.GED was written without its text\n";
+    ASSERT_TRUE(run.output.starts_with(head)) << run.output;
+    const std::string skipped = run.output.substr(0, run.output.find('\n'));
+    EXPECT_TRUE(skipped.ends_with(k.reason)) << skipped;
+    EXPECT_NE(skipped.find(k.file, head.size()), std::string::npos) << "the path tried";
+    EXPECT_EQ(run.output.substr(skipped.size() + 1), count);
+    const std::vector<std::string> exported = TrimmedLines(ReadFile(dir / "OUT.GED"));
+    ASSERT_FALSE(exported.empty());
+    EXPECT_EQ(exported.back(), "0 TRLR");
+    for (const char* other : {"F1N1.TXT", "F1N3.TXT", "F2N1.TXT"}) {
+      const std::string first = other == std::string_view(k.file)
+                                    ? lost
+                                    : FirstLineOf(RW_EXAMPLES "/database/" + std::string(other));
+      EXPECT_EQ(HasLine(exported, "1 NOTE " + first), other != std::string_view(k.file)) << other;
+    }
+  }
+}
+
+// A file named by several "$$" lines is told once and counted once; with
+// --strict the run fails (status 1) though the file is written all the
+// same, and a database whose files all read passes --strict in silence.
+TEST(CommandLine, StrictExportFailsOnAMessageTextFileNotRead) {
+  TempDir dir;
+  CopyDatabase(dir / "db");
+  const std::string clean = dir / "clean";
+  CopyDatabase(clean);
+  test::Records messages = test::ReadRecords(dir / "db/MESSFILE.DT4", MessageRecord::kLength);
+  ASSERT_GE(messages.size(), 14u);
+  ASSERT_EQ(TrimRight(test::FieldOf(messages[13], MessageRecord::text)), "$$F1N3.TXT");
+  test::SetText(messages[13], MessageRecord::text, "$$F1N1.TXT");
+  test::WriteRecords(dir / "db/MESSFILE.DT4", messages);
+  fs::remove(dir / "db/F1N1.TXT");
+  fs::remove(dir / "db/F2N1.TXT");
+  fs::create_directory(dir / "db/F2N1.TXT");
+  const std::string count =
+      "rwgedcom: 2 message text files could not be read; OUT.GED was written without their text";
+  struct Case {
+    bool strict;
+    int status;
+    std::string end;
+  };
+  const Case cases[] = {{false, 0, count + "\n"},
+                        {true, 1, count + " (--strict: exit status 1)\n"}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.strict ? "--strict" : "default");
+    fs::remove(dir / "OUT.GED");
+    std::vector<std::string> args = {"export", "--db", "db", "OUT.GED"};
+    if (k.strict) args.insert(args.begin() + 1, "--strict");
+    test::RunResult run = ErrorsOf(args, dir.path());
+    EXPECT_EQ(run.status, k.status);
+    std::vector<std::string> told;
+    for (size_t at = 0; at < run.output.size();) {
+      size_t end = run.output.find('\n', at);
+      told.push_back(run.output.substr(at, end - at));
+      at = end == std::string::npos ? run.output.size() : end + 1;
+    }
+    ASSERT_EQ(told.size(), 3u) << run.output;
+    EXPECT_TRUE(told[0].starts_with("rwgedcom: message text file F1N1.TXT skipped: ")) << told[0];
+    EXPECT_TRUE(told[1].starts_with("rwgedcom: message text file F2N1.TXT skipped: ")) << told[1];
+    EXPECT_EQ(told[2] + "\n", k.end);
+    const std::vector<std::string> exported = TrimmedLines(ReadFile(dir / "OUT.GED"));
+    ASSERT_FALSE(exported.empty());
+    EXPECT_EQ(exported.back(), "0 TRLR");
+  }
+  test::RunResult run =
+      ErrorsOf({"export", "--strict", "--db", clean, dir / "CLEAN.GED"}, dir.path());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, "");
+  EXPECT_TRUE(HasLine(TrimmedLines(ReadFile(dir / "CLEAN.GED")),
+                      "1 NOTE " + FirstLineOf(clean + "/F1N1.TXT")));
 }
 
 // Ctrl-C or SIGTERM while the command line reads the file for its dialect:
