@@ -48,6 +48,7 @@ void WriteFamilies(ExportRun& run) {
   for (int m = 1; m <= run.marriages.count(); ++m) {
     run.c.status.RecordReached(Pass::kExportMarriages, m, {});
     if (run.InUse(m)) WriteFamily(run, m);
+    run.c.status.RecordStored(Pass::kExportMarriages, m, run.marriages.count());
   }
 }
 

@@ -171,6 +171,7 @@ void WriteIndividuals(ExportRun& run) {
     RecordView person = run.names.Get(n);
     run.c.status.RecordReached(Pass::kExportNames, n, person.Text(N::name));
     if (HoldsPerson(person.Text(N::name))) WriteIndividual(run, person);
+    run.c.status.RecordStored(Pass::kExportNames, n, run.names.count());
   }
 }
 

@@ -50,7 +50,8 @@ class ConversionStatus {
   // The same for a record whose key is its number in the file (PAF 2.0).
   virtual void RecordKey(Pass pass, int number_in_file) = 0;
   virtual void RecordNumber(Pass pass, int number) = 0;
-  // A record written: done of total (total 0 when not known).
+  // A record written by an import, or gone through by an export: done of
+  // total (total 0 when not known).
   virtual void RecordStored(Pass pass, int done, int total) = 0;
   // The record an export or the marriage check is at, with its name field
   // (empty for a marriage).
