@@ -500,7 +500,16 @@ TEST(CommandLine, ADatabaseDirectoryOfAnyNameServesEverySubcommand) {
   }
   EXPECT_EQ(outputs["a\\b"], outputs["plain"]);
   EXPECT_EQ(FilesOf(dir / "a\\b"), FilesOf(dir / "plain"));
-  EXPECT_EQ(FilesOf(dir / "a\\b/out"), FilesOf(dir / "plain/out"));
+  // The two exports may fall in different seconds of the clock.
+  auto exports_of = [](const std::string& out) {
+    std::map<std::string, std::string> files = FilesOf(out);
+    for (auto& [name, text] : files) {
+      const size_t time = text.find("\r\n2 TIME ");
+      if (time != std::string::npos) text.replace(time + 9, 8, "hh:mm:ss");
+    }
+    return files;
+  };
+  EXPECT_EQ(exports_of(dir / "a\\b/out"), exports_of(dir / "plain/out"));
   EXPECT_NE(ReadFile(dir / "a\\b/out/OUT21.GED").find("a note of her own 7"), std::string::npos);
 }
 
