@@ -26,9 +26,10 @@ grep -q "people" "$work/out.txt" || die "no summary on standard output"
 cmp -s "$work/out.txt" "$work/out2.txt" || die "the summaries differ"
 
 # The export of that database: one row per pass, each ending at 100%.
-# run_export OUT: the export in a terminal wide enough for a notice on one row.
+# run_export OUT: the export in a session of its own (the server stays up with
+# the earlier ones), on a terminal wide enough for a notice on one row.
 run_export() {
-  tmux -L "$socket" kill-session -t "$session" 2>/dev/null
+  session="export-${1%.ged}"
   tmux -L "$socket" -f /dev/null new-session -d -s "$session" -x 200 -y 25 \
     "'$bin' export --db '$work/db' --force '$work/$1'; echo \"EXIT:\$?\"; sleep 600" ||
     die "tmux did not start"
