@@ -1,11 +1,11 @@
 // How a command tells of its run: one progress line per pass of an import
-// or an export on standard error, rewritten in place (only when standard error is a terminal); the
-// notices of an unfinished import undone and of a journal emptied, the
-// reason of a failed open, and each message text file an export could not
-// read, at once; and what ended a run that did not complete, kept to be
-// told on standard error after it. A command
-// draws no screen, so the events of the dialogue's screen alone (headings,
-// keys, columns, pauses) are passed over here.
+// or an export on standard error, rewritten in place (only when standard
+// error is a terminal); the notices of an unfinished import undone and of a
+// journal emptied, the reason of a failed open, and each message text file
+// an export could not read, at once; and what ended a run that did not
+// complete, kept to be told on standard error after it. A command draws no
+// screen, so the events of the dialogue's screen alone (headings, keys,
+// columns, pauses) are passed over here.
 #pragma once
 
 #include <string>
