@@ -66,15 +66,16 @@ std::string NotAMessageTextFile(const ExportRun& run, const std::string& host_pa
 
 // The host path to open for a "$$" reference: the first of its candidates
 // that is there (a relative name in the database directory first, so a
-// database keeps its own notes wherever the program starts), else the last;
-// no value when the name maps to none.
+// database keeps its own notes wherever the program starts), else the first
+// too, so that the reason it is missing names the database's own path; no
+// value when the name maps to none.
 std::optional<std::string> TextFileToOpen(const Conversion& c, const std::string& name) {
   std::vector<std::string> candidates = MessageTextCandidates(c, name);
   if (candidates.empty()) return std::nullopt;
   for (const std::string& candidate : candidates) {
     if (FindExisting(candidate)) return candidate;
   }
-  return candidates.back();
+  return candidates.front();
 }
 
 // The lines of a message text file, each trimmed; the file always begins a

@@ -814,11 +814,8 @@ TEST(CommandLine, TheExportNamesAMessageTextFileItCouldNotRead) {
     const std::string head = "rwgedcom: message text file " + std::string(k.file) + " skipped: ";
     const std::string count =
         "rwgedcom: 1 message text file could not be read; OUT.GED was written without its text\n";
-    ASSERT_TRUE(run.output.starts_with(head)) << run.output;
-    const std::string skipped = run.output.substr(0, run.output.find('\n'));
-    EXPECT_TRUE(skipped.ends_with(k.reason)) << skipped;
-    EXPECT_NE(skipped.find(k.file, head.size()), std::string::npos) << "the path tried";
-    EXPECT_EQ(run.output.substr(skipped.size() + 1), count);
+    // The path named is the database's own, where the program looks first.
+    EXPECT_EQ(run.output, head + "db/" + k.file + k.reason + "\n" + count);
     const std::vector<std::string> exported = TrimmedLines(ReadFile(dir / "OUT.GED"));
     ASSERT_FALSE(exported.empty());
     EXPECT_EQ(exported.back(), "0 TRLR");
