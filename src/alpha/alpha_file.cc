@@ -59,8 +59,8 @@ std::string MakeKeys(Conversion& c, int count) {
   std::string keys;
   keys.reserve(static_cast<size_t>(count) * AlphaRecord::kLength);
   for (int i = 1; i <= count; ++i) {
-    c.db.names.Read(i);
-    std::string_view name = c.db.names.Text(NameRecord::name);
+    const Record<NameRecord> person = c.db.names.Read(i);
+    std::string_view name = person.Text(NameRecord::name);
     std::string key = AlphaKey(name);
     c.status.KeyMade(name, key);
     keys += key;

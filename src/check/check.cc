@@ -12,6 +12,7 @@
 #include "db/marriage_rules.h"
 #include "db/num_codes.h"
 #include "db/record_file.h"
+#include "db/record_table.h"
 #include "db/records.h"
 #include "host/database_lock.h"
 #include "host/files.h"
@@ -25,42 +26,54 @@ using M = MarriageRecord;
 using L = LocationRecord;
 using Msg = MessageRecord;
 
-// One file read whole: its complete records, numbered from 1.
+enum class Load { kOk, kMissing, kFailed };
+
+// One file read whole, through its record file: its complete records,
+// numbered from 1 (those a database can number, and one more to tell a file
+// that holds too many), and the size of the whole file.
+template <class Layout>
 class Table {
  public:
-  Table(std::string_view name, int length) : name_(name), length_(length) {}
-
-  std::string_view name() const { return name_; }
-  std::string& bytes() { return bytes_; }
-  int64_t& size() { return size_; }
-  int length() const { return length_; }
-  // The records read: those a database can number, and one more to tell a
-  // file that holds too many.
-  int count() const { return static_cast<int>(bytes_.size() / static_cast<size_t>(length_)); }
+  std::string_view name() const { return Layout::kFileName; }
+  int length() const { return Layout::kLength; }
+  int count() const { return records_ ? records_->count() : 0; }
   // The records of the whole file, read or not.
-  int64_t records() const { return size_ / length_; }
-  bool partial() const { return size_ % length_ != 0; }
+  int64_t records() const { return size_ / Layout::kLength; }
+  bool partial() const { return size_ % Layout::kLength != 0; }
   bool Has(int n) const { return n >= 1 && n <= count(); }
 
-  std::string_view Record(int n) const {
-    return std::string_view(bytes_).substr(static_cast<size_t>(n - 1) * Size(), Size());
-  }
-  std::string_view Text(int n, Field f, int slot = 1) const {
-    return Record(n).substr(static_cast<size_t>(f.offset + (slot - 1) * f.width),
-                            static_cast<size_t>(f.width));
-  }
+  RecordView Record(int n) const { return (*records_)[n]; }
+  std::string_view Text(int n, Field f, int slot = 1) const { return Record(n).Text(f, slot); }
   // The record a Num2 field refers to; 0 for none (below 1).
-  int Ref(int n, Field f, int slot = 1) const {
-    int k = DecodeNum2(Text(n, f, slot));
-    return k < 1 ? 0 : k;
+  int Ref(int n, Field f, int slot = 1) const { return Record(n).Reference(f, slot); }
+  bool HasNul(int n) const { return Record(n).bytes().find('\0') != std::string_view::npos; }
+
+  // Reads the file of dir, read-only; on a failure result.error says why.
+  Load Read(const std::string& dir, CheckResult& result) {
+    const std::string path = dir + "/" + std::string(name());
+    std::string error;
+    if (!file_.OpenExisting(name(), path, /*writable=*/false, error)) {
+      result.error = "Cannot read " + path + ": " + error;
+      return Load::kFailed;
+    }
+    if (file_.absent()) return Load::kMissing;
+    size_ = file_.SizeInBytes();
+    // Past the records a database can number nothing is read; the file's
+    // size still counts them all.
+    const int64_t most = kMaxRecordNumber + 1;
+    try {
+      records_.emplace(file_, static_cast<int>(std::min(records(), most)));
+    } catch (const ProgramEnd& end) {
+      if (end.status != ExitStatus::kFailed) throw;
+      result.error = "Cannot read " + path + ": " + end.message;
+      return Load::kFailed;
+    }
+    return Load::kOk;
   }
-  bool HasNul(int n) const { return Record(n).find('\0') != std::string_view::npos; }
 
  private:
-  size_t Size() const { return static_cast<size_t>(length_); }
-  std::string_view name_;
-  int length_;
-  std::string bytes_;
+  RecordFileOf<Layout> file_;
+  std::optional<RecordTable<Layout>> records_;
   int64_t size_ = 0;
 };
 
@@ -93,74 +106,55 @@ class Checker {
 };
 
 struct Db {
-  Table names{N::kFileName, N::kLength};
-  Table marriages{M::kFileName, M::kLength};
-  Table messages{Msg::kFileName, Msg::kLength};
-  Table locations{L::kFileName, L::kLength};
-  Table alpha{AlphaRecord::kFileName, AlphaRecord::kLength};
+  Table<N> names;
+  Table<M> marriages;
+  Table<Msg> messages;
+  Table<L> locations;
+  Table<AlphaRecord> alpha;
   std::vector<bool> live_people;     // by number: checked as a person, and linked to
   std::vector<bool> live_marriages;  // by number: in use, or referred to by a live person
 };
 
-bool IsPlaceholder(const Table& names, int p) {
+bool IsPlaceholder(const Table<N>& names, int p) {
   return NameBegins(names.Text(p, N::name), "*UNKNOWN ");
 }
 
 // A record that is a person for the links: not NUL, not "Not used", and not
 // empty (nothing between its number and its end). A nameless person that an
 // import read without a NAME line still has its sex or links.
-bool IsPersonRecord(const Table& names, int p) {
+bool IsPersonRecord(const Table<N>& names, int p) {
   if (names.HasNul(p) || NameBegins(names.Text(p, N::name), "NOT USED ")) return false;
   return !IsBlankText(
-      names.Record(p).substr(static_cast<size_t>(N::name.offset),
-                             static_cast<size_t>(N::reserved.offset - N::name.offset)));
+      names.Record(p).bytes().substr(static_cast<size_t>(N::name.offset),
+                                     static_cast<size_t>(N::reserved.offset - N::name.offset)));
 }
 
 // The marriage lists of a person hold m.
-bool ListsMarriage(const Table& names, int p, int m) {
-  return ListsMarriage(RecordView(names.Record(p)), m);
+bool ListsMarriage(const Table<N>& names, int p, int m) {
+  return ListsMarriage(names.Record(p), m);
 }
 
 // A marriage an import wrote for a family that a person named and the file
 // never gave keeps its number; links to it are no fault, and the export
 // leaves it out.
-bool IsCleared(const Table& marriages, int m) {
-  return marriages.Has(m) && !marriages.HasNul(m) &&
-         IsClearedMarriage(RecordView(marriages.Record(m)));
+bool IsCleared(const Table<M>& marriages, int m) {
+  return marriages.Has(m) && !marriages.HasNul(m) && IsClearedMarriage(marriages.Record(m));
 }
 
 // The export's rule for the marriages that get a family record.
 bool InUse(const Db& db, int m) {
-  return MarriageInUse(RecordView(db.marriages.Record(m)), m,
-                       [&db](int n) -> std::optional<RecordView> {
-                         if (!db.names.Has(n)) return std::nullopt;
-                         return RecordView(db.names.Record(n));
-                       });
+  return MarriageInUse(db.marriages.Record(m), m, [&db](int n) -> std::optional<RecordView> {
+    if (!db.names.Has(n)) return std::nullopt;
+    return db.names.Record(n);
+  });
 }
 
 // A count or record number of a file for the report (which counts in int).
 int RecordNumber(int64_t n) { return static_cast<int>(std::min<int64_t>(n, INT32_MAX)); }
 
-enum class Load { kOk, kMissing, kFailed };
-
-Load LoadFile(const std::string& dir, Table& table, CheckResult& result) {
-  std::string error;
-  // Past the records a database can number nothing is read; the file's size
-  // still counts them all.
-  const size_t most =
-      static_cast<size_t>(kMaxRecordNumber + 1) * static_cast<size_t>(table.length());
-  switch (ReadExistingFile(dir + "/" + std::string(table.name()), most, table.bytes(), table.size(),
-                           error)) {
-    case ReadStatus::kRead: return Load::kOk;
-    case ReadStatus::kMissing: return Load::kMissing;
-    case ReadStatus::kFailed: break;
-  }
-  result.error = "Cannot read " + dir + "/" + std::string(table.name()) + ": " + error;
-  return Load::kFailed;
-}
-
 // Partial records, NUL records, record ends and own numbers of one file.
-void CheckRecords(Checker& out, const Table& table, bool numbered) {
+template <class Layout>
+void CheckRecords(Checker& out, const Table<Layout>& table, bool numbered) {
   if (table.partial()) {
     out.Add(FaultKind::kPartialRecord, table.name(), RecordNumber(table.records() + 1));
   }
@@ -209,7 +203,8 @@ void FindLiveRecords(Db& db) {
 
 // Whether the link can be followed; a link past the end is a fault of the
 // record that holds it.
-bool Follow(Checker& out, const Table& from, int n, const Table& to, int k) {
+template <class From, class To>
+bool Follow(Checker& out, const Table<From>& from, int n, const Table<To>& to, int k) {
   if (k == 0) return false;
   if (!to.Has(k)) {
     out.Add(FaultKind::kLinkPastEnd, from.name(), n);
@@ -219,7 +214,7 @@ bool Follow(Checker& out, const Table& from, int n, const Table& to, int k) {
 }
 
 void CheckPerson(Checker& out, const Db& db, int p) {
-  const Table& names = db.names;
+  const Table<N>& names = db.names;
   for (int slot = 1; slot <= N::marriages.count; ++slot) {
     int m = names.Ref(p, N::marriages, slot);
     if (!Follow(out, names, p, db.marriages, m) || IsCleared(db.marriages, m)) continue;
@@ -252,7 +247,7 @@ void CheckPerson(Checker& out, const Db& db, int p) {
 }
 
 void CheckMarriage(Checker& out, const Db& db, int m) {
-  const Table& marriages = db.marriages;
+  const Table<M>& marriages = db.marriages;
   bool spouse_fault = !InUse(db, m);  // someone refers to it, but the husband does not
   auto person = [&](int k, bool spouse) {
     if (!Follow(out, marriages, m, db.names, k)) return false;
@@ -309,8 +304,7 @@ void CheckOwners(Checker& out, const Db& db) {
       continue;
     }
     bool of_person = slot <= '5';
-    const Table& table = of_person ? db.names : db.marriages;
-    if (!table.Has(owner)) {
+    if (!(of_person ? db.names.Has(owner) : db.marriages.Has(owner))) {
       out.Add(FaultKind::kLinkPastEnd, db.locations.name(), k);
       continue;
     }
@@ -319,19 +313,20 @@ void CheckOwners(Checker& out, const Db& db) {
     Field field = of_person     ? N::places[slot - '1']
                   : slot == '6' ? M::marriage_place
                                 : M::after_marriage_place;
-    if (table.Ref(owner, field) != k) out.Add(FaultKind::kLocationOwner, db.locations.name(), k);
+    int link = of_person ? db.names.Ref(owner, field) : db.marriages.Ref(owner, field);
+    if (link != k) out.Add(FaultKind::kLocationOwner, db.locations.name(), k);
   }
 }
 
 void CheckAlpha(Checker& out, const Db& db) {
-  const Table& alpha = db.alpha;
+  const Table<AlphaRecord>& alpha = db.alpha;
   if (alpha.partial()) {
     out.Add(FaultKind::kPartialRecord, alpha.name(), RecordNumber(alpha.records() + 1));
   }
   int last = std::max(alpha.count(), db.names.count());
   for (int n = 1; n <= last; ++n) {
     if (!alpha.Has(n) || !db.names.Has(n) ||
-        alpha.Record(n) != AlphaKey(db.names.Text(n, N::name))) {
+        alpha.Record(n).bytes() != AlphaKey(db.names.Text(n, N::name))) {
       out.Add(FaultKind::kAlphaOutOfStep, alpha.name(), n);
     }
   }
@@ -367,17 +362,24 @@ void CheckFiles(const std::string& dir, CheckResult& result) {
   Checker out(result);
   int present = 0;
   std::vector<std::string_view> missing;
-  for (Table* table : {&db.names, &db.marriages, &db.messages, &db.locations}) {
-    Load load = LoadFile(dir, *table, result);
-    if (load == Load::kFailed) return;
+  bool failed = false;
+  auto read = [&](auto& table) {
+    if (failed) return;
+    Load load = table.Read(dir, result);
+    failed = load == Load::kFailed;
     if (load == Load::kOk) ++present;
-    if (load == Load::kMissing) missing.push_back(table->name());
-  }
+    if (load == Load::kMissing) missing.push_back(table.name());
+  };
+  read(db.names);
+  read(db.marriages);
+  read(db.messages);
+  read(db.locations);
+  if (failed) return;
   if (present == 0) {
     result.error = "No Rootwell database in " + dir;
     return;
   }
-  if (LoadFile(dir, db.alpha, result) == Load::kFailed) return;
+  if (db.alpha.Read(dir, result) == Load::kFailed) return;
   for (std::string_view name : missing) out.Add(FaultKind::kMissingFile, name, 0);
   CheckJournal(out, dir);
 

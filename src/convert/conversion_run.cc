@@ -49,7 +49,6 @@ void Dispatch(Conversion& c, const ConversionOptions& options, const Converters&
     return;
   }
   const Dialect dialect = options.import_options.dialect;
-  PrepareImport(c.db);
   c.console.WriteLine();
   c.console.WriteLine();
   if (dialect == Dialect::kMyRoots) {

@@ -43,13 +43,13 @@ bool NamesDatabaseFile(const Conversion& c, const std::string& name) {
 // Whether host_path names, in any letter case, a file that a "$$" line of
 // the open message file refers to, there or not.
 bool NamesReferencedTextFile(Conversion& c, const std::string& host_path) {
-  RecordFile& messages = c.db.messages;
+  RecordFileOf<MessageRecord>& messages = c.db.messages;
   if (!messages.is_open()) return false;
   const std::string wanted = Capitals(FileNameOf(host_path));
   const int64_t census = std::min<int64_t>(messages.Census(), kMaxRecordNumber + 1);
   for (int k = 1; k < census; ++k) {
-    messages.Read(k);
-    std::string_view text = messages.Text(MessageRecord::text);
+    const Record<MessageRecord> message = messages.Read(k);
+    std::string_view text = message.Text(MessageRecord::text);
     if (!text.starts_with("$$")) continue;
     const std::string name(TrimRight(text.substr(2)));
     for (const std::string& path : MessageTextCandidates(c, name)) {
@@ -163,10 +163,11 @@ void OpenDatabaseFiles(Conversion& c, const std::string& unlocked) {
   }
   // The name file opened, so a failure on the others is taken for the
   // system's limit on open files.
-  for (auto [file, name] : {std::pair{&c.db.marriages, MarriageRecord::kFileName},
-                            std::pair{&c.db.messages, MessageRecord::kFileName},
-                            std::pair{&c.db.locations, LocationRecord::kFileName}}) {
-    if (!OpenDatabaseFile(c, *file, name, error)) FilesReport(c, c.db.location.Shown(name), error);
+  for (size_t i = 1; i < 4; ++i) {
+    const char* name = kRecordFileNames[i];
+    if (!OpenDatabaseFile(c, *c.db.files()[i], name, error)) {
+      FilesReport(c, c.db.location.Shown(name), error);
+    }
   }
 }
 

@@ -17,7 +17,7 @@ namespace {
 template <typename Step>
 void EachFile(Database& db, Step step) {
   std::optional<ProgramEnd> failed;
-  for (RecordFile* file : {&db.names, &db.marriages, &db.messages, &db.locations}) {
+  for (RecordFile* file : db.files()) {
     try {
       step(*file);
     } catch (const ProgramEnd& end) {
@@ -38,11 +38,11 @@ void Database::Close() {
 }
 
 void Database::Discard() {
-  for (RecordFile* file : {&names, &marriages, &messages, &locations}) file->Discard();
+  for (RecordFile* file : files()) file->Discard();
 }
 
 bool Database::Sync(std::string& error) {
-  for (RecordFile* file : {&names, &marriages, &messages, &locations}) {
+  for (RecordFile* file : files()) {
     if (!file->Sync(error)) {
       error = file->name() + ": " + error;
       return false;
@@ -53,9 +53,8 @@ bool Database::Sync(std::string& error) {
 
 bool Database::BeginImport(const std::string& dir, std::string& error) {
   if (!journal.Begin(dir, error)) return false;
-  RecordFile* files[4] = {&names, &marriages, &messages, &locations};
   for (int i = 0; i < 4; ++i) {
-    RecordFile& file = *files[i];
+    RecordFile& file = *files()[static_cast<size_t>(i)];
     auto which = static_cast<DatabaseFile>(i);
     if (!file.CreateIfAbsent(error)) {
       error = file.name() + ": " + error;
@@ -162,12 +161,6 @@ int TextFilePerson(std::string_view name) {
     n = n * 10 + (ch - '0');
   }
   return n;
-}
-
-void ClearPerson(Database& db) {
-  ClearNameRecord(db.names);
-  SetRecordEnd(db.messages, MessageRecord::record_mark, MessageRecord::record_end);
-  SetRecordEnd(db.locations, LocationRecord::record_mark, LocationRecord::record_end);
 }
 
 }  // namespace rw

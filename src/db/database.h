@@ -1,6 +1,7 @@
 // The four main record files of one database, opened under one path.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,10 +43,12 @@ struct Database {
   // The name file collects up to 4 MiB of new records (about 18000 people),
   // so that the further marriages a PAF 2.0 family pass adds to the people
   // of the import are rewritten in memory.
-  RecordFile names{NameRecord::kLength, 4 << 20};  // FAMLFILE.DT4
-  RecordFile marriages{MarriageRecord::kLength};   // MARRFILE.DT4
-  RecordFile messages{MessageRecord::kLength};     // MESSFILE.DT4
-  RecordFile locations{LocationRecord::kLength};   // LOCATEFL.DT4
+  RecordFileOf<NameRecord> names{4 << 20};  // FAMLFILE.DT4
+  RecordFileOf<MarriageRecord> marriages;   // MARRFILE.DT4
+  RecordFileOf<MessageRecord> messages;     // MESSFILE.DT4
+  RecordFileOf<LocationRecord> locations;   // LOCATEFL.DT4
+  // The four, in the order the journal keeps their sizes.
+  std::array<RecordFile*, 4> files() { return {&names, &marriages, &messages, &locations}; }
 
   // Stores every record written so far, in all four files; a failure ends
   // the program with a report (after the other files are stored too).
@@ -84,10 +87,5 @@ bool IsOneOfFiles(const std::vector<std::string>& files, const std::string& host
 // or not: one IsDatabaseFile finds, the name of one in any letter case in
 // that directory, or a message text file there (F1N*.TXT, F2N*.TXT).
 bool BelongsToDatabase(const std::string& dir, const std::string& host_path);
-
-// The name record buffer to its cleared values (number and reserved_pairs
-// kept), with the record end of the message and location buffers: the start
-// of every person an import builds.
-void ClearPerson(Database& db);
 
 }  // namespace rw

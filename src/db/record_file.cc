@@ -12,7 +12,6 @@ namespace rw {
 
 RecordFile::RecordFile(int record_length, size_t max_span_bytes)
     : length_(record_length),
-      record_(static_cast<size_t>(record_length), ' '),
       max_span_(std::max(max_span_bytes, static_cast<size_t>(record_length))) {}
 
 namespace {
@@ -122,32 +121,32 @@ void RecordFile::ExtendSpan(int64_t from, int64_t to) {
   std::memset(SpanAt(old_end), 0, grow_back);
 }
 
-bool RecordFile::ReadFromBlock(int n) {
+bool RecordFile::ReadFromBlock(int n, char* record) {
   int64_t at = Offset(n) - block_offset_;
   if (block_.empty() || at < 0 || at >= static_cast<int64_t>(block_.size())) return false;
   size_t from = static_cast<size_t>(at);
-  size_t n_bytes = std::min(record_.size(), block_.size() - from);
-  record_.replace(0, n_bytes, block_, from, n_bytes);
+  size_t n_bytes = std::min(static_cast<size_t>(length_), block_.size() - from);
+  std::memcpy(record, block_.data() + from, n_bytes);
   return true;
 }
 
-bool RecordFile::Read(int n) {
+void RecordFile::ReadInto(int n, char* record) {
   CheckInterrupt();
-  record_.assign(static_cast<size_t>(length_), ' ');
-  if (n < 1) return false;
+  const size_t length = static_cast<size_t>(length_);
+  std::memset(record, ' ', length);
+  if (n < 1) return;
   int64_t offset = Offset(n);
   if (offset >= stored_size_) {
-    if (span_size_ == 0 || offset >= SpanEnd()) return false;  // past the end
+    if (span_size_ == 0 || offset >= SpanEnd()) return;  // past the end
     if (offset >= span_offset_) {
-      std::memcpy(record_.data(), SpanAt(offset), record_.size());
+      std::memcpy(record, SpanAt(offset), length);
     } else {
-      record_.assign(record_.size(), '\0');  // in the hole before the span
+      std::memset(record, '\0', length);  // in the hole before the span
     }
-    return true;
+    return;
   }
-  if (ReadFromBlock(n)) return true;
-  size_t want = std::max(kBlockBytes / static_cast<size_t>(length_), size_t{1}) *
-                static_cast<size_t>(length_);
+  if (ReadFromBlock(n, record)) return;
+  size_t want = std::max(kBlockBytes / length, size_t{1}) * length;
   block_.resize(want);
   size_t got = 0;
   std::string error;
@@ -159,10 +158,10 @@ bool RecordFile::Read(int n) {
   block_.resize(static_cast<size_t>(std::min(static_cast<int64_t>(got), stored_size_ - offset)));
   block_offset_ = offset;
   // A partial record at the end of the file keeps blanks for its missing part.
-  return ReadFromBlock(n);
+  ReadFromBlock(n, record);
 }
 
-void RecordFile::Write(int n) {
+void RecordFile::WriteFrom(int n, const char* record) {
   CheckInterrupt();
   if (n < 1 || n > kMaxRecordNumber) {
     throw ProgramEnd{ExitStatus::kFailed, "Cannot write record " + std::to_string(n) + " of " +
@@ -175,11 +174,12 @@ void RecordFile::Write(int n) {
     if (before_rewrite_) before_rewrite_(offset);
     int64_t in_block = offset - block_offset_;
     if (!block_.empty() && in_block >= 0 && in_block < static_cast<int64_t>(block_.size())) {
-      size_t n_bytes = std::min(record_.size(), block_.size() - static_cast<size_t>(in_block));
-      block_.replace(static_cast<size_t>(in_block), n_bytes, record_, 0, n_bytes);
+      size_t n_bytes =
+          std::min(static_cast<size_t>(length_), block_.size() - static_cast<size_t>(in_block));
+      std::memcpy(block_.data() + in_block, record, n_bytes);
     }
     std::string error;
-    if (!file_.WriteAt(offset, record_.data(), record_.size(), error)) {
+    if (!file_.WriteAt(offset, record, static_cast<size_t>(length_), error)) {
       throw ProgramEnd{ExitStatus::kFailed,
                        "Error writing record " + std::to_string(n) + " of " + name_ + ": " + error};
     }
@@ -192,7 +192,7 @@ void RecordFile::Write(int n) {
     int64_t to = std::max(SpanEnd(), end);
     if (static_cast<size_t>(to - from) > max_span_) {
       Flush();
-      return Write(n);  // the record may now lie in what the file holds
+      return WriteFrom(n, record);  // the record may now lie in what the file holds
     }
     if (from < span_offset_ || to > SpanEnd()) ExtendSpan(from, to);
   } else {
@@ -200,50 +200,9 @@ void RecordFile::Write(int n) {
     if (!span_) span_ = std::unique_ptr<char[]>(new char[2 * max_span_]);
     span_front_ = max_span_;
     span_offset_ = offset;
-    span_size_ = record_.size();
+    span_size_ = static_cast<size_t>(length_);
   }
-  std::memcpy(SpanAt(offset), record_.data(), record_.size());
-}
-
-void RecordFile::SetText(Field f, std::string_view value, int slot) {
-  size_t at = static_cast<size_t>(f.offset + (slot - 1) * f.width);
-  size_t width = static_cast<size_t>(f.width);
-  size_t n = value.size() < width ? value.size() : width;
-  char* field = record_.data() + at;
-  if (n > 0) std::memmove(field, value.data(), n);
-  std::memset(field + n, ' ', width - n);
-}
-
-void RecordFile::BlankRun(Field first, Field last) {
-  std::memset(record_.data() + first.offset, ' ', static_cast<size_t>(last.end() - first.offset));
-}
-
-void RecordFile::Blank(Field f) {
-  record_.replace(static_cast<size_t>(f.offset), static_cast<size_t>(f.width * f.count),
-                  static_cast<size_t>(f.width * f.count), ' ');
-}
-
-void RecordFile::SetNum2(Field f, int n, int slot) {
-  SetText(f, n <= 0 ? std::string("  ") : EncodeNum2(n), slot);
-}
-
-void RecordFile::SetNum5(Field f, int n) { SetText(f, EncodeNum5(n)); }
-
-void SetRecordEnd(RecordFile& file, Field mark, Field end) {
-  file.SetText(mark, "*");
-  file.SetText(end, "\r\n");
-}
-
-void ClearNameRecord(RecordFile& names) {
-  // Every field from name to reserved lies end to end: one run of blanks.
-  names.BlankRun(NameRecord::name, NameRecord::reserved);
-  SetRecordEnd(names, NameRecord::record_mark, NameRecord::record_end);
-}
-
-void ClearMarriageRecord(RecordFile& marriages) {
-  // From husband to the last child slot.
-  marriages.BlankRun(MarriageRecord::husband, MarriageRecord::children);
-  SetRecordEnd(marriages, MarriageRecord::record_mark, MarriageRecord::record_end);
+  std::memcpy(SpanAt(offset), record, static_cast<size_t>(length_));
 }
 
 bool NameBegins(std::string_view name, std::string_view marker) {

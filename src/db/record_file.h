@@ -1,8 +1,8 @@
-// A database file of fixed-length records with its one current record.
-// Read(n) replaces the current record with stored record n (blanks where the
-// file holds nothing); Write(n) stores the current record at position n,
-// extending the file when n lies past its end. A failure ends the program
-// with a report naming the file.
+// A database file of fixed-length records of one layout. Read(n) gives
+// stored record n as a value (blanks where the file holds nothing);
+// Write(n, record) stores a record whole at position n, extending the file
+// when n lies past its end. A failure ends the program with a report naming
+// the file.
 //
 // Records are read a block at a time. Records written past the stored end
 // of the file (what an import appends) are collected in a span of up to a
@@ -20,17 +20,16 @@
 #include <string>
 #include <string_view>
 
-#include "db/record_view.h"
+#include "db/record.h"
 #include "db/records.h"
 #include "host/files.h"
 
 namespace rw {
 
+// What every record file does whatever its layout; RecordFileOf below reads
+// and writes the records.
 class RecordFile {
  public:
-  // max_span_bytes bounds the memory held by written records not yet stored.
-  explicit RecordFile(int record_length, size_t max_span_bytes = 2 << 20);
-
   // Opens (or creates empty) the file; name is the DOS-style name shown in reports.
   bool Open(std::string_view dos_name, std::string& error, bool read_only_ok = false);
   // Opens an existing file at a host path, shown in reports under
@@ -65,28 +64,19 @@ class RecordFile {
   // The number the next appended record receives (size / length + 1, half to even).
   int64_t Census() const;
 
-  // False when record n lies wholly past the end of the file (or n < 1):
-  // the current record is then all blanks.
-  bool Read(int n);
-  void Write(int n);
+ protected:
+  // max_span_bytes bounds the memory held by written records not yet stored.
+  RecordFile(int record_length, size_t max_span_bytes);
 
-  // Field access on the current record; slot counts from 1.
-  RecordView view() const { return RecordView(record_); }
-  std::string_view Text(Field f, int slot = 1) const { return view().Text(f, slot); }
-  // Without trailing blanks.
-  std::string Trimmed(Field f, int slot = 1) const { return std::string(view().Trimmed(f, slot)); }
-  void SetText(Field f, std::string_view value, int slot = 1);  // cut or blank padded
-  bool IsBlank(Field f, int slot = 1) const { return view().IsBlank(f, slot); }
-  void Blank(Field f);  // every slot of the field
-  // Every field from first to last, which lie end to end in the layout.
-  void BlankRun(Field first, Field last);
-  int Num2(Field f, int slot = 1) const { return view().Num2(f, slot); }
-  void SetNum2(Field f, int n, int slot = 1);  // 0 (none) is two blanks
-  int Num5(Field f) const { return view().Num5(f); }
-  void SetNum5(Field f, int n);
-
-  const std::string& record() const { return record_; }
-  std::string& record() { return record_; }
+  // Fills the record_length bytes at record with stored record n: blanks
+  // where the file holds nothing of it (n < 1, or past its end).
+  void ReadInto(int n, char* record);
+  // Stores the record_length bytes at record as record n.
+  void WriteFrom(int n, const char* record);
+  template <class Layout>
+  static char* BytesOf(Record<Layout>& record) {
+    return record.bytes_.data();
+  }
 
  private:
   int64_t Offset(int n) const { return static_cast<int64_t>(n - 1) * length_; }
@@ -94,8 +84,8 @@ class RecordFile {
   char* SpanAt(int64_t offset) { return span_.get() + span_front_ + (offset - span_offset_); }
   // Grows the span to cover [from, to); what no record fills is zeros.
   void ExtendSpan(int64_t from, int64_t to);
-  // Copies record n from the read block into the current record, if it is there.
-  bool ReadFromBlock(int n);
+  // Copies record n from the read block into record, if it is there.
+  bool ReadFromBlock(int n, char* record);
 
   int length_;
   std::string name_;
@@ -103,7 +93,6 @@ class RecordFile {
   RandomFile file_;
   bool absent_ = false;
   BeforeRewrite before_rewrite_;
-  std::string record_;
   int64_t stored_size_ = 0;  // bytes in the file itself, not counting the span
 
   // Written records not yet stored: the file's bytes from span_offset_ on,
@@ -119,14 +108,22 @@ class RecordFile {
   int64_t block_offset_ = 0;
 };
 
-// The record mark and record end of the four main records: "*" CR LF.
-void SetRecordEnd(RecordFile& file, Field mark, Field end);
+// The record file of one layout.
+template <class Layout>
+class RecordFileOf : public RecordFile {
+ public:
+  explicit RecordFileOf(size_t max_span_bytes = 2 << 20)
+      : RecordFile(Layout::kLength, max_span_bytes) {}
 
-// The cleared values of a new name record: every field but number and
-// reserved_pairs blank, and the record end.
-void ClearNameRecord(RecordFile& names);
-// The cleared values of a new marriage record: every field but number blank.
-void ClearMarriageRecord(RecordFile& marriages);
+  // Record n; all blanks where the file holds nothing of it (n < 1, or past
+  // its end), NULs in the hole before records written past the end.
+  Record<Layout> Read(int n) {
+    Record<Layout> record;
+    ReadInto(n, BytesOf(record));
+    return record;
+  }
+  void Write(int n, const Record<Layout>& record) { WriteFrom(n, record.bytes().data()); }
+};
 
 // Whether a name field holds a person: not blank, and not a name beginning
 // "NOT USED " or "*UNKNOWN " in any case.

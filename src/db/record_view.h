@@ -1,6 +1,6 @@
 // Field access on the bytes of one stored record, through its layout; slot
-// counts from 1. RecordFile's current record and the export's tables of
-// records read once both read their fields this way.
+// counts from 1. A record value and a table of records read once both read
+// their fields this way.
 #pragma once
 
 #include <string_view>
@@ -13,6 +13,8 @@ namespace rw {
 class RecordView {
  public:
   explicit RecordView(std::string_view bytes) : bytes_(bytes) {}
+
+  std::string_view bytes() const { return bytes_; }
 
   std::string_view Text(Field f, int slot = 1) const {
     return bytes_.substr(static_cast<size_t>(f.offset + (slot - 1) * f.width),

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "db/record_table.h"
 #include "export/gedcom_writer.h"
-#include "export/record_table.h"
 #include "run/conversion.h"
 #include "run/options.h"
 
@@ -23,8 +23,8 @@ struct ExportRun {
 
   Conversion& c;
   const ExportOptions& options;
-  RecordTable names;      // records 1 to the people census - 1
-  RecordTable marriages;  // records 1 to next_marriage_number - 1
+  RecordTable<NameRecord> names;          // records 1 to the people census - 1
+  RecordTable<MarriageRecord> marriages;  // records 1 to next_marriage_number - 1
   std::vector<bool> in_use;
   GedcomWriter out;
   // The files of the database, which a "$$" line must never bring in.
@@ -34,10 +34,11 @@ struct ExportRun {
 // A marriage is in use when its husband field is empty, or when the husband
 // named there lists it among his own marriages. One entry per marriage
 // number, 0 to the table's count.
-std::vector<bool> MarriagesInUse(RecordTable& marriages, RecordTable& names);
+std::vector<bool> MarriagesInUse(RecordTable<MarriageRecord>& marriages,
+                                 RecordTable<NameRecord>& names);
 
 // The 40-character place of a location record; 40 blanks for no reference.
-std::string PlaceText(RecordFile& locations, int location);
+std::string PlaceText(RecordFileOf<LocationRecord>& locations, int location);
 
 // One individual record per person, each told as it is reached.
 void WriteIndividuals(ExportRun& run);

@@ -34,7 +34,8 @@ void WriteFamily(ExportRun& run, int m) {
 
 }  // namespace
 
-std::vector<bool> MarriagesInUse(RecordTable& marriages, RecordTable& names) {
+std::vector<bool> MarriagesInUse(RecordTable<MarriageRecord>& marriages,
+                                 RecordTable<NameRecord>& names) {
   std::vector<bool> in_use(static_cast<size_t>(marriages.count()) + 1, false);
   auto person_of = [&names](int n) -> std::optional<RecordView> { return names.Get(n); };
   for (int m = 1; m <= marriages.count(); ++m) {

@@ -116,13 +116,12 @@ void CopyMessageTextFile(ExportRun& run, const std::string& name, std::string_vi
 // Message lines in slot order: consecutive lines form one note, a blank line
 // ends it, and a "$$" line brings in the text file it names.
 void WriteNotes(ExportRun& run, const RecordView& person) {
-  RecordFile& messages = run.c.db.messages;
   std::string_view prefix = kNewNote;
   for (int slot = 1; slot <= N::messages.count; ++slot) {
     int k = person.Reference(N::messages, slot);
     if (k == 0) continue;
-    messages.Read(k);
-    std::string_view text = messages.Text(MessageRecord::text);
+    const Record<MessageRecord> message = run.c.db.messages.Read(k);
+    std::string_view text = message.Text(MessageRecord::text);
     if (IsBlankText(text)) {
       prefix = kNewNote;
     } else if (text.starts_with("$$")) {
@@ -161,10 +160,10 @@ void WriteIndividual(ExportRun& run, const RecordView& person) {
 
 }  // namespace
 
-std::string PlaceText(RecordFile& locations, int location) {
+std::string PlaceText(RecordFileOf<LocationRecord>& locations, int location) {
   if (location == 0) return std::string(LocationRecord::place.width, ' ');
-  locations.Read(location);  // all blanks past the end of the file
-  return std::string(locations.Text(LocationRecord::place));
+  const Record<LocationRecord> place = locations.Read(location);  // blanks past the end
+  return std::string(place.Text(LocationRecord::place));
 }
 
 void WriteIndividuals(ExportRun& run) {

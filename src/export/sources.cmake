@@ -6,5 +6,4 @@ list(APPEND RW_SOURCES
   src/export/gedcom_writer.cc
   src/export/individuals.cc
   src/export/modern_text.cc
-  src/export/record_table.cc
   src/export/split_name.cc)

@@ -7,14 +7,9 @@
 
 namespace rw {
 
-void PrepareImport(Database& db) {
-  ClearPerson(db);
-  ClearMarriageRecord(db.marriages);
-}
-
 void PlaceTitle(Conversion& c, const GedcomLines& in, ImportPerson& person,
                 TitlePlacement placement) {
-  RecordFile& names = c.db.names;
+  Record<NameRecord>& names = person.record;
   const std::string_view line = in.line();
   const size_t name_width = static_cast<size_t>(NameRecord::name.width);
   std::string title(TrimRight(Columns(line, 8, 22)));
@@ -29,7 +24,7 @@ void PlaceTitle(Conversion& c, const GedcomLines& in, ImportPerson& person,
       break;
     }
     case TitlePlacement::kAfter: {
-      std::string name = names.Trimmed(NameRecord::name) + " " + title;
+      std::string name = std::string(names.Trimmed(NameRecord::name)) + " " + title;
       title_cut = title_cut || name.size() > name_width;
       names.SetText(NameRecord::name, name);
       person.titles_in_name.push_back(in.line_number());
@@ -98,7 +93,7 @@ bool LinkSpouse(Conversion& c, ImportPerson& person, int m, int line) {
     c.status.OverLimit(Limit::kSpouses, person.number);
     return false;
   }
-  c.db.names.SetNum2(NameRecord::marriages, m, person.spouse_count++);
+  person.record.SetNum2(NameRecord::marriages, m, person.spouse_count++);
   return true;
 }
 
@@ -110,9 +105,13 @@ int EventSlot(const GedcomLines& in, std::string_view christening_tag) {
   return 0;
 }
 
-void ReadEventLines(Conversion& c, GedcomLines& in, int slot, const EventLineRules& rules) {
-  RecordFile& owner = slot <= 5 ? c.db.names : c.db.marriages;
-  const Field date = slot <= 5 ? NameRecord::dates[slot - 1] : MarriageRecord::marriage_date;
+namespace {
+
+// The event of date slot `slot` of the owner record, whose date and place
+// fields are given; record names the owner's kind of GEDCOM record.
+template <class Layout>
+void ReadEvent(Conversion& c, GedcomLines& in, Record<Layout>& owner, int slot, Field date,
+               Field place, const EventLineRules& rules, std::string_view record) {
   for (;;) {
     in.Next();
     if (in.Is("2 DATE")) {
@@ -121,13 +120,27 @@ void ReadEventLines(Conversion& c, GedcomLines& in, int slot, const EventLineRul
       if (PlaceIsCut(in.line(), rules.place)) {
         c.report.Add(ImportReport::Kind::kFieldCut, "place", in.line_number());
       }
-      StorePlace(c, in.line(), slot, rules.place);
+      owner.SetNum2(place, StorePlace(c, owner.Num5(Layout::number), in.line(), slot, rules.place));
     } else if (rules.other_line_ends || EndsStructure(in)) {
       return;
     } else {
-      ReportPassedOver(c, in, slot <= 5 ? "INDI" : "FAM");
+      ReportPassedOver(c, in, record);
     }
   }
+}
+
+}  // namespace
+
+void ReadEventLines(Conversion& c, GedcomLines& in, ImportPerson& person, int slot,
+                    const EventLineRules& rules) {
+  ReadEvent(c, in, person.record, slot, NameRecord::dates[slot - 1], NameRecord::places[slot - 1],
+            rules, "INDI");
+}
+
+void ReadEventLines(Conversion& c, GedcomLines& in, Record<MarriageRecord>& marriage,
+                    const EventLineRules& rules) {
+  ReadEvent(c, in, marriage, 6, MarriageRecord::marriage_date, MarriageRecord::marriage_place,
+            rules, "FAM");
 }
 
 bool EndsStructure(const GedcomLines& in) {

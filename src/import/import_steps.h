@@ -1,5 +1,5 @@
-// The steps both importers take in the same way: the preparation of the
-// record buffers, the person's title, spouse links and dated events.
+// The steps both importers take in the same way: the person's record, its
+// title, spouse links and dated events.
 #pragma once
 
 #include <functional>
@@ -15,9 +15,12 @@ namespace rw {
 
 constexpr int kSpouseSlots = NameRecord::marriages.count;
 
-// The individual record being read.
+// The individual record being read, and the name record it becomes.
 struct ImportPerson {
-  int number = 0;        // new person number
+  explicit ImportPerson(int new_number)
+      : number(new_number), record(NewRecord<NameRecord>(new_number)) {}
+
+  int number;            // new person number
   int spouse_count = 1;  // next free marriages slot
   int note_count = 0;
   // The line whose value the occupation field holds (0: none) and its tag,
@@ -26,12 +29,8 @@ struct ImportPerson {
   int occupation_line = 0;
   std::string_view occupation_tag;
   std::vector<int> titles_in_name;
+  Record<NameRecord> record;  // written when the individual record is complete
 };
-
-// The record buffers in their starting state for an import: cleared name and
-// marriage records (reserved_pairs and numbers untouched) and the record end
-// on all four.
-void PrepareImport(Database& db);
 
 // A "1 TITL" line: its title (columns 8-22) put before or after the name or
 // into the occupation field, as the title placement option says. A title
@@ -83,10 +82,14 @@ struct EventLineRules {
   bool other_line_ends = false;
 };
 
-// The "2 DATE" and "2 PLAC" lines of the event of date slot 1-4 (a person)
-// or 6 (a marriage), read by the dialect's rules; the line that ends the
-// event stays the current line.
-void ReadEventLines(Conversion& c, GedcomLines& in, int slot, const EventLineRules& rules);
+// The "2 DATE" and "2 PLAC" lines of the event of date slot 1-4 of a person,
+// read by the dialect's rules into the person's record; the line that ends
+// the event stays the current line.
+void ReadEventLines(Conversion& c, GedcomLines& in, ImportPerson& person, int slot,
+                    const EventLineRules& rules);
+// The same for the marriage event (date slot 6) of a marriage record.
+void ReadEventLines(Conversion& c, GedcomLines& in, Record<MarriageRecord>& marriage,
+                    const EventLineRules& rules);
 
 // Whether the current line (of level 0 or 1) ends the structure of a
 // level-1 line: the lines of level 2 and deeper (and any without a level)

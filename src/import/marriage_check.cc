@@ -5,45 +5,42 @@
 namespace rw {
 namespace {
 
-// Adds a placeholder for the missing spouse of the marriage in the marriage
-// buffer and writes the marriage back with the link to it.
-void AddPlaceholder(Conversion& c, int marriage, Field spouse, const char* sex, Spouse as) {
-  RecordFile& names = c.db.names;
-  ClearPerson(c.db);
-  names.SetText(NameRecord::name, "*Unknown");
-  names.SetText(NameRecord::sex, sex);
+// Adds a placeholder for the missing spouse of marriage record number m and
+// writes the marriage back with the link to it.
+void AddPlaceholder(Conversion& c, Record<MarriageRecord>& marriage, int m, Field spouse,
+                    const char* sex, Spouse as) {
   int person = c.TakePersonNumber();
   ++c.placeholders_added;
-  names.SetNum5(NameRecord::number, person);
-  names.SetNum2(NameRecord::marriages, marriage, 1);
+  Record<NameRecord> placeholder = NewRecord<NameRecord>(person);
+  placeholder.SetText(NameRecord::name, "*Unknown");
+  placeholder.SetText(NameRecord::sex, sex);
+  placeholder.SetNum2(NameRecord::marriages, m, 1);
   c.status.PlaceholderAdded(person, as);
-  names.Write(person);
-  c.db.marriages.SetNum2(spouse, person);
-  c.db.marriages.Write(marriage);
+  c.db.names.Write(person, placeholder);
+  marriage.SetNum2(spouse, person);
+  c.db.marriages.Write(m, marriage);
 }
 
 }  // namespace
 
 void CheckMarriages(Conversion& c, std::vector<bool>& marriage_written) {
   c.status.PassStarted(Pass::kMarriageCheck);
-  RecordFile& marriages = c.db.marriages;
+  RecordFileOf<MarriageRecord>& marriages = c.db.marriages;
   for (int marriage = 1; marriage < c.next_marriage_number; ++marriage) {
     c.status.RecordReached(Pass::kMarriageCheck, marriage, {});
     if (marriage >= c.marriage_census && !marriage_written[static_cast<size_t>(marriage)]) {
       // A family named but never given: its number stays taken by a
       // cleared record, so no later import hands it out again.
-      ClearMarriageRecord(marriages);
-      marriages.SetNum5(MarriageRecord::number, marriage);
-      marriages.Write(marriage);
+      marriages.Write(marriage, NewRecord<MarriageRecord>(marriage));
       marriage_written[static_cast<size_t>(marriage)] = true;
       continue;
     }
-    marriages.Read(marriage);
-    if (marriages.IsBlank(MarriageRecord::husband)) {
-      AddPlaceholder(c, marriage, MarriageRecord::husband, "M", Spouse::kHusband);
+    Record<MarriageRecord> record = marriages.Read(marriage);
+    if (record.IsBlank(MarriageRecord::husband)) {
+      AddPlaceholder(c, record, marriage, MarriageRecord::husband, "M", Spouse::kHusband);
     }
-    if (marriages.IsBlank(MarriageRecord::wife)) {
-      AddPlaceholder(c, marriage, MarriageRecord::wife, "F", Spouse::kWife);
+    if (record.IsBlank(MarriageRecord::wife)) {
+      AddPlaceholder(c, record, marriage, MarriageRecord::wife, "F", Spouse::kWife);
     }
   }
 }

@@ -9,15 +9,13 @@
 namespace rw {
 namespace {
 
-void WriteMessageRecord(Conversion& c, std::string_view text, int slot) {
-  RecordFile& messages = c.db.messages;
+void WriteMessageRecord(Conversion& c, ImportPerson& person, std::string_view text, int slot) {
   int number = c.TakeMessageNumber();
-  messages.SetNum5(MessageRecord::number, number);
-  messages.SetText(MessageRecord::owner, c.db.names.Text(NameRecord::number));
-  messages.SetText(MessageRecord::text, text);
-  SetRecordEnd(messages, MessageRecord::record_mark, MessageRecord::record_end);
-  messages.Write(number);
-  c.db.names.SetNum2(NameRecord::messages, number, slot);
+  Record<MessageRecord> message = NewRecord<MessageRecord>(number);
+  message.SetNum5(MessageRecord::owner, person.number);
+  message.SetText(MessageRecord::text, text);
+  c.db.messages.Write(number, message);
+  person.record.SetNum2(NameRecord::messages, number, slot);
 }
 
 // The most of an existing text file an import empties and keeps in its journal.
@@ -42,10 +40,10 @@ bool KeepForUndo(Conversion& c, const std::string& path, bool existed, std::stri
 }
 
 // Opens the person's text file number `which` and links it from slot 5 + which.
-void StartMessageText(Conversion& c, const ImportOptions& options, int which) {
+void StartMessageText(Conversion& c, const ImportOptions& options, ImportPerson& person,
+                      int which) {
   c.CloseMessageText();
-  int person = c.db.names.Num5(NameRecord::number);
-  std::string name = MessageTextFileName(options.message_text_path, which, person);
+  std::string name = MessageTextFileName(options.message_text_path, which, person.number);
   c.status.MessageTextFileStarted(name);
   std::string error;
   auto keep = [&c](const std::string& path, bool existed, std::string& reason) {
@@ -59,7 +57,7 @@ void StartMessageText(Conversion& c, const ImportOptions& options, int which) {
   }
   c.message_text_out_name = name;
   c.message_text_files.push_back(name);
-  WriteMessageRecord(c, std::string(kTextFileReference) + name, 5 + which);
+  WriteMessageRecord(c, person, std::string(kTextFileReference) + name, 5 + which);
 }
 
 void WriteMessageTextLine(Conversion& c, std::string_view text) {
@@ -124,20 +122,21 @@ std::string MessageTextFileName(const std::string& path, int which, int person) 
   return path + (which == 1 ? "F1N" : "F2N") + std::to_string(person) + ".TXT";
 }
 
-void StoreNote(Conversion& c, const ImportOptions& options, std::string_view line,
-               int& note_count) {
-  StoreNoteText(c, options, ShortenedNoteText(line), line.starts_with("1 NOTE"), note_count);
+void StoreNote(Conversion& c, const ImportOptions& options, ImportPerson& person,
+               std::string_view line) {
+  StoreNoteText(c, options, person, ShortenedNoteText(line), line.starts_with("1 NOTE"));
 }
 
-void StoreNoteText(Conversion& c, const ImportOptions& options, std::string_view text,
-                   bool starts_note, int& note_count) {
+void StoreNoteText(Conversion& c, const ImportOptions& options, ImportPerson& person,
+                   std::string_view text, bool starts_note) {
+  int& note_count = person.note_count;
   ++note_count;
   if (note_count <= 5) {
-    WriteMessageRecord(c, AsNoteText(text), note_count);
+    WriteMessageRecord(c, person, AsNoteText(text), note_count);
     return;
   }
-  if (note_count == 6) StartMessageText(c, options, 1);
-  if (note_count == 26) StartMessageText(c, options, 2);
+  if (note_count == 6) StartMessageText(c, options, person, 1);
+  if (note_count == 26) StartMessageText(c, options, person, 2);
   if (starts_note && note_count != 25) {
     WriteMessageTextLine(c, "  ");
     ++note_count;

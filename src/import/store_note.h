@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "import/import_steps.h"
 #include "import/note_lines.h"
 #include "run/conversion.h"
 
@@ -39,13 +40,15 @@ std::string MessageTextFileName(const std::string& path, int which, int person);
 bool CanChangeMessageTextFiles(const Conversion& c, const ImportOptions& options,
                                std::string& error);
 
-// Stores one "1 NOTE"/"2 CONT" (or "1 CONT") line of the person whose number
-// is in the name record buffer; note_count is the person's running count.
-// The text files are named under the options' message text path.
-void StoreNote(Conversion& c, const ImportOptions& options, std::string_view line, int& note_count);
+// Stores one "1 NOTE"/"2 CONT" (or "1 CONT") line of the person, who owns
+// the message records and links them from the messages slots of its record;
+// the person's note_count is the running count. The text files are named
+// under the options' message text path.
+void StoreNote(Conversion& c, const ImportOptions& options, ImportPerson& person,
+               std::string_view line);
 // The same for a note line's text of at most 78 characters; starts_note
 // tells a line that begins a note (its "1 NOTE") from a continuation.
-void StoreNoteText(Conversion& c, const ImportOptions& options, std::string_view text,
-                   bool starts_note, int& note_count);
+void StoreNoteText(Conversion& c, const ImportOptions& options, ImportPerson& person,
+                   std::string_view text, bool starts_note);
 
 }  // namespace rw

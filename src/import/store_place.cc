@@ -56,25 +56,15 @@ bool PlaceIsCut(std::string_view line, PlaceForm form) {
   return whole.size() > TrimRight(stored).size();
 }
 
-void StorePlace(Conversion& c, std::string_view line, int slot, PlaceForm form) {
-  RecordFile& locations = c.db.locations;
-  const RecordFile& owner = slot <= 5 ? c.db.names : c.db.marriages;
+int StorePlace(Conversion& c, int owner, std::string_view line, int slot, PlaceForm form) {
   int number = c.TakeLocationNumber();
-  locations.SetNum5(LocationRecord::number, number);
-  locations.SetText(LocationRecord::owner,
-                    owner.Text(slot <= 5 ? NameRecord::number : MarriageRecord::number));
-  locations.SetText(LocationRecord::place, CleanPlace(line, form));
-  locations.Blank(LocationRecord::reserved);
-  locations.SetText(LocationRecord::slot, std::string(1, static_cast<char>('0' + slot)));
-  locations.Blank(LocationRecord::reserved2);
-  SetRecordEnd(locations, LocationRecord::record_mark, LocationRecord::record_end);
-  locations.Write(number);
+  Record<LocationRecord> location = NewRecord<LocationRecord>(number);
+  location.SetNum5(LocationRecord::owner, owner);
+  location.SetText(LocationRecord::place, CleanPlace(line, form));
+  location.SetText(LocationRecord::slot, std::string(1, static_cast<char>('0' + slot)));
+  c.db.locations.Write(number, location);
   c.status.PlaceStored(number);
-  switch (slot) {
-    case 6: c.db.marriages.SetNum2(MarriageRecord::marriage_place, number); break;
-    case 7: c.db.marriages.SetNum2(MarriageRecord::after_marriage_place, number); break;
-    default: c.db.names.SetNum2(NameRecord::places[slot - 1], number); break;
-  }
+  return number;
 }
 
 }  // namespace rw

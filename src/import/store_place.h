@@ -1,6 +1,6 @@
 // Places of dated events. Every place line becomes a new location record
 // (places are never shared), owned by the person or marriage being built,
-// and linked from the place field of its date slot.
+// which links it from the place field of its date slot.
 #pragma once
 
 #include <string>
@@ -23,8 +23,9 @@ std::string CleanPlace(std::string_view line, PlaceForm form);
 bool PlaceIsCut(std::string_view line, PlaceForm form);
 
 // Writes location record next_location_number for the place of date slot
-// (1-5 of the name record buffer, 6-7 of the marriage record buffer) and
-// links it from the owner's place field.
-void StorePlace(Conversion& c, std::string_view line, int slot, PlaceForm form = PlaceForm::kPaf21);
+// (1-5 of person owner, 6-7 of marriage owner) and returns its number, for
+// the owner's place field.
+int StorePlace(Conversion& c, int owner, std::string_view line, int slot,
+               PlaceForm form = PlaceForm::kPaf21);
 
 }  // namespace rw

@@ -44,11 +44,10 @@ void FurtherMarriage(Paf20Import& im, const std::string& line, int line_number, 
   int at = FirstAtSign(line);
   if (at == 0) return;  // names no family
   int other = FamilyIndex(ReferenceNumber(line, at), line);
-  RecordFile& names = im.c.db.names;
-  names.Read(spouse);
+  Record<NameRecord> person = im.c.db.names.Read(spouse);
   int free_slot = 0;
   for (int slot = 1; slot <= kSpouseSlots && free_slot == 0; ++slot) {
-    if (names.IsBlank(NameRecord::marriages, slot)) free_slot = slot;
+    if (person.IsBlank(NameRecord::marriages, slot)) free_slot = slot;
   }
   if (free_slot == 0) {
     im.c.report.Add(ImportReport::Kind::kOverLimit, "ninth or later marriage", line_number);
@@ -57,16 +56,17 @@ void FurtherMarriage(Paf20Import& im, const std::string& line, int line_number, 
   }
   int& marriage = MarriageNumberOf(im, other);
   if (marriage == 0) marriage = im.c.TakeMarriageNumber();
-  names.SetNum2(NameRecord::marriages, marriage, free_slot);
-  names.Write(spouse);
+  person.SetNum2(NameRecord::marriages, marriage, free_slot);
+  im.c.db.names.Write(spouse, person);
 }
 
 // "1 HUSB" or "1 WIFE": the reference line, then any "2 OTHE" line. The
 // line after them is left current; true when it still needs dispatching.
-bool SpouseReference(Paf20Import& im, GedcomLines& in, Field spouse) {
+bool SpouseReference(Paf20Import& im, GedcomLines& in, Record<MarriageRecord>& marriage,
+                     Field spouse) {
   in.Next();
   int person = PersonOf(im, in.line());
-  im.c.db.marriages.SetNum2(spouse, person);
+  marriage.SetNum2(spouse, person);
   in.Next();
   if (!in.Is("2 OTHE")) return true;
   FurtherMarriage(im, in.line(), in.line_number(), person,
@@ -77,21 +77,16 @@ bool SpouseReference(Paf20Import& im, GedcomLines& in, Field spouse) {
 // The children list, slot 1 first, as the record's Num2 fields hold it.
 class ChildSlots {
  public:
-  explicit ChildSlots(RecordFile& marriages) : marriages_(marriages) {}
-  void SetFirst(int child) { marriages_.SetNum2(MarriageRecord::children, child, 1); }
+  explicit ChildSlots(Record<MarriageRecord>& marriage) : marriage_(marriage) {}
+  void SetFirst(int child) { marriage_.SetNum2(MarriageRecord::children, child, 1); }
   // Every child moves on one slot (the 24th is dropped) and child becomes the first.
   void PutInFront(int child) {
-    std::string& record = marriages_.record();
-    const Field f = MarriageRecord::children;
-    record.replace(static_cast<size_t>(f.offset + f.width),
-                   static_cast<size_t>(f.width * (kChildSlots - 1)),
-                   record.substr(static_cast<size_t>(f.offset),
-                                 static_cast<size_t>(f.width * (kChildSlots - 1))));
+    marriage_.ShiftSlots(MarriageRecord::children);
     SetFirst(child);
   }
 
  private:
-  RecordFile& marriages_;
+  Record<MarriageRecord>& marriage_;
 };
 
 // The persons that the sibling links put in front of a child, in the order
@@ -177,10 +172,11 @@ class SiblingChains {
 
 // "1 CHIL": the child named on the reference line takes slot 1, then each
 // sibling of the chain is put in front of the ones before it.
-void Children(Paf20Import& im, GedcomLines& in, SiblingChains& chains) {
+void Children(Paf20Import& im, GedcomLines& in, Record<MarriageRecord>& marriage,
+              SiblingChains& chains) {
   in.Next();
   int child = PersonOf(im, in.line());
-  ChildSlots slots(im.c.db.marriages);
+  ChildSlots slots(marriage);
   slots.SetFirst(child);
   for (int sibling : chains.From(child, in.line())) slots.PutInFront(sibling);
 }
@@ -188,8 +184,6 @@ void Children(Paf20Import& im, GedcomLines& in, SiblingChains& chains) {
 // One family record, from its level-0 line to the line that ends it, which
 // is left current.
 void WriteFamily(Paf20Import& im, GedcomLines& in, SiblingChains& chains) {
-  RecordFile& marriages = im.c.db.marriages;
-  ClearMarriageRecord(im.c.db.marriages);
   const std::string& line = in.line();
   int family = FamilyIndex(ReferenceNumber(line, FirstAtSign(line)), line);
   int& marriage = MarriageNumberOf(im, family);
@@ -198,22 +192,22 @@ void WriteFamily(Paf20Import& im, GedcomLines& in, SiblingChains& chains) {
   if (marriage == 0) marriage = im.c.TakeMarriageNumber();
   im.c.status.RecordKey(Pass::kMarriages, family);
   im.c.status.RecordNumber(Pass::kMarriages, marriage);
-  marriages.SetNum5(MarriageRecord::number, marriage);
+  Record<MarriageRecord> record = NewRecord<MarriageRecord>(marriage);
   bool read_next = true;
   for (;;) {
     if (read_next) in.Next();
     read_next = true;
     if (in.Is("1 HUSB")) {
-      read_next = !SpouseReference(im, in, MarriageRecord::husband);
+      read_next = !SpouseReference(im, in, record, MarriageRecord::husband);
     } else if (in.Is("1 WIFE")) {
-      read_next = !SpouseReference(im, in, MarriageRecord::wife);
+      read_next = !SpouseReference(im, in, record, MarriageRecord::wife);
     } else if (in.Is("1 CHIL")) {
-      Children(im, in, chains);
+      Children(im, in, record, chains);
     } else if (in.Is("1 MARR")) {
-      ReadEventLines(im.c, in, 6, im.event_lines);
+      ReadEventLines(im.c, in, record, im.event_lines);
       read_next = false;
     } else if (in.Is("1 CHEC") || in.IsLevelZero()) {
-      marriages.Write(marriage);
+      im.c.db.marriages.Write(marriage, record);
       im.tables.marriage_written[static_cast<size_t>(marriage)] = true;
       im.c.status.RecordStored(Pass::kMarriages, marriage - im.c.marriage_census + 1, 0);
       return;

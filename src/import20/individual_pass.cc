@@ -30,9 +30,9 @@ void SpouseLink(Paf20Import& im, GedcomLines& in, ImportPerson& person) {
   LinkSpouse(im.c, person, FamilyOf(im, ReferenceLine(in, "ERROR FAMI")), in.line_number());
 }
 
-void ParentsLink(Paf20Import& im, GedcomLines& in) {
+void ParentsLink(Paf20Import& im, GedcomLines& in, ImportPerson& person) {
   int marriage = FamilyOf(im, ReferenceLine(in, "ERROR PARE"));
-  im.c.db.names.SetNum2(NameRecord::parents_marriage, marriage);
+  person.record.SetNum2(NameRecord::parents_marriage, marriage);
 }
 
 void SiblingLink(Paf20Import& im, GedcomLines& in, const ImportPerson& person) {
@@ -45,7 +45,7 @@ void SiblingLink(Paf20Import& im, GedcomLines& in, const ImportPerson& person) {
 // Dispatches the current line of an individual record; true when it
 // completes the record.
 bool PersonLine(Paf20Import& im, GedcomLines& in, ImportPerson& person) {
-  RecordFile& names = im.c.db.names;
+  Record<NameRecord>& names = person.record;
   for (;;) {
     if (in.Is("1 CHEC") || in.IsLevelZero()) return true;
     if (in.Is("1 FAMI")) {
@@ -53,7 +53,7 @@ bool PersonLine(Paf20Import& im, GedcomLines& in, ImportPerson& person) {
       return false;
     }
     if (in.Is("1 PARE")) {
-      ParentsLink(im, in);
+      ParentsLink(im, in, person);
       return false;
     }
     if (in.Is("1 SIBL")) {
@@ -69,10 +69,10 @@ bool PersonLine(Paf20Import& im, GedcomLines& in, ImportPerson& person) {
     } else if (in.Is("1 TITL")) {
       PlaceTitle(im.c, in, person, im.options.title_placement);
     } else if (int slot = EventSlot(in, "1 CHRI"); slot > 0) {
-      ReadEventLines(im.c, in, slot, im.event_lines);
+      ReadEventLines(im.c, in, person, slot, im.event_lines);
       continue;  // the line that ended the event
     } else if (in.Is("1 NOTE") || in.Is("1 CONT")) {
-      StoreNote(im.c, im.options, line, person.note_count);
+      StoreNote(im.c, im.options, person, line);
     } else if (in.Is("1 RFN")) {
       names.SetText(NameRecord::ref, Columns(line, 7, 21));
     } else if (in.Is("1 CHEC")) {
@@ -91,18 +91,15 @@ void ReadIndividual(Paf20Import& im, GedcomLines& in) {
   int individual = IndividualIndex(ReferenceNumber(line, FirstAtSign(line)), line);
   int& number = im.tables.new_person_numbers[static_cast<size_t>(individual)];
   if (number == 0) number = im.c.TakePersonNumber();
-  ImportPerson person;
-  person.number = number;
+  ImportPerson person(number);
   im.c.status.RecordKey(Pass::kPaf20Names, individual);
   im.c.status.RecordNumber(Pass::kPaf20Names, person.number);
-  im.c.db.names.SetNum5(NameRecord::number, person.number);
-  ClearPerson(im.c.db);
   for (;;) {
     if (IsEnd(in) || in.Is("1 CHEC")) break;
     in.Next();
     if (PersonLine(im, in, person)) break;
   }
-  im.c.db.names.Write(person.number);
+  im.c.db.names.Write(person.number, person.record);
   im.c.status.RecordStored(Pass::kPaf20Names, person.number - im.c.people_census + 1, 0);
 }
 

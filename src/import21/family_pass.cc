@@ -27,7 +27,7 @@ std::optional<int> PersonReference(Paf21Import& im, std::string_view heading,
   return im.tables.new_person_numbers[static_cast<size_t>(individual.entry)];
 }
 
-void Child(Paf21Import& im, int& child_count) {
+void Child(Paf21Import& im, Record<MarriageRecord>& marriage, int& child_count) {
   std::optional<int> child = PersonReference(im, "ERROR IN   1 CHIL   LINE", "FAM CHIL");
   if (!child) return;
   if (child_count > kChildSlots) {
@@ -36,13 +36,13 @@ void Child(Paf21Import& im, int& child_count) {
     im.c.status.OverLimit(Limit::kChildren, 0);
     return;
   }
-  im.c.db.marriages.SetNum2(MarriageRecord::children, *child, child_count++);
+  marriage.SetNum2(MarriageRecord::children, *child, child_count++);
 }
 
 // The lines of family record m up to the line that completes it, which
 // stays the current line; then the marriage record is written.
 void ReadFamilyLines(Paf21Import& im, int m) {
-  RecordFile& marriages = im.c.db.marriages;
+  Record<MarriageRecord> marriage = NewRecord<MarriageRecord>(m);
   GedcomLines& in = im.in;
   int child_count = 1;
   bool married = false;
@@ -51,14 +51,14 @@ void ReadFamilyLines(Paf21Import& im, int m) {
     if (in.Is("1 CHEC") || in.IsLevelZero()) break;
     if (in.Is("1 HUSB")) {
       if (auto husband = PersonReference(im, "ERROR IN   1 HUSB   LINE", "FAM HUSB")) {
-        marriages.SetNum2(MarriageRecord::husband, *husband);
+        marriage.SetNum2(MarriageRecord::husband, *husband);
       }
     } else if (in.Is("1 WIFE")) {
       if (auto wife = PersonReference(im, "ERROR IN   1 WIFE   LINE", "FAM WIFE")) {
-        marriages.SetNum2(MarriageRecord::wife, *wife);
+        marriage.SetNum2(MarriageRecord::wife, *wife);
       }
     } else if (in.Is("1 CHIL")) {
-      Child(im, child_count);
+      Child(im, marriage, child_count);
     } else if (in.Is("1 MARR")) {
       // The first marriage event is the one stored; later ones are passed over.
       if (married) {
@@ -66,7 +66,7 @@ void ReadFamilyLines(Paf21Import& im, int m) {
         PassOverStructure(in);
       } else {
         married = true;
-        ReadEventLines(im.c, in, 6, im.event_lines);
+        ReadEventLines(im.c, in, marriage, im.event_lines);
       }
       continue;  // the line that ended the event is dispatched anew
     } else {
@@ -74,7 +74,7 @@ void ReadFamilyLines(Paf21Import& im, int m) {
     }
     in.Next();
   }
-  marriages.Write(m);
+  im.c.db.marriages.Write(m, marriage);
   im.tables.marriage_written[static_cast<size_t>(m)] = true;
   im.c.status.RecordStored(Pass::kMarriages, ++im.records_done, im.notes.families());
 }
@@ -84,7 +84,6 @@ void ReadFamilyLines(Paf21Import& im, int m) {
 // lines are then passed over by the family search.
 bool ReadFamily(Paf21Import& im) {
   using K = ImportReport::Kind;
-  ClearMarriageRecord(im.c.db.marriages);
   RecordStart record = RecordStartOf(im.in.line());
   if (!record.has_identifier) {
     im.c.report.Add(K::kRecordPassedOver, "FAM without an identifier", im.in.line_number());
@@ -109,7 +108,6 @@ bool ReadFamily(Paf21Import& im) {
   if (im.tables.marriage_written[static_cast<size_t>(m)]) {
     im.c.report.Add(K::kRecordReplaced, "FAM", im.in.line_number());
   }
-  im.c.db.marriages.SetNum5(MarriageRecord::number, m);
   ReadFamilyLines(im, m);
   return true;
 }

@@ -28,9 +28,9 @@ enum class NameFrom { kNothing, kParts, kValue };
 // The individual record being read: which values are taken already, and
 // the note line being put together.
 struct Person {
-  explicit Person(Paf21Import& im)
-      : notes([&im, this](std::string_view stored, bool first) {
-          StoreNoteText(im.c, im.options, stored, first && note_begins, links.note_count);
+  Person(Paf21Import& im, int number)
+      : links(number), notes([&im, this](std::string_view stored, bool first) {
+          StoreNoteText(im.c, im.options, links, stored, first && note_begins);
         }) {}
 
   ImportPerson links;
@@ -122,7 +122,7 @@ void ParentsLink(Paf21Import& im, Person& person) {
     im.c.report.Add(ImportReport::Kind::kLaterValue, "FAMC", im.in.line_number());
     return;
   }
-  im.c.db.names.SetNum2(NameRecord::parents_marriage, m);
+  person.links.record.SetNum2(NameRecord::parents_marriage, m);
   person.parents = true;
 }
 
@@ -159,7 +159,7 @@ void SetName(Paf21Import& im, Person& person, std::string_view stored, std::stri
     im.c.report.Add(ImportReport::Kind::kFieldCut, "name", line);
   }
   ReplaceName(im.c, person.links);
-  im.c.db.names.SetText(NameRecord::name, name);
+  person.links.record.SetText(NameRecord::name, name);
 }
 
 // Whether the current line is a piece of a name ("2 NPFX Dr", "2 NICK",
@@ -274,14 +274,14 @@ Then Event(Paf21Import& im, Person& person, int slot) {
     PassOverStructure(im.in);
   } else {
     seen = true;
-    ReadEventLines(im.c, im.in, slot, im.event_lines);
+    ReadEventLines(im.c, im.in, person.links, slot, im.event_lines);
   }
   return Then::kDispatchAgain;
 }
 
 // Sets a field from the first line of its kind only; what goes on past
 // last_column is cut.
-void FirstValue(Paf21Import& im, bool& taken, Field field, std::string_view value,
+void FirstValue(Paf21Import& im, Person& person, bool& taken, Field field, std::string_view value,
                 std::string_view what, int last_column) {
   if (taken) {
     im.c.report.Add(ImportReport::Kind::kLaterValue, TagOf(im.in.line()), im.in.line_number());
@@ -289,7 +289,7 @@ void FirstValue(Paf21Import& im, bool& taken, Field field, std::string_view valu
     return;
   }
   ReportCut(im.c, im.in, what, last_column);
-  im.c.db.names.SetText(field, value);
+  person.links.record.SetText(field, value);
   taken = true;
 }
 
@@ -306,7 +306,7 @@ Then PersonField(Paf21Import& im, Person& person) {
   if (in.Level() < 2) EndNote(person);
   if (in.Level() == 1) person.in_note = false;
   if (in.Is("1 SEX")) {
-    FirstValue(im, person.sex, NameRecord::sex, Columns(line, 7, 7), "sex", 1 << 30);
+    FirstValue(im, person, person.sex, NameRecord::sex, Columns(line, 7, 7), "sex", 1 << 30);
   } else if (in.Is("1 NAME")) {
     Name(im, person);
     return Then::kDispatchAgain;
@@ -314,8 +314,8 @@ Then PersonField(Paf21Import& im, Person& person) {
     PlaceTitle(im.c, in, person.links, im.options.title_placement);
   } else if (in.Is("1 OCCU")) {
     if (!person.occupation) ReplaceOccupation(im.c, in, person.links, "OCCU");
-    FirstValue(im, person.occupation, NameRecord::occupation, TrimRight(Columns(line, 8, 32)),
-               "occupation", 32);
+    FirstValue(im, person, person.occupation, NameRecord::occupation,
+               TrimRight(Columns(line, 8, 32)), "occupation", 32);
   } else if (int slot = EventSlot(in, "1 CHR"); slot != 0) {
     return Event(im, person, slot);
   } else if (in.Is("1 NOTE")) {
@@ -323,7 +323,8 @@ Then PersonField(Paf21Import& im, Person& person) {
   } else if (in.Is("1 SNOTE")) {
     Note(im, person, "SNOTE");
   } else if (in.Is("1 REFN")) {
-    FirstValue(im, person.ref, NameRecord::ref, Columns(line, 8, 22), "reference number", 22);
+    FirstValue(im, person, person.ref, NameRecord::ref, Columns(line, 8, 22), "reference number",
+               22);
   } else if (in.Is("1 CHEC")) {
     return Then::kComplete;
   } else {
@@ -372,11 +373,8 @@ int PersonNumber(Paf21Import& im, const KeyLookup& individual) {
 // The individual record that starts at the current line, read up to the
 // line that completes it, which stays the current line.
 void ReadIndividual(Paf21Import& im, const KeyLookup& individual) {
-  Person person(im);
-  person.links.number = PersonNumber(im, individual);
-  RecordFile& names = im.c.db.names;
-  names.SetNum5(NameRecord::number, person.links.number);
-  ClearPerson(im.c.db);
+  Person person(im, PersonNumber(im, individual));
+  Record<NameRecord>& names = person.links.record;
   names.SetText(NameRecord::sex, "?");
   Then then = Then::kReadNext;
   do {
@@ -390,7 +388,7 @@ void ReadIndividual(Paf21Import& im, const KeyLookup& individual) {
   if (person.name == NameFrom::kNothing && names.IsBlank(NameRecord::name)) {
     names.SetText(NameRecord::name, kNoName);
   }
-  names.Write(person.links.number);
+  im.c.db.names.Write(person.links.number, names);
   im.c.status.RecordStored(Pass::kPaf21Names, ++im.records_done, im.notes.individuals());
 }
 

@@ -73,8 +73,8 @@ class AlphaFileTest : public ::testing::Test {
   }
 
   void WriteName(int n, const std::string& name) {
-    c_->db.names.record() = test::Record::Name(n).Text(NameRecord::name, name).bytes();
-    c_->db.names.Write(n);
+    c_->db.names.Write(
+        n, Record<NameRecord>(test::Record::Name(n).Text(NameRecord::name, name).bytes()));
   }
 
   std::string AlphaPath() const { return dir_ / "alphfile.DT4"; }

@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "db/num_codes.h"
 #include "host/program_end.h"
+#include "support/records.h"
 #include "support/test_support.h"
 
 namespace rw {
@@ -84,11 +85,83 @@ TEST(PersonTest, NameMarkers) {
   }
 }
 
+// --- Record values ---
+
+using Marriage = Record<MarriageRecord>;
+
+template <class Layout>
+std::string BytesOf(const Record<Layout>& record) {
+  return std::string(record.bytes());
+}
+
+TEST(RecordValue, TextIsCutOrPaddedToTheFieldWidthAndLeavesItsNeighboursAlone) {
+  Marriage m;
+  m.SetText(MarriageRecord::wife, "ww");
+  m.SetText(MarriageRecord::marriage_place, "pp");
+  m.SetText(MarriageRecord::marriage_date, "04 MAY 1954 and more text");
+  EXPECT_EQ(m.Text(MarriageRecord::marriage_date), "04 MAY 1954 and");
+  m.SetText(MarriageRecord::marriage_date, "1954");
+  EXPECT_EQ(m.Text(MarriageRecord::marriage_date), "1954           ");
+  EXPECT_EQ(m.Trimmed(MarriageRecord::marriage_date), "1954");
+  EXPECT_EQ(m.Text(MarriageRecord::wife), "ww");
+  EXPECT_EQ(m.Text(MarriageRecord::marriage_place), "pp");
+  m.SetText(MarriageRecord::marriage_date, "");
+  EXPECT_TRUE(m.IsBlank(MarriageRecord::marriage_date));
+  EXPECT_EQ(m.bytes().size(), 98u);
+}
+
+TEST(RecordValue, NumbersGoInTheirCodesAndSlotsCountFromOne) {
+  Marriage m;
+  m.SetNum5(MarriageRecord::number, 321);
+  m.SetNum2(MarriageRecord::husband, 1000);
+  m.SetNum2(MarriageRecord::children, 222, 24);
+  m.SetNum2(MarriageRecord::children, 7, 1);
+  EXPECT_EQ(m.Text(MarriageRecord::number), "321  ");
+  EXPECT_EQ(m.Num5(MarriageRecord::number), 321);
+  EXPECT_EQ(m.Text(MarriageRecord::husband), EncodeNum2(1000));
+  EXPECT_EQ(m.Num2(MarriageRecord::children, 24), 222);
+  EXPECT_EQ(m.bytes().substr(93, 2), EncodeNum2(222));  // the last slot ends at 95
+  EXPECT_EQ(m.Reference(MarriageRecord::children, 1), 7);
+  EXPECT_EQ(m.Reference(MarriageRecord::children, 2), 0);
+  m.SetNum2(MarriageRecord::husband, 0);  // none: two blanks
+  EXPECT_EQ(m.Text(MarriageRecord::husband), "  ");
+}
+
+TEST(RecordValue, ShiftingSlotsDropsTheLastAndBlankingClearsEverySlot) {
+  Marriage m;
+  for (int slot = 1; slot <= 24; ++slot) m.SetNum2(MarriageRecord::children, slot, slot);
+  m.SetText(MarriageRecord::record_mark, "*");
+  m.ShiftSlots(MarriageRecord::children);
+  EXPECT_EQ(m.Num2(MarriageRecord::children, 1), 1);  // kept until set anew
+  for (int slot = 2; slot <= 24; ++slot) {
+    EXPECT_EQ(m.Num2(MarriageRecord::children, slot), slot - 1) << slot;
+  }
+  EXPECT_EQ(m.Text(MarriageRecord::record_mark), "*");
+  m.Blank(MarriageRecord::children);
+  EXPECT_EQ(m.bytes().substr(47, 48), std::string(48, ' '));
+  EXPECT_EQ(m.Text(MarriageRecord::record_mark), "*");
+}
+
+TEST(RecordValue, ANewRecordIsBlankWithItsNumberAndRecordEnd) {
+  EXPECT_EQ(BytesOf(NewRecord<NameRecord>(12)), test::Record::Name(12).bytes());
+  EXPECT_EQ(BytesOf(NewRecord<MarriageRecord>(5)), test::Record::Marriage(5).bytes());
+  EXPECT_EQ(BytesOf(NewRecord<MessageRecord>(3)), "3" + std::string(87, ' ') + "*\r\n");
+  EXPECT_EQ(BytesOf(NewRecord<LocationRecord>(9)), "9" + std::string(56, ' ') + "*\r\n");
+  EXPECT_EQ(BytesOf(Record<AlphaRecord>()), std::string(10, ' '));
+}
+
+TEST(RecordValue, StoredBytesAreCutOrPaddedToTheLength) {
+  EXPECT_EQ(BytesOf(Record<AlphaRecord>("SMITHJOHN")), "SMITHJOHN ");
+  EXPECT_EQ(BytesOf(Record<AlphaRecord>("SMITHJOHNNY")), "SMITHJOHNN");
+}
+
+// --- Record files ---
+
 class RecordFileTest : public ::testing::Test {
  protected:
   test::TempDir dir_;
   std::string path_ = dir_ / "MARRFILE.DT4";
-  RecordFile file_{MarriageRecord::kLength};
+  RecordFileOf<MarriageRecord> file_;
   void SetUp() override {
     std::string error;
     ASSERT_TRUE(file_.Open(path_, error)) << error;
@@ -96,29 +169,42 @@ class RecordFileTest : public ::testing::Test {
 };
 
 TEST_F(RecordFileTest, WritePastTheEndExtendsTheFileAndReadsBack) {
-  ClearMarriageRecord(file_);
-  file_.SetNum5(MarriageRecord::number, 3);
-  file_.SetNum2(MarriageRecord::husband, 1000);
-  file_.SetNum2(MarriageRecord::children, 222, 24);
-  file_.Write(3);
+  Marriage m = NewRecord<MarriageRecord>(3);
+  m.SetNum2(MarriageRecord::husband, 1000);
+  m.SetNum2(MarriageRecord::children, 222, 24);
+  file_.Write(3, m);
   EXPECT_EQ(file_.Census(), 4);  // counted before it is stored
   file_.Flush();
   EXPECT_EQ(test::ReadFile(path_).size(), 3u * 98);
   EXPECT_EQ(file_.Census(), 4);
 
-  ASSERT_TRUE(file_.Read(3));
-  EXPECT_EQ(file_.Text(MarriageRecord::number), "3    ");
-  EXPECT_EQ(file_.Num2(MarriageRecord::husband), 1000);
-  EXPECT_EQ(file_.Num2(MarriageRecord::children, 24), 222);
-  EXPECT_TRUE(file_.IsBlank(MarriageRecord::children, 23));
-  EXPECT_EQ(file_.record().substr(95), "*\r\n");
+  Marriage read = file_.Read(3);
+  EXPECT_EQ(read.Text(MarriageRecord::number), "3    ");
+  EXPECT_EQ(read.Num2(MarriageRecord::husband), 1000);
+  EXPECT_EQ(read.Num2(MarriageRecord::children, 24), 222);
+  EXPECT_TRUE(read.IsBlank(MarriageRecord::children, 23));
+  EXPECT_EQ(read.bytes().substr(95), "*\r\n");
+  EXPECT_EQ(test::ReadFile(path_).substr(2 * 98), read.bytes());  // stored whole, as written
+}
+
+TEST_F(RecordFileTest, RewritingARecordStoresTheWholeNewValue) {
+  Marriage first = NewRecord<MarriageRecord>(1);
+  first.SetText(MarriageRecord::marriage_date, "1954");
+  file_.Write(1, first);
+  file_.Flush();
+  Marriage second = NewRecord<MarriageRecord>(1);
+  second.SetNum2(MarriageRecord::wife, 2);
+  file_.Write(1, second);
+  EXPECT_EQ(BytesOf(file_.Read(1)), second.bytes());
+  file_.Close();
+  EXPECT_EQ(test::ReadFile(path_), second.bytes());
 }
 
 TEST_F(RecordFileTest, ReadPastTheEndIsABlankRecord) {
-  file_.SetText(MarriageRecord::wife, "xx");
-  EXPECT_FALSE(file_.Read(7));
-  EXPECT_EQ(file_.record(), std::string(98, ' '));
-  EXPECT_FALSE(file_.Read(0));
+  file_.Write(1, NewRecord<MarriageRecord>(1));
+  EXPECT_EQ(BytesOf(file_.Read(7)), std::string(98, ' '));
+  EXPECT_EQ(BytesOf(file_.Read(2)), std::string(98, ' '));
+  EXPECT_EQ(BytesOf(file_.Read(0)), std::string(98, ' '));
 }
 
 TEST_F(RecordFileTest, PartialLastRecordReadsWithBlanksForTheMissingPart) {
@@ -127,23 +213,13 @@ TEST_F(RecordFileTest, PartialLastRecordReadsWithBlanksForTheMissingPart) {
   std::string error;
   ASSERT_TRUE(file_.Open(path_, error));
   EXPECT_EQ(file_.Census(), 2);
-  ASSERT_TRUE(file_.Read(2));
-  EXPECT_EQ(file_.record(), "12345" + std::string(93, ' '));
+  EXPECT_EQ(BytesOf(file_.Read(2)), "12345" + std::string(93, ' '));
 }
 
 TEST_F(RecordFileTest, NumbersPastTheLimitAreNeverWritten) {
-  EXPECT_THROW(file_.Write(32768), ProgramEnd);
-  EXPECT_THROW(file_.Write(0), ProgramEnd);
+  EXPECT_THROW(file_.Write(32768, Marriage()), ProgramEnd);
+  EXPECT_THROW(file_.Write(0, Marriage()), ProgramEnd);
   EXPECT_EQ(test::ReadFile(path_).size(), 0u);
-}
-
-TEST_F(RecordFileTest, TextIsCutOrPaddedToTheFieldWidth) {
-  file_.SetText(MarriageRecord::marriage_date, "04 MAY 1954 and more text");
-  EXPECT_EQ(file_.Text(MarriageRecord::marriage_date), "04 MAY 1954 and");
-  file_.SetText(MarriageRecord::marriage_date, "1954");
-  EXPECT_EQ(file_.Text(MarriageRecord::marriage_date), "1954           ");
-  EXPECT_EQ(file_.Trimmed(MarriageRecord::marriage_date), "1954");
-  EXPECT_EQ(file_.Text(MarriageRecord::marriage_place).size(), 2u);
 }
 
 // Reads and writes in any order see the file as if every write had been
@@ -157,7 +233,7 @@ TEST(RecordFileModel, ReadsSeeEveryEarlierWriteAndTheStoredFileMatches) {
     std::mt19937 random(7);
     std::string model = std::string(98 * 5, 'o');  // five records already there
     test::WriteFile(path, model);
-    RecordFile file(MarriageRecord::kLength, max_span);
+    RecordFileOf<MarriageRecord> file(max_span);
     std::string error;
     ASSERT_TRUE(file.Open(path, error));
     for (int step = 0; step < 20000; ++step) {
@@ -167,8 +243,7 @@ TEST(RecordFileModel, ReadsSeeEveryEarlierWriteAndTheStoredFileMatches) {
         case 0: {  // write
           std::string record(98, static_cast<char>('a' + random() % 26));
           record[0] = static_cast<char>(step);
-          file.record() = record;
-          file.Write(n);
+          file.Write(n, Marriage(record));
           if (model.size() < at + 98) model.resize(at + 98, '\0');
           model.replace(at, 98, record);
           break;
@@ -177,13 +252,11 @@ TEST(RecordFileModel, ReadsSeeEveryEarlierWriteAndTheStoredFileMatches) {
           if (random() % 50 == 0) file.Flush();
           [[fallthrough]];
         default: {  // read
-          bool there = file.Read(n);
           std::string expected(98, ' ');
           if (at < model.size()) {
             expected.replace(0, std::min<size_t>(98, model.size() - at), model, at, 98);
           }
-          ASSERT_EQ(there, at < model.size()) << "step " << step << " record " << n;
-          ASSERT_EQ(file.record(), expected) << "step " << step << " record " << n;
+          ASSERT_EQ(BytesOf(file.Read(n)), expected) << "step " << step << " record " << n;
           ASSERT_EQ(file.Census(), CensusValue(static_cast<int64_t>(model.size()), 98));
         }
       }
@@ -191,21 +264,6 @@ TEST(RecordFileModel, ReadsSeeEveryEarlierWriteAndTheStoredFileMatches) {
     file.Close();
     EXPECT_EQ(test::ReadFile(path), model);
   }
-}
-
-TEST(ClearedRecords, NameRecordKeepsNumberAndReservedPairs) {
-  RecordFile names(NameRecord::kLength);
-  names.record().assign(230, 'x');
-  ClearNameRecord(names);
-  std::string expected = "xxxxx" + std::string(210, ' ') + std::string(12, 'x') + "*\r\n";
-  EXPECT_EQ(names.record(), expected);
-}
-
-TEST(ClearedRecords, MarriageRecordKeepsNumber) {
-  RecordFile marriages(MarriageRecord::kLength);
-  marriages.record().assign(98, 'x');
-  ClearMarriageRecord(marriages);
-  EXPECT_EQ(marriages.record(), "xxxxx" + std::string(90, ' ') + "*\r\n");
 }
 
 }  // namespace

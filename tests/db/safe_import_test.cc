@@ -442,24 +442,20 @@ class SafeExport : public ::testing::Test {
 
   // Person 1 with the given occupation and message lines.
   void Person(std::string_view occupation, const std::vector<std::string>& messages) {
-    RecordFile& m = db_->db.messages;
     for (size_t i = 0; i < messages.size(); ++i) {
       int k = static_cast<int>(i) + 1;
-      m.record() = test::BlankRecord(MessageRecord::kLength);
-      m.SetNum5(MessageRecord::number, k);
+      Record<MessageRecord> m = NewRecord<MessageRecord>(k);
       m.SetNum5(MessageRecord::owner, 1);
       m.SetText(MessageRecord::text, messages[i]);
-      m.Write(k);
+      db_->db.messages.Write(k, m);
     }
-    RecordFile& n = db_->db.names;
-    ClearNameRecord(n);
-    n.SetNum5(NameRecord::number, 1);
+    Record<NameRecord> n = NewRecord<NameRecord>(1);
     n.SetText(NameRecord::name, "Ann Lee");
     n.SetText(NameRecord::occupation, occupation);
     for (size_t i = 0; i < messages.size(); ++i) {
       n.SetNum2(NameRecord::messages, static_cast<int>(i) + 1, static_cast<int>(i) + 1);
     }
-    n.Write(1);
+    db_->db.names.Write(1, n);
     db_->CloseFiles();
   }
 

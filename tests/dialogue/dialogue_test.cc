@@ -158,7 +158,6 @@ struct Seen {
   std::string db_path, gedcom_name, message_text_path;
   int dialect, date_format, title_placement;
   int people_census, marriage_census, next_person, next_marriage, next_message, next_location;
-  std::string name_buffer, marriage_buffer, message_buffer, location_buffer;
   bool gedcom_in_open, gedcom_out_open, names_open, locations_open;
 };
 
@@ -181,10 +180,6 @@ Seen SeenBy(const Conversion& c, const ImportOptions& options) {
               c.next_marriage_number,
               c.next_message_number,
               c.next_location_number,
-              c.db.names.record(),
-              c.db.marriages.record(),
-              c.db.messages.record(),
-              c.db.locations.record(),
               c.gedcom_in.is_open(),
               c.gedcom_out.is_open(),
               c.db.names.is_open(),
@@ -855,25 +850,6 @@ TEST_F(DialogueTest, UnquotedCommaIsRefusedAtEveryQuestion) {
 }
 
 // --- Dispatch ---
-
-TEST(DialogueDispatch, ImportPreparationClearsTheBuffersButNumbersAndReservedPairs) {
-  TempDir db;
-  ScriptedConsole console;
-  auto c = test::OpenDatabase(console, db.path());
-  for (RecordFile* file : {&c->db.names, &c->db.marriages, &c->db.messages, &c->db.locations}) {
-    file->record().assign(file->record().size(), 'x');
-  }
-  PrepareImport(c->db);
-  std::string name = BlankRecord(230);
-  name.replace(0, 5, "xxxxx");
-  name.replace(215, 12, std::string(12, 'x'));
-  EXPECT_EQ(c->db.names.record(), name);
-  std::string marriage = BlankRecord(98);
-  marriage.replace(0, 5, "xxxxx");
-  EXPECT_EQ(c->db.marriages.record(), marriage);
-  EXPECT_EQ(c->db.messages.record(), std::string(88, 'x') + "*\r\n");
-  EXPECT_EQ(c->db.locations.record(), std::string(57, 'x') + "*\r\n");
-}
 
 TEST_F(DialogueTest, ConverterEndingShowsItsMessageAndStatus) {
   ScriptedConsole console(ImportAnswers({"", "1", "1", "Y"}));

@@ -152,9 +152,9 @@ class ExportTest : public ::testing::Test {
   void Message(int k, std::string_view text) {
     Store(db_->db.messages, k, Record::Message(k, 1, text));
   }
-  static void Store(RecordFile& file, int n, const Record& record) {
-    file.record() = record.bytes();
-    file.Write(n);
+  template <class Layout>
+  static void Store(RecordFileOf<Layout>& file, int n, const Record& record) {
+    file.Write(n, rw::Record<Layout>(record.bytes()));
   }
 
   // Marriages in use and not, with the persons that refer to them.

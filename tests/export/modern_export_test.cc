@@ -163,9 +163,9 @@ class ModernExportTest : public ::testing::Test {
     if (fill) fill(r);
     Store(db_->db.names, n, r);
   }
-  void Store(RecordFile& file, int n, const Record& record) {
-    file.record() = record.bytes();
-    file.Write(n);
+  template <class Layout>
+  void Store(RecordFileOf<Layout>& file, int n, const Record& record) {
+    file.Write(n, rw::Record<Layout>(record.bytes()));
   }
 
   std::string Export(ExportFormat format, CodePage page = CodePage::k437,

@@ -462,19 +462,16 @@ TEST_F(FileFaults, ATextFileOfATerabyteIsReadOnlyToTheCap) {
   {
     ScriptedConsole console;
     std::unique_ptr<Conversion> c = test::OpenDatabase(console, db_);
-    RecordFile& messages = c->db.messages;
     const int k = c->next_message_number;
-    messages.record() = test::BlankRecord(MessageRecord::kLength);
-    messages.SetNum5(MessageRecord::number, k);
-    messages.SetNum5(MessageRecord::owner, 1);
-    messages.SetText(MessageRecord::text, "$$db\\BIG.TXT");
-    messages.Write(k);
-    RecordFile& names = c->db.names;
-    names.Read(1);
+    Record<MessageRecord> message = NewRecord<MessageRecord>(k);
+    message.SetNum5(MessageRecord::owner, 1);
+    message.SetText(MessageRecord::text, "$$db\\BIG.TXT");
+    c->db.messages.Write(k, message);
+    Record<NameRecord> person = c->db.names.Read(1);
     for (int slot = 1; slot <= NameRecord::messages.count; ++slot) {
-      names.SetNum2(NameRecord::messages, slot == 1 ? k : 0, slot);
+      person.SetNum2(NameRecord::messages, slot == 1 ? k : 0, slot);
     }
-    names.Write(1);
+    c->db.names.Write(1, person);
     c->CloseFiles();
   }
   test::RunResult run = test::RunBinary({RW_BINARY}, "C\nC\ndb\nOUT.GED\nY\n", root_.path(), true,

@@ -44,7 +44,6 @@ std::optional<ProgramEnd> ImportInto(const test::TempDir& dir, const std::string
   options.title_placement = TitlePlacement::kBefore;
   std::string error;
   EXPECT_TRUE(c->gedcom_in.Open(path, error)) << error;
-  PrepareImport(c->db);
   std::optional<ProgramEnd> end;
   try {
     ImportPaf21(*c, options);

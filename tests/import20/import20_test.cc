@@ -128,8 +128,6 @@ class Import20 : public ::testing::Test {
     tables_ = std::make_unique<paf20::Paf20Tables>();
     std::string error;
     EXPECT_TRUE(c_->gedcom_in.Open(c_->gedcom_name, error)) << error;
-    ClearPerson(c_->db);
-    ClearMarriageRecord(c_->db.marriages);
     end_ = ProgramEnd{ExitStatus::kDone, ""};
     try {
       ImportPaf20(*c_, options, *tables_);

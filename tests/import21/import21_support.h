@@ -71,7 +71,6 @@ class Paf21Run {
     options.code_page = code_page_;
     std::string error;
     EXPECT_TRUE(c_->gedcom_in.Open(path, error)) << error;
-    PrepareImport(c_->db);
     std::optional<ProgramEnd> end;
     try {
       tables_ = std::make_unique<paf21::Paf21Tables>();
@@ -123,11 +122,9 @@ class NoteRun {
   NoteRun()
       : drive_("RWGEDCOM_DRIVE_C", dir_.path()), c_(test::OpenDatabase(console_, dir_.path())) {
     options_.message_text_path = "C:\\";
-    ClearNameRecord(c_->db.names);
-    c_->db.names.SetNum5(NameRecord::number, 57);
   }
   void Store(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) StoreNote(*c_, options_, line, count_);
+    for (const std::string& line : lines) StoreNote(*c_, options_, person_, line);
     c_->db.Flush();
     std::string error;
     ASSERT_TRUE(c_->message_text_out.Close(error)) << error;
@@ -146,6 +143,7 @@ class NoteRun {
   const TempDir& dir() const { return dir_; }
   Conversion& conversion() { return *c_; }
   ImportOptions& options() { return options_; }
+  ImportPerson& person() { return person_; }
   const std::string& transcript() const { return console_.transcript(); }
 
  private:
@@ -154,7 +152,7 @@ class NoteRun {
   ScriptedConsole console_;
   std::unique_ptr<Conversion> c_;
   ImportOptions options_;
-  int count_ = 0;
+  ImportPerson person_{57};
 };
 
 // Note lines numbered 1..n: "1 NOTE" at line 1 and the given numbers, "2 CONT" elsewhere.

@@ -49,7 +49,7 @@ TEST(StoreNote, FiveLinesAreMessagesThenTwoTextFilesWithSeparatorsCounted) {
     EXPECT_EQ(run.Messages(), expected);
     for (int slot = 1; slot <= 7; ++slot) {
       int linked = slot <= static_cast<int>(expected.size()) ? slot : 0;
-      EXPECT_EQ(run.conversion().db.names.Num2(NameRecord::messages, slot), linked) << slot;
+      EXPECT_EQ(run.person().record.Num2(NameRecord::messages, slot), linked) << slot;
     }
     EXPECT_EQ(run.TextFile("F1N57.TXT"), k.first);
     EXPECT_EQ(run.TextFile("F2N57.TXT"), k.second);
@@ -94,11 +94,10 @@ TEST(StoreNote, TextFileNamesFollowThePathAsTyped) {
 TEST(StoreNote, ATextFileThatCannotBeCreatedEndsTheImportNamingIt) {
   NoteRun run;
   run.options().message_text_path = "C:\\MISSING\\";
-  int count = 0;
   for (const std::string& line : NoteLines(5, {}))
-    StoreNote(run.conversion(), run.options(), line, count);
+    StoreNote(run.conversion(), run.options(), run.person(), line);
   try {
-    StoreNote(run.conversion(), run.options(), "2 CONT L6", count);
+    StoreNote(run.conversion(), run.options(), run.person(), "2 CONT L6");
     ADD_FAILURE() << "the sixth line was stored nowhere";
   } catch (const ProgramEnd& end) {
     EXPECT_EQ(end.status, ExitStatus::kFailed);

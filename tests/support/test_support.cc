@@ -189,10 +189,8 @@ std::unique_ptr<Conversion> OpenDatabase(Console& console, const std::string& di
   auto c = std::make_unique<Conversion>(console, screens.emplace_back(console));
   c->db.location = DatabaseInDirectory(dir);
   std::string error;
-  for (auto [file, name] :
-       {std::pair{&c->db.names, "FAMLFILE.DT4"}, std::pair{&c->db.marriages, "MARRFILE.DT4"},
-        std::pair{&c->db.messages, "MESSFILE.DT4"}, std::pair{&c->db.locations, "LOCATEFL.DT4"}}) {
-    if (!file->Open(c->db.location.Shown(name), error)) std::abort();
+  for (size_t i = 0; i < 4; ++i) {
+    if (!c->db.files()[i]->Open(c->db.location.Shown(kRecordFileNames[i]), error)) std::abort();
   }
   c->people_census = c->next_person_number = static_cast<int>(c->db.names.Census());
   c->marriage_census = c->next_marriage_number = static_cast<int>(c->db.marriages.Census());
