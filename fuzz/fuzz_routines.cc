@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view value(reinterpret_cast<const char*>(data), size);
   std::string date_line = "2 DATE " + std::string(value);
   for (int format = 0; format <= 6; ++format)
-    Check(rw::ConvertDate20(date_line, format).size() == 15);
+    Check(rw::ConvertDate20(date_line, static_cast<rw::DateFormat>(format)).size() == 15);
   Check(rw::TidyDate21(date_line).size() <= 15);
 
   std::string name = rw::PadTo(value, 40);

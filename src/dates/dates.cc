@@ -88,17 +88,17 @@ std::string_view MonthName(std::string_view date) {
   return MonthAbbreviation(MonthNumber(date.substr(0, 2)));
 }
 
-// The date in one of the layouts 1-6; empty for any other format.
-std::string Layout(std::string_view date, int date_format) {
+// The date in one of the layouts; empty for any other format.
+std::string Layout(std::string_view date, DateFormat date_format) {
   std::string mm(date.substr(0, 2)), dd(date.substr(2, 2)), yyyy(date.substr(4, 4));
   std::string mon(MonthName(date));
   switch (date_format) {
-    case 1: return dd + "-" + mon + "-" + yyyy;
-    case 2: return dd + " " + mon + " " + yyyy;
-    case 3: return mm + "/" + dd + "/" + yyyy;
-    case 4: return mm + "-" + dd + "-" + yyyy;
-    case 5: return mon + "-" + dd + "-" + yyyy;
-    case 6: return mon + " " + dd + " " + yyyy;
+    case DateFormat::kDdMonYyyyDashed: return dd + "-" + mon + "-" + yyyy;
+    case DateFormat::kDdMonYyyy: return dd + " " + mon + " " + yyyy;
+    case DateFormat::kMmDdYyyySlashed: return mm + "/" + dd + "/" + yyyy;
+    case DateFormat::kMmDdYyyyDashed: return mm + "-" + dd + "-" + yyyy;
+    case DateFormat::kMonDdYyyyDashed: return mon + "-" + dd + "-" + yyyy;
+    case DateFormat::kMonDdYyyy: return mon + " " + dd + " " + yyyy;
     default: return {};
   }
 }
@@ -130,9 +130,11 @@ void ShortenAlternateYear(std::string& text) {
 
 }  // namespace
 
-std::string ConvertDate20(std::string_view line, int date_format) {
+std::string ConvertDate20(std::string_view line, DateFormat date_format) {
   std::string fallback = WorkingText(line);
-  if (date_format < 1 || date_format > 6) return fallback;
+  if (date_format < DateFormat::kDdMonYyyyDashed || date_format > DateFormat::kMonDdYyyy) {
+    return fallback;
+  }
   if (TrimRight(fallback).size() < 6 || !IsBlankText(std::string_view(fallback).substr(12))) {
     return fallback;
   }

@@ -5,12 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "dates/date_format.h"
+
 namespace rw {
 
 // PAF 2.0: fixed-column digits rearranged (month, day, year) and written in
-// date format 0-6; always exactly 15 characters. A value that cannot be
-// converted is kept as its working text.
-std::string ConvertDate20(std::string_view line, int date_format);
+// the date format; always exactly 15 characters. A value that cannot be
+// converted, or one in kAsInFile, is kept as its working text.
+std::string ConvertDate20(std::string_view line, DateFormat date_format);
 
 // PAF 2.1: the text as written (columns 8-22), with a four-digit alternate
 // year cut to two digits and a one-digit day given a leading blank; 0-15

@@ -19,7 +19,7 @@ std::string Quoted(std::string_view line) {
 Paf20Import::Paf20Import(Conversion& conversion, const ImportOptions& import_options,
                          Paf20Tables& t)
     : c(conversion), options(import_options), tables(t) {
-  const int date_format = static_cast<int>(options.date_format);
+  const DateFormat date_format = options.date_format;
   event_lines.date = [date_format](Conversion&, const GedcomLines& in) {
     return ConvertDate20(in.line(), date_format);
   };

@@ -5,23 +5,12 @@
 #include <string>
 
 #include "charset/code_page.h"
+#include "dates/date_format.h"
 
 namespace rw {
 
 // The GEDCOM dialect chosen for an import.
 enum class Dialect { kPaf20, kPaf21, kMyRoots };
-
-// How a PAF 2.0 import writes its dates: kAsInFile leaves them as the file
-// has them; the others lay every date out as their names show.
-enum class DateFormat : int {
-  kAsInFile = 0,
-  kDdMonYyyyDashed = 1,  // 04-MAY-1954
-  kDdMonYyyy = 2,        // 04 MAY 1954
-  kMmDdYyyySlashed = 3,  // 05/04/1954
-  kMmDdYyyyDashed = 4,   // 05-04-1954
-  kMonDdYyyyDashed = 5,  // MAY-04-1954
-  kMonDdYyyy = 6,        // MAY 04 1954
-};
 
 // Where an import puts the title of a "1 TITL" line. The dialogue takes any
 // number as typed; one that is none of these places no title.

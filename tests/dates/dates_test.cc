@@ -69,7 +69,7 @@ TEST(Convdate, WorkedCases) {
     int first = test.format == kAllFormats ? 0 : test.format;
     int last = test.format == kAllFormats ? 6 : test.format;
     for (int format = first; format <= last; ++format) {
-      std::string result = ConvertDate20(test.line, format);
+      std::string result = ConvertDate20(test.line, static_cast<DateFormat>(format));
       EXPECT_EQ(result, PadTo(test.expected, 15)) << test.line << " format " << format;
     }
   }
@@ -84,14 +84,15 @@ TEST(Convdate, AlwaysFifteenCharacters) {
                                "2 DATE  " + std::string(40, ' ')};
   for (const std::string& line : lines) {
     for (int format = 0; format <= 6; ++format) {
-      EXPECT_EQ(ConvertDate20(line, format).size(), 15u) << line << " format " << format;
+      EXPECT_EQ(ConvertDate20(line, static_cast<DateFormat>(format)).size(), 15u)
+          << line << " format " << format;
     }
   }
 }
 
 TEST(Convdate, UnknownFormatKeepsTheWorkingText) {
-  EXPECT_EQ(ConvertDate20("2 DATE 19540504", 7), PadTo("05041954", 15));
-  EXPECT_EQ(ConvertDate20("2 DATE 19540504A", -1), PadTo("ABT 05041954", 15));
+  EXPECT_EQ(ConvertDate20("2 DATE 19540504", DateFormat{7}), PadTo("05041954", 15));
+  EXPECT_EQ(ConvertDate20("2 DATE 19540504A", DateFormat{-1}), PadTo("ABT 05041954", 15));
 }
 
 struct TidydateCase {

@@ -30,7 +30,7 @@ TEST(GedcomDates, EveryFormatThePaf20ImportWrites) {
   };
   for (const Case& c : cases) {
     for (int format = 0; format <= 6; ++format) {
-      std::string stored = ConvertDate20(c.line, format);
+      std::string stored = ConvertDate20(c.line, static_cast<DateFormat>(format));
       EXPECT_EQ(ModernDate(stored), c.modern)
           << c.line << " format " << format << ": '" << stored << "'";
       Gedcom7Date seven = Gedcom7DateOf(stored);

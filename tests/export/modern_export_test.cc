@@ -329,7 +329,8 @@ TEST_F(ModernExportTest, EveryStoredDateLayout) {
                              {"40", "40"},
                              {"0 BC", "(0 BC)"}});
   // What the PAF 2.0 import stores in each of its seven formats.
-  for (int format = 0; format <= 6; ++format) {
+  for (int n = 0; n <= 6; ++n) {
+    const auto format = static_cast<DateFormat>(n);
     cases.push_back({ConvertDate20("2 DATE 19540504", format), "4 MAY 1954"});
     cases.push_back({ConvertDate20("2 DATE 19540504A", format), "ABT 4 MAY 1954"});
     cases.push_back({ConvertDate20("2 DATE 19500000B", format), "BEF 1950"});
