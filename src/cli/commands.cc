@@ -135,7 +135,7 @@ ExitStatus RunExport(const ExportArgs& args) {
   if (!IsDirectory(args.db)) return Fail(args.db + " is not a directory");
   NoScreen screen;
   CommandStatus status;
-  Conversion c(screen, status);
+  Conversion c(status);
   SetUp(c, Direction::kExport, args.db);
   ConversionOptions options;
   options.export_options = ExportOptions{args.format, args.submitter, DatabaseCodePageOfRun()};
@@ -156,7 +156,7 @@ ExitStatus RunExport(const ExportArgs& args) {
       return Fail(args.out + " exists - add --force to write over it");
     }
   }
-  ExitStatus result = RunAnswered(c, options, StandardConverters(), nullptr);
+  ExitStatus result = RunAnswered(c, screen, options, StandardConverters(), nullptr);
   status.EndProgress();
   if (result != ExitStatus::kDone) {
     std::fputs(status.EndReport().c_str(), stderr);
@@ -187,7 +187,7 @@ ExitStatus RunImport(const ImportArgs& args) {
   }
   NoScreen screen;
   CommandStatus status;
-  Conversion c(screen, status);
+  Conversion c(status);
   SetUp(c, Direction::kImport, args.db);
   c.gedcom_name = args.in;
   ConversionOptions options;
@@ -217,7 +217,7 @@ ExitStatus RunImport(const ImportArgs& args) {
     refusal = "--report " + args.report + " is " + reason;
     throw ProgramEnd{ExitStatus::kFailed, ""};
   };
-  const ExitStatus result = RunAnswered(c, options, StandardConverters(), after_census);
+  const ExitStatus result = RunAnswered(c, screen, options, StandardConverters(), after_census);
   status.EndProgress();
   if (!refusal.empty()) return Fail(refusal);
   if (result != ExitStatus::kDone) {

@@ -20,12 +20,11 @@ int CensusOf(const RecordFile& file) {
 
 }  // namespace
 
-void TakeCensus(Conversion& c) {
+void TakeCensus(Conversion& c, Console& console) {
   c.people_census = c.next_person_number = CensusOf(c.db.names);
   c.marriage_census = c.next_marriage_number = CensusOf(c.db.marriages);
   c.next_message_number = CensusOf(c.db.messages);
   c.next_location_number = CensusOf(c.db.locations);
-  Console& console = c.console;
   console.WriteLine();
   console.WriteLine("Rootwell files currently contain:");
   console.WriteLine(NumberText(c.people_census - 1) + "people");

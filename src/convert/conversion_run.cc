@@ -43,16 +43,17 @@ void BeginImport(Conversion& c, const ImportOptions& options) {
   }
 }
 
-void Dispatch(Conversion& c, const ConversionOptions& options, const Converters& run) {
+void Dispatch(Conversion& c, Console& console, const ConversionOptions& options,
+              const Converters& run) {
   if (c.direction == Direction::kExport) {
     run.export_gedcom(c, options);
     return;
   }
   const Dialect dialect = options.import_options.dialect;
-  c.console.WriteLine();
-  c.console.WriteLine();
+  console.WriteLine();
+  console.WriteLine();
   if (dialect == Dialect::kMyRoots) {
-    ShowMyRootsNotice(c.console);
+    ShowMyRootsNotice(console);
     return;
   }
   BeginImport(c, options.import_options);
@@ -94,9 +95,9 @@ Converters StandardConverters() {
 namespace {
 
 // Ends the run with the report of what ended it, as the dialogue shows it.
-ExitStatus EndOnReport(Conversion& c, const ProgramEnd& end, bool converting) {
+ExitStatus EndOnReport(Conversion& c, Console& console, const ProgramEnd& end, bool converting) {
   // An interrupt may come in the middle of a row (a half-typed answer).
-  if (end.status == ExitStatus::kInterrupted && !converting) c.console.WriteLine();
+  if (end.status == ExitStatus::kInterrupted && !converting) console.WriteLine();
   if (!end.message.empty()) c.status.RunStopped(end.message);
   return EndRun(c, end.status);
 }
@@ -108,13 +109,15 @@ ExitStatus EndOutOfMemory(Conversion& c) {
 
 }  // namespace
 
-void Convert(Conversion& c, const ConversionOptions& options, const Converters& converters) {
-  Dispatch(c, options, converters);
+void Convert(Conversion& c, Console& console, const ConversionOptions& options,
+             const Converters& converters) {
+  Dispatch(c, console, options, converters);
   c.CommitImport();  // done by the alpha file step; here for a converter that ends early
   c.CloseFiles();
 }
 
-ExitStatus Guarded(Conversion& c, const std::function<void(bool& converting)>& steps) {
+ExitStatus Guarded(Conversion& c, Console& console,
+                   const std::function<void(bool& converting)>& steps) {
   // Given back when memory runs out, so that the report and the undo have room.
   constexpr size_t kReserve = 1 << 20;
   auto reserve = std::make_unique_for_overwrite<char[]>(kReserve);
@@ -125,7 +128,7 @@ ExitStatus Guarded(Conversion& c, const std::function<void(bool& converting)>& s
     // whatever was opened is closed, and the lock given up.
     if (!converting) return EndRun(c, ExitStatus::kDone);
   } catch (const ProgramEnd& end) {
-    return EndOnReport(c, end, converting);
+    return EndOnReport(c, console, end, converting);
   } catch (const std::bad_alloc&) {
     reserve.reset();
     return EndOutOfMemory(c);
@@ -137,15 +140,15 @@ ExitStatus Guarded(Conversion& c, const std::function<void(bool& converting)>& s
   return ExitStatus::kDone;
 }
 
-ExitStatus RunAnswered(Conversion& c, const ConversionOptions& options,
+ExitStatus RunAnswered(Conversion& c, Console& console, const ConversionOptions& options,
                        const Converters& converters,
                        const std::function<void(Conversion&)>& after_census) {
-  return Guarded(c, [&](bool& converting) {
-    OpenNamedFiles(c);
-    TakeCensus(c);
+  return Guarded(c, console, [&](bool& converting) {
+    OpenNamedFiles(c, console);
+    TakeCensus(c, console);
     if (after_census) after_census(c);
     converting = true;
-    Convert(c, options, converters);
+    Convert(c, console, options, converters);
   });
 }
 

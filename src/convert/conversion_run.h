@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "host/console.h"
 #include "host/program_end.h"
 #include "run/conversion.h"
 #include "run/options.h"
@@ -30,17 +31,19 @@ Converters StandardConverters();
 // the converting begins, after which a report starts a row of its own;
 // steps that return before it were stopped by the user's choice (status 0).
 // Returns the status.
-ExitStatus Guarded(Conversion& c, const std::function<void(bool& converting)>& steps);
+ExitStatus Guarded(Conversion& c, Console& console,
+                   const std::function<void(bool& converting)>& steps);
 
 // The chosen converter with its options, then the commit of an import and
 // the closing of every file of the run.
-void Convert(Conversion& c, const ConversionOptions& options, const Converters& converters);
+void Convert(Conversion& c, Console& console, const ConversionOptions& options,
+             const Converters& converters);
 
 // The run with every answer already given (direction, database location
 // and GEDCOM name in c, and the options), as a command line gives them: the
 // files opened, the census taken (after_census then sees it), the converter
 // run, and an import undone if it does not complete. Returns the status.
-ExitStatus RunAnswered(Conversion& c, const ConversionOptions& options,
+ExitStatus RunAnswered(Conversion& c, Console& console, const ConversionOptions& options,
                        const Converters& converters,
                        const std::function<void(Conversion&)>& after_census);
 

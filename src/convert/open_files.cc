@@ -20,16 +20,18 @@ constexpr int64_t kSmallestImport = 20;
 
 // The report as the old program words it, with why (the file and the
 // system's reason).
-[[noreturn]] void CannotOpen(Conversion& c, const std::string& name, const std::string& why) {
+[[noreturn]] void CannotOpen(Conversion& c, Console& console, const std::string& name,
+                             const std::string& why) {
   c.status.CannotOpen(name, why);
-  StopPath(c.console);
+  StopPath(console);
 }
 
 // The open-files limit, as the old program reported any failure of the
 // later files; which file failed, and why, with it.
-[[noreturn]] void FilesReport(Conversion& c, const std::string& name, const std::string& reason) {
+[[noreturn]] void FilesReport(Conversion& c, Console& console, const std::string& name,
+                              const std::string& reason) {
   c.status.TooFewFileHandles(name, reason);
-  StopPath(c.console);
+  StopPath(console);
 }
 
 // Whether a GEDCOM name is one of the files of the database (in any letter
@@ -74,8 +76,7 @@ bool NamesNewTextFile(const Conversion& c, const ImportOptions* options,
 }
 
 // False when the user would not have an existing file written over.
-bool OpenGedcomForExport(Conversion& c, const OverwriteQuestion& write_over) {
-  Console& console = c.console;
+bool OpenGedcomForExport(Conversion& c, Console& console, const OverwriteQuestion& write_over) {
   console.WriteLine();
   console.WriteLine("OPENING " + c.gedcom_name);
   std::string error;
@@ -83,28 +84,29 @@ bool OpenGedcomForExport(Conversion& c, const OverwriteQuestion& write_over) {
   // Nothing is created here: the new file replaces the old one once it is complete.
   std::optional<std::string> path =
       c.exact_output_name ? std::optional<std::string>(c.gedcom_name) : HostPath(c.gedcom_name);
-  if (!path) CannotOpen(c, c.gedcom_name, c.gedcom_name + ": " + NoHostPathReason(c.gedcom_name));
+  if (!path)
+    CannotOpen(c, console, c.gedcom_name, c.gedcom_name + ": " + NoHostPathReason(c.gedcom_name));
   std::string existing = c.exact_output_name ? *path : FindExisting(*path).value_or(*path);
   PathKind kind = KindOfPath(existing);
   if (kind == PathKind::kDirectory)
-    CannotOpen(c, c.gedcom_name, c.gedcom_name + ": it is a directory");
+    CannotOpen(c, console, c.gedcom_name, c.gedcom_name + ": it is a directory");
   if (kind != PathKind::kAbsent) {
     HostFile probe;
     if (!probe.Open(existing, HostFile::Mode::kRead, error) || !probe.Size(size, error)) {
-      CannotOpen(c, c.gedcom_name, error);
+      CannotOpen(c, console, c.gedcom_name, error);
     }
   }
   if (size > kLargestUnaskedOverwrite && write_over && !write_over(c.gedcom_name)) return false;
   bool created = c.exact_output_name ? c.gedcom_out.CreateAt(*path, error)
                                      : c.gedcom_out.Create(c.gedcom_name, error);
-  if (!created) CannotOpen(c, c.gedcom_name, c.gedcom_name + ": " + error);
+  if (!created) CannotOpen(c, console, c.gedcom_name, c.gedcom_name + ": " + error);
   return true;
 }
 
 // A file that an import would read (it opens, and it is not too small to
 // be one) but that does not begin with a GEDCOM header is refused before the
 // database is touched. Any other failure is for the opening to report.
-void RefuseOtherFiles(Conversion& c) {
+void RefuseOtherFiles(Conversion& c, Console& console) {
   TextReader in;
   std::string error, first_line;
   int64_t size = 0;
@@ -114,19 +116,18 @@ void RefuseOtherFiles(Conversion& c) {
   in.set_max_line(64);
   if (!in.ReadLine(first_line) && !in.error().empty()) return;
   if (IsHeaderLine(first_line)) return;
-  c.console.WriteLine();
+  console.WriteLine();
   throw ProgramEnd{ExitStatus::kFailed,
                    c.gedcom_name + " is not a GEDCOM file (it does not begin with 0 HEAD)"};
 }
 
-void OpenGedcomForImport(Conversion& c) {
-  Console& console = c.console;
+void OpenGedcomForImport(Conversion& c, Console& console) {
   console.WriteLine();
   console.WriteLine("OPENING " + c.gedcom_name);
   std::string error;
   int64_t size = 0;
   if (!c.gedcom_in.Open(c.gedcom_name, error) || !c.gedcom_in.Size(size, error)) {
-    CannotOpen(c, c.gedcom_name, c.gedcom_name + ": " + error);
+    CannotOpen(c, console, c.gedcom_name, c.gedcom_name + ": " + error);
   }
   if (size < kSmallestImport) {
     c.status.GedcomFileEmpty(c.gedcom_name);
@@ -136,10 +137,11 @@ void OpenGedcomForImport(Conversion& c) {
 
 // The export only reads the database. Nothing is created here: an import
 // creates the files that are missing once it begins.
-bool OpenDatabaseFile(Conversion& c, RecordFile& file, const char* name, std::string& error) {
+bool OpenDatabaseFile(Conversion& c, Console& console, RecordFile& file, const char* name,
+                      std::string& error) {
   const DatabaseLocation& location = c.db.location;
   std::string full_name = location.Shown(name);
-  c.console.WriteLine("OPENING " + full_name);
+  console.WriteLine("OPENING " + full_name);
   if (!location.known) {
     error = location.unknown_reason;
     return false;
@@ -149,24 +151,24 @@ bool OpenDatabaseFile(Conversion& c, RecordFile& file, const char* name, std::st
 }
 
 // unlocked: for an import, why the run has no lock ("" when it has).
-void OpenDatabaseFiles(Conversion& c, const std::string& unlocked) {
-  c.console.WriteLine();
+void OpenDatabaseFiles(Conversion& c, Console& console, const std::string& unlocked) {
+  console.WriteLine();
   std::string error;
   const std::string names = c.db.location.Shown(NameRecord::kFileName);
-  if (!OpenDatabaseFile(c, c.db.names, NameRecord::kFileName, error)) {
-    CannotOpen(c, names, names + ": " + error);
+  if (!OpenDatabaseFile(c, console, c.db.names, NameRecord::kFileName, error)) {
+    CannotOpen(c, console, names, names + ": " + error);
   }
   if (!unlocked.empty()) {
     // An import keeps its undo record beside the files, so it needs the directory.
     c.status.CannotLockDatabase(names, unlocked);
-    StopPath(c.console);
+    StopPath(console);
   }
   // The name file opened, so a failure on the others is taken for the
   // system's limit on open files.
   for (size_t i = 1; i < 4; ++i) {
     const char* name = kRecordFileNames[i];
-    if (!OpenDatabaseFile(c, *c.db.files()[i], name, error)) {
-      FilesReport(c, c.db.location.Shown(name), error);
+    if (!OpenDatabaseFile(c, console, *c.db.files()[i], name, error)) {
+      FilesReport(c, console, c.db.location.Shown(name), error);
     }
   }
 }
@@ -178,8 +180,8 @@ bool AnyRecordFileThere(const Conversion& c) {
   return false;
 }
 
-[[noreturn]] void NoDatabase(Conversion& c) {
-  c.console.WriteLine();
+[[noreturn]] void NoDatabase(Conversion& c, Console& console) {
+  console.WriteLine();
   const std::string& prefix = c.db.location.prefix;
   throw ProgramEnd{ExitStatus::kFailed,
                    "No Rootwell database in " +
@@ -192,14 +194,14 @@ bool AnyRecordFileThere(const Conversion& c) {
 }
 
 // Undoes an import that was stopped by a kill or a crash.
-void RecoverDatabase(Conversion& c) {
+void RecoverDatabase(Conversion& c, Console& console) {
   std::string error;
   const std::string journal = c.db.location.FilePath(Journal::kFileName);
   RecoveryResult result = RecoverJournal(c.db.location.dir, error);
   std::string line = RecoveryLine(result, journal, error);
   if (line.empty()) return;
   if (result != RecoveryResult::kUndone) {
-    c.console.WriteLine();
+    console.WriteLine();
     throw ProgramEnd{ExitStatus::kFailed, line};
   }
   c.status.UnfinishedImportUndone();
@@ -211,8 +213,8 @@ bool JournalThere(const Conversion& c) {
 
 // A run without the lock it needs changes nothing: an unfinished import may
 // be another run's, still going.
-[[noreturn]] void CannotLock(Conversion& c, const std::string& error) {
-  c.console.WriteLine();
+[[noreturn]] void CannotLock(Conversion& c, Console& console, const std::string& error) {
+  console.WriteLine();
   if (JournalThere(c)) {
     throw ProgramEnd{ExitStatus::kFailed, "An unfinished import cannot be undone here (" + error +
                                               ") - nothing was changed."};
@@ -225,41 +227,41 @@ bool JournalThere(const Conversion& c) {
 // undo only ever runs under the exclusive lock. An export needs the lock
 // alone to undo, then reads under a shared one. Returns, for an import, why
 // it has no lock ("" when it has).
-std::string SecureDatabase(Conversion& c) {
+std::string SecureDatabase(Conversion& c, Console& console) {
   std::string error;
   if (c.direction == Direction::kExport) {
     const bool journal_there = JournalThere(c);
-    if (!journal_there && !AnyRecordFileThere(c)) NoDatabase(c);
+    if (!journal_there && !AnyRecordFileThere(c)) NoDatabase(c, console);
     if (journal_there) {
       switch (c.lock.Acquire(c.db.location.dir, LockMode::kExclusive, error)) {
-        case LockResult::kBusy: InUse(c.console);
+        case LockResult::kBusy: InUse(console);
         case LockResult::kCannotCreate:
-        case LockResult::kRefused: CannotLock(c, error);
+        case LockResult::kRefused: CannotLock(c, console, error);
         case LockResult::kAcquired: break;
       }
-      RecoverDatabase(c);
-      if (!AnyRecordFileThere(c)) NoDatabase(c);
+      RecoverDatabase(c, console);
+      if (!AnyRecordFileThere(c)) NoDatabase(c, console);
     }
     switch (c.lock.Acquire(c.db.location.dir, LockMode::kShared, error)) {
-      case LockResult::kBusy: InUse(c.console);
-      case LockResult::kRefused: CannotLock(c, error);
+      case LockResult::kBusy: InUse(console);
+      case LockResult::kRefused: CannotLock(c, console, error);
       case LockResult::kCannotCreate:
         // No lock file can be made (read-only media): no import can have
         // begun here unless a journal says so.
-        if (JournalThere(c)) CannotLock(c, error);
-        c.console.Note("The database is read without a lock (" + error + ").");
+        if (JournalThere(c)) CannotLock(c, console, error);
+        console.Note("The database is read without a lock (" + error + ").");
         break;
       case LockResult::kAcquired: break;
     }
     return "";
   }
   switch (c.lock.Acquire(c.db.location.dir, LockMode::kExclusive, error)) {
-    case LockResult::kBusy: InUse(c.console);
+    case LockResult::kBusy: InUse(console);
     case LockResult::kCannotCreate: return "The database directory cannot be written: " + error;
     case LockResult::kRefused: return "The database cannot be locked: " + error;
     case LockResult::kAcquired: break;
   }
-  RecoverDatabase(c);
+  RecoverDatabase(c, console);
   return "";
 }
 
@@ -310,20 +312,20 @@ std::string NormaliseMessageTextPath(std::string_view path) {
   return result;
 }
 
-bool OpenNamedFiles(Conversion& c, const OverwriteQuestion& write_over) {
-  if (c.direction == Direction::kImport) RefuseOtherFiles(c);
+bool OpenNamedFiles(Conversion& c, Console& console, const OverwriteQuestion& write_over) {
+  if (c.direction == Direction::kImport) RefuseOtherFiles(c, console);
   // A drive with no directory set: the opening below reports it.
-  std::string unlocked = c.db.location.known ? SecureDatabase(c) : "";
+  std::string unlocked = c.db.location.known ? SecureDatabase(c, console) : "";
   if (c.direction == Direction::kExport) {
-    if (!OpenGedcomForExport(c, write_over)) return false;
+    if (!OpenGedcomForExport(c, console, write_over)) return false;
   } else {
-    OpenGedcomForImport(c);
+    OpenGedcomForImport(c, console);
   }
-  OpenDatabaseFiles(c, unlocked);
+  OpenDatabaseFiles(c, console, unlocked);
   if (c.direction == Direction::kExport) {
     std::string reason = ProtectedOutputReason(c, c.gedcom_out.target());
     if (!reason.empty()) {
-      c.console.WriteLine();
+      console.WriteLine();
       throw ProgramEnd{ExitStatus::kFailed,
                        c.gedcom_name + " is " + reason + " - nothing was written."};
     }

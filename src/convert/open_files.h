@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "db/journal.h"
+#include "host/console.h"
 #include "run/conversion.h"
 #include "run/options.h"
 
@@ -30,9 +31,9 @@ using OverwriteQuestion = std::function<bool(const std::string& name)>;
 
 // Opens the files named in c (the database location, the GEDCOM name): the
 // lock, an unfinished import undone, the GEDCOM file and the four database
-// files. Without a question an existing file is written over. False when
-// the answer to the question was no, and nothing was opened for writing.
-bool OpenNamedFiles(Conversion& c, const OverwriteQuestion& write_over = nullptr);
+// files, each shown on the console as it is opened. Without a question an existing file is written
+// over. False when the answer to the question was no, and nothing was opened for writing.
+bool OpenNamedFiles(Conversion& c, Console& console, const OverwriteQuestion& write_over = nullptr);
 // Whether a GEDCOM name is one of the files of c's database.
 bool IsDatabaseFileName(const Conversion& c, const std::string& name);
 // Why an output (the export's GEDCOM file, an import's report) must not be

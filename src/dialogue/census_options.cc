@@ -89,8 +89,7 @@ bool Confirm(Console& console, std::string_view prompt) {
   }
 }
 
-bool AskImportOptions(Conversion& c, ImportOptions& options) {
-  Console& console = c.console;
+bool AskImportOptions(const Conversion& c, Console& console, ImportOptions& options) {
   options.message_text_path = AskMessageTextPath(console);
   options.dialect = DialectOf(AskDialect(console));
   ShowDialect(console, options.dialect);
@@ -118,11 +117,11 @@ Dialect DialectOf(std::string_view answer) {
   return whole == 0 ? Dialect::kPaf20 : whole == 5 ? Dialect::kMyRoots : Dialect::kPaf21;
 }
 
-bool AskOptions(Conversion& c, ImportOptions& options) {
-  if (c.direction == Direction::kImport) return AskImportOptions(c, options);
-  ShowExportNotice(c.console);
-  ShowDialect(c.console, Dialect::kPaf21);
-  return Confirm(c.console, "Ready to create GEDCOM file? (Y or N) ");
+bool AskOptions(const Conversion& c, Console& console, ImportOptions& options) {
+  if (c.direction == Direction::kImport) return AskImportOptions(c, console, options);
+  ShowExportNotice(console);
+  ShowDialect(console, Dialect::kPaf21);
+  return Confirm(console, "Ready to create GEDCOM file? (Y or N) ");
 }
 
 }  // namespace rw

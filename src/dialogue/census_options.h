@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/console.h"
 #include "run/conversion.h"
 #include "run/options.h"
 
@@ -16,9 +17,9 @@ namespace rw {
 // and a number beyond 16 bits is PAF 2.1.
 Dialect DialectOf(std::string_view answer);
 
-// Import: message text path, dialect, date format, title placement and the
-// confirmation, into options. Export: its notice and confirmation. False on
+// Asked on the console. Import: message text path, dialect, date format,
+// title placement and the confirmation, into options. Export: its notice and confirmation. False on
 // "N", which stops (the program ends with status 0).
-bool AskOptions(Conversion& c, ImportOptions& options);
+bool AskOptions(const Conversion& c, Console& console, ImportOptions& options);
 
 }  // namespace rw

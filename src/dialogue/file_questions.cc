@@ -8,8 +8,7 @@
 namespace rw {
 namespace {
 
-std::string AskDatabasePath(Conversion& c) {
-  Console& console = c.console;
+std::string AskDatabasePath(const Conversion& c, Console& console) {
   console.WriteLine();
   console.WriteLine();
   if (c.direction == Direction::kImport) {
@@ -54,12 +53,12 @@ bool ConfirmOverwrite(Console& console, const std::string& name) {
 }
 
 // The export's GEDCOM name, asked again while it names a database file.
-std::string AskExportName(Conversion& c) {
+std::string AskExportName(const Conversion& c, Console& console) {
   for (;;) {
-    std::string name = AskGedcomName(c.console);
+    std::string name = AskGedcomName(console);
     if (!IsDatabaseFileName(c, name)) return name;
-    c.console.Bell();
-    c.console.WriteLine("That is a database file - type another name.");
+    console.Bell();
+    console.WriteLine("That is a database file - type another name.");
   }
 }
 
@@ -73,11 +72,12 @@ std::string NormaliseDatabasePath(std::string_view path) {
   return result;
 }
 
-bool OpenFiles(Conversion& c) {
-  c.db.location = LocateDatabase(AskDatabasePath(c));
-  c.gedcom_name = c.direction == Direction::kExport ? AskExportName(c) : AskGedcomName(c.console);
+bool OpenFiles(Conversion& c, Console& console) {
+  c.db.location = LocateDatabase(AskDatabasePath(c, console));
+  c.gedcom_name =
+      c.direction == Direction::kExport ? AskExportName(c, console) : AskGedcomName(console);
   return OpenNamedFiles(
-      c, [&c](const std::string& name) { return ConfirmOverwrite(c.console, name); });
+      c, console, [&console](const std::string& name) { return ConfirmOverwrite(console, name); });
 }
 
 }  // namespace rw

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/console.h"
 #include "run/conversion.h"
 
 namespace rw {
@@ -16,10 +17,10 @@ namespace rw {
 // B and B: both become B:\ and C:\GEN becomes C:\GEN\.
 std::string NormaliseDatabasePath(std::string_view path);
 
-// Asks for the database path and the GEDCOM file name and opens all five
-// files into c; on any failure ends through the stop path. False when the
-// user stopped at the question before writing over a file (the program ends
-// with status 0).
-bool OpenFiles(Conversion& c);
+// Asks on the console for the database path and the GEDCOM file name and
+// opens all five files into c; on any failure ends through the stop path.
+// False when the user stopped at the question before writing over a file
+// (the program ends with status 0).
+bool OpenFiles(Conversion& c, Console& console);
 
 }  // namespace rw

@@ -2,6 +2,7 @@
 // chosen direction with its continue question.
 #pragma once
 
+#include "host/console.h"
 #include "run/conversion.h"
 
 namespace rw {

@@ -11,21 +11,21 @@ namespace rw {
 
 ExitStatus RunDialogue(Console& console, const Converters& converters) {
   DialogueScreen screen(console);
-  Conversion c(console, screen);
+  Conversion c(screen);
   ConversionOptions options;
   const CodePage code_page = DatabaseCodePage(std::getenv("RWGEDCOM_CODEPAGE"));
   options.import_options.code_page = code_page;
   options.export_options.code_page = code_page;
-  return Guarded(c, [&](bool& converting) {
+  return Guarded(c, console, [&](bool& converting) {
     c.direction = MainMenu(console);
     // Each question may stop the run by the user's choice: status 0.
     if (c.direction == Direction::kNone) return;
     if (!ExplanatoryScreen(console, c.direction)) return;
-    if (!OpenFiles(c)) return;
-    TakeCensus(c);
-    if (!AskOptions(c, options.import_options)) return;
+    if (!OpenFiles(c, console)) return;
+    TakeCensus(c, console);
+    if (!AskOptions(c, console, options.import_options)) return;
     converting = true;
-    Convert(c, options, converters);
+    Convert(c, console, options, converters);
   });
 }
 

@@ -21,8 +21,6 @@
 
 namespace rw {
 
-class Console;
-
 enum class Direction { kNone = 0, kImport = 1, kExport = 2 };
 
 // Whether a message text name of a "$$" reference or a message text path is
@@ -41,9 +39,8 @@ std::optional<std::string> MessageTextFileToCreate(const ImportOptions& options,
                                                    const std::string& name);
 
 struct Conversion {
-  Conversion(Console& c, ConversionStatus& s) : console(c), status(s) {}
+  explicit Conversion(ConversionStatus& s) : status(s) {}
 
-  Console& console;  // the dialogue's questions, before the converting begins
   ConversionStatus& status;
   Direction direction = Direction::kNone;
   std::string gedcom_name;  // as typed

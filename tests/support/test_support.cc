@@ -186,7 +186,7 @@ std::unique_ptr<Conversion> OpenDatabase(Console& console, const std::string& di
   // The dialogue's screen over the console, for the converters to report
   // to; kept to the end of the tests, as a conversion does not own it.
   static std::deque<DialogueScreen> screens;
-  auto c = std::make_unique<Conversion>(console, screens.emplace_back(console));
+  auto c = std::make_unique<Conversion>(screens.emplace_back(console));
   c->db.location = DatabaseInDirectory(dir);
   std::string error;
   for (size_t i = 0; i < 4; ++i) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/console.h"
 #include "run/conversion.h"
 
 namespace rw::test {
