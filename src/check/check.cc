@@ -310,9 +310,9 @@ void CheckOwners(Checker& out, const Db& db) {
     }
     const std::vector<bool>& live = of_person ? db.live_people : db.live_marriages;
     if (!live[static_cast<size_t>(owner)]) continue;
-    Field field = of_person     ? N::places[slot - '1']
-                  : slot == '6' ? M::marriage_place
-                                : M::after_marriage_place;
+    Field field = of_person     ? Field(N::places[slot - '1'])
+                  : slot == '6' ? Field(M::marriage_place)
+                                : Field(M::after_marriage_place);
     int link = of_person ? db.names.Ref(owner, field) : db.marriages.Ref(owner, field);
     if (link != k) out.Add(FaultKind::kLocationOwner, db.locations.name(), k);
   }

@@ -21,6 +21,7 @@ template <class Layout>
 class Record {
  public:
   static constexpr int kLength = Layout::kLength;
+  using Field = FieldOf<Layout>;
 
   // All blanks.
   Record() { bytes_.fill(' '); }

@@ -15,6 +15,14 @@ struct Field {
   constexpr int end() const { return offset + width * count; }
 };
 
+// A field of one layout: a record of the layout (db/record.h) takes only its
+// own layout's fields; a view of stored bytes takes any Field.
+template <class Layout>
+struct FieldOf : Field {
+  constexpr FieldOf(int field_offset, int field_width, int field_count = 1)
+      : Field{field_offset, field_width, field_count} {}
+};
+
 // One person of FAMLFILE.DT4.
 //   0 number(5) 5 name(40) 45 birth_date(15) 60 birth_place(2)
 //  62 after_birth_date(15) 77 after_birth_place(2) 79 death_date(15) 94 death_place(2)
@@ -23,6 +31,7 @@ struct Field {
 // 173 marriages(8 x 2) 189 messages(7 x 2) 203 reserved(12)
 // 215 reserved_pairs(6 x 2) 227 "*" 228 CR LF
 struct NameRecord {
+  using Field = FieldOf<NameRecord>;
   static constexpr const char* kFileName = "FAMLFILE.DT4";
   static constexpr int kLength = 230;
   static constexpr Field number{0, 5};  // Num5
@@ -60,6 +69,7 @@ struct NameRecord {
 // 26 after_marriage_date(15) 41 after_marriage_place(2) 43 reserved_pairs(2 x 2)
 // 47 children(24 x 2) 95 "*" 96 CR LF
 struct MarriageRecord {
+  using Field = FieldOf<MarriageRecord>;
   static constexpr const char* kFileName = "MARRFILE.DT4";
   static constexpr int kLength = 98;
   static constexpr Field number{0, 5};
@@ -78,6 +88,7 @@ struct MarriageRecord {
 // One note line of one person, MESSFILE.DT4.
 //  0 number(5) 5 owner(5) 10 text(78) 88 "*" 89 CR LF
 struct MessageRecord {
+  using Field = FieldOf<MessageRecord>;
   static constexpr const char* kFileName = "MESSFILE.DT4";
   static constexpr int kLength = 91;
   static constexpr Field number{0, 5};
@@ -91,6 +102,7 @@ struct MessageRecord {
 //  0 number(5) 5 owner(5) 10 place(40) 50 reserved(5) 55 slot(1)
 // 56 reserved2(1) 57 "*" 58 CR LF
 struct LocationRecord {
+  using Field = FieldOf<LocationRecord>;
   static constexpr const char* kFileName = "LOCATEFL.DT4";
   static constexpr int kLength = 60;
   static constexpr Field number{0, 5};
@@ -106,6 +118,7 @@ struct LocationRecord {
 // One entry of the name index, alphfile.DT4: only the ten key characters.
 //  0 surname_key(5) 5 given_key(5)
 struct AlphaRecord {
+  using Field = FieldOf<AlphaRecord>;
   static constexpr const char* kFileName = "alphfile.DT4";
   static constexpr int kLength = 10;
   static constexpr Field surname_key{0, 5};

@@ -110,8 +110,9 @@ namespace {
 // The event of date slot `slot` of the owner record, whose date and place
 // fields are given; record names the owner's kind of GEDCOM record.
 template <class Layout>
-void ReadEvent(Conversion& c, GedcomLines& in, Record<Layout>& owner, int slot, Field date,
-               Field place, const EventLineRules& rules, std::string_view record) {
+void ReadEvent(Conversion& c, GedcomLines& in, Record<Layout>& owner, int slot,
+               typename Layout::Field date, typename Layout::Field place,
+               const EventLineRules& rules, std::string_view record) {
   for (;;) {
     in.Next();
     if (in.Is("2 DATE")) {

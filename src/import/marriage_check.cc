@@ -7,8 +7,8 @@ namespace {
 
 // Adds a placeholder for the missing spouse of marriage record number m and
 // writes the marriage back with the link to it.
-void AddPlaceholder(Conversion& c, Record<MarriageRecord>& marriage, int m, Field spouse,
-                    const char* sex, Spouse as) {
+void AddPlaceholder(Conversion& c, Record<MarriageRecord>& marriage, int m,
+                    MarriageRecord::Field spouse, const char* sex, Spouse as) {
   int person = c.TakePersonNumber();
   ++c.placeholders_added;
   Record<NameRecord> placeholder = NewRecord<NameRecord>(person);

@@ -63,7 +63,7 @@ void FurtherMarriage(Paf20Import& im, const std::string& line, int line_number, 
 // "1 HUSB" or "1 WIFE": the reference line, then any "2 OTHE" line. The
 // line after them is left current; true when it still needs dispatching.
 bool SpouseReference(Paf20Import& im, GedcomLines& in, Record<MarriageRecord>& marriage,
-                     Field spouse) {
+                     MarriageRecord::Field spouse) {
   in.Next();
   int person = PersonOf(im, in.line());
   marriage.SetNum2(spouse, person);

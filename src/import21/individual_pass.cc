@@ -281,8 +281,8 @@ Then Event(Paf21Import& im, Person& person, int slot) {
 
 // Sets a field from the first line of its kind only; what goes on past
 // last_column is cut.
-void FirstValue(Paf21Import& im, Person& person, bool& taken, Field field, std::string_view value,
-                std::string_view what, int last_column) {
+void FirstValue(Paf21Import& im, Person& person, bool& taken, NameRecord::Field field,
+                std::string_view value, std::string_view what, int last_column) {
   if (taken) {
     im.c.report.Add(ImportReport::Kind::kLaterValue, TagOf(im.in.line()), im.in.line_number());
     im.in.MarkAccountedFor();
