@@ -6,6 +6,7 @@
 
 #include "base/text.h"
 #include "db/num_codes.h"
+#include "db/record_table.h"
 #include "host/program_end.h"
 #include "support/records.h"
 #include "support/test_support.h"
@@ -220,6 +221,23 @@ TEST_F(RecordFileTest, NumbersPastTheLimitAreNeverWritten) {
   EXPECT_THROW(file_.Write(32768, Marriage()), ProgramEnd);
   EXPECT_THROW(file_.Write(0, Marriage()), ProgramEnd);
   EXPECT_EQ(test::ReadFile(path_).size(), 0u);
+}
+
+TEST_F(RecordFileTest, ATableHoldsTheRecordsReadOnceAndReadsAnyOtherFromTheFile) {
+  for (int n = 1; n <= 3; ++n) {
+    Marriage m = NewRecord<MarriageRecord>(n);
+    m.SetNum2(MarriageRecord::wife, 10 * n);
+    file_.Write(n, m);
+  }
+  RecordTable<MarriageRecord> table(file_, 2);
+  EXPECT_EQ(table.count(), 2);
+  EXPECT_TRUE(table.Has(2));
+  EXPECT_FALSE(table.Has(3));
+  EXPECT_EQ(table[1].Num2(MarriageRecord::wife), 10);
+  EXPECT_EQ(table.Get(2).Num2(MarriageRecord::wife), 20);
+  EXPECT_EQ(table.Get(3).Num2(MarriageRecord::wife), 30);  // beyond the table: from the file
+  EXPECT_EQ(table.Get(9).bytes(), std::string(98, ' '));   // past the file's end
+  EXPECT_EQ(table[2].Num2(MarriageRecord::wife), 20);      // the table's own are kept
 }
 
 // Reads and writes in any order see the file as if every write had been
