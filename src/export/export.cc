@@ -36,7 +36,9 @@ ExportRun::ExportRun(Conversion& conversion, const ExportOptions& export_options
       marriages(conversion.db.marriages, conversion.next_marriage_number - 1),
       in_use(MarriagesInUse(marriages, names)),
       out(conversion.gedcom_out, conversion.gedcom_name),
-      database_files(DatabaseFilesIn(conversion.db.location.dir)) {}
+      database_files(DatabaseFilesIn(conversion.db.location.dir)) {
+  if (IsModern(*this)) links = FamilyLinks(names, marriages, in_use);
+}
 
 void ExportGedcom(Conversion& c, const ExportOptions& options) {
   c.status.PassStarted(Pass::kExportNames);

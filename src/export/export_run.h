@@ -1,12 +1,13 @@
 // What the two passes of the export share: the conversion, the name and
-// marriage records read once, the marriages that get a family record, and
-// the GEDCOM file being written.
+// marriage records read once, the marriages that get a family record, the
+// links of a modern file, and the GEDCOM file being written.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "db/record_table.h"
+#include "export/family_links.h"
 #include "export/gedcom_writer.h"
 #include "run/conversion.h"
 #include "run/options.h"
@@ -26,6 +27,9 @@ struct ExportRun {
   RecordTable<NameRecord> names;          // records 1 to the people census - 1
   RecordTable<MarriageRecord> marriages;  // records 1 to next_marriage_number - 1
   std::vector<bool> in_use;
+  // A modern file's links both ways (empty for the PAF 2.1 file, which
+  // writes the links as the records hold them).
+  FamilyLinks links;
   GedcomWriter out;
   // The files of the database, which a "$$" line must never bring in.
   std::vector<std::string> database_files;

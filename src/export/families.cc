@@ -16,20 +16,32 @@ void WritePersonLink(ExportRun& run, const char* tag, int k) {
   run.out.Line({tag, std::to_string(k), "@"});
 }
 
+// A modern file's "1 HUSB @I12@", for a person who gets a record.
+void WriteModernLink(ExportRun& run, const char* tag, int k) {
+  if (run.links.Written(k)) run.out.Line({tag, std::to_string(k), "@"});
+}
+
 void WriteFamily(ExportRun& run, int m) {
   RecordView marriage = run.marriages.Get(m);
-  std::string place = PlaceText(run.c.db.locations, marriage.Reference(M::marriage_place));
   run.out.Line({"0 @F", std::to_string(m), "@ FAM"});
-  WritePersonLink(run, "1 HUSB @I", marriage.Reference(M::husband));
-  WritePersonLink(run, "1 WIFE @I", marriage.Reference(M::wife));
-  for (int slot = 1; slot <= M::children.count; ++slot) {
-    WritePersonLink(run, "1 CHIL @I", marriage.Reference(M::children, slot));
+  if (IsModern(run)) {
+    WriteModernLink(run, "1 HUSB @I", marriage.Reference(M::husband));
+    WriteModernLink(run, "1 WIFE @I", marriage.Reference(M::wife));
+    for (int k : run.links.Children(m)) WriteModernLink(run, "1 CHIL @I", k);
+  } else {
+    WritePersonLink(run, "1 HUSB @I", marriage.Reference(M::husband));
+    WritePersonLink(run, "1 WIFE @I", marriage.Reference(M::wife));
+    for (int slot = 1; slot <= M::children.count; ++slot) {
+      WritePersonLink(run, "1 CHIL @I", marriage.Reference(M::children, slot));
+    }
   }
-  bool dated = !marriage.IsBlank(M::marriage_date);
-  bool placed = !IsBlankText(place);
-  if (dated || placed) run.out.Line({"1 MARR"});
-  if (dated) WriteValue(run, "2 DATE", DateValue(run, marriage.Text(M::marriage_date)));
-  if (placed) WriteValue(run, "2 PLAC", place);
+  WriteEvent(run, "1 MARR", "", marriage.Text(M::marriage_date),
+             PlaceText(run.c.db.locations, marriage.Reference(M::marriage_place)));
+  // The PAF 2.1 file has no place for the date after marriage.
+  if (IsModern(run)) {
+    WriteEvent(run, "1 EVEN", "Date after marriage", marriage.Text(M::after_marriage_date),
+               PlaceText(run.c.db.locations, marriage.Reference(M::after_marriage_place)));
+  }
 }
 
 }  // namespace

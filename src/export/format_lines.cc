@@ -14,7 +14,8 @@ constexpr std::string_view kSubmitterRecord = "@U1@";
 bool IsControl(unsigned char ch) { return ch < 0x20 || ch == 0x7F; }
 
 // The submitter as typed on the command line: host text, meant to be UTF-8;
-// a byte that is not is written as "?", so the file stays valid.
+// a byte that is not is written as "?", so the file stays valid. Its "@"
+// signs are doubled by the caller.
 std::string SubmitterName(std::string_view typed) {
   std::string out;
   for (size_t at = 0; at < typed.size();) {
@@ -28,7 +29,6 @@ std::string SubmitterName(std::string_view typed) {
       out += ' ';
     } else {
       out.append(typed.substr(at, length));
-      if (typed[at] == '@') out += '@';
     }
     at += length;
   }
@@ -60,18 +60,24 @@ void WriteCut(ExportRun& run, std::string_view head, std::string_view value) {
   for (size_t i = 1; i < pieces.size(); ++i) run.out.Line({conc, " ", pieces[i]});
 }
 
+// The stored no-name marker: the person has no name to write.
+bool IsNoName(std::string_view stored_name) { return Trim(stored_name) == "-----"; }
+
 }  // namespace
 
-std::string ModernValue(std::string_view stored, CodePage page, bool keep_leading_blanks) {
+std::string ModernText(std::string_view stored, CodePage page, bool keep_leading_blanks) {
   std::string clean(stored);
   for (char& ch : clean) {
     if (IsControl(static_cast<unsigned char>(ch))) ch = ' ';
   }
   std::string_view text = keep_leading_blanks ? TrimRight(clean) : Trim(clean);
-  std::string utf8 = CodePageToUtf8(text, page);
+  return CodePageToUtf8(text, page);
+}
+
+std::string DoubledAts(std::string_view text) {
   std::string out;
-  out.reserve(utf8.size());
-  for (char ch : utf8) {
+  out.reserve(text.size());
+  for (char ch : text) {
     out += ch;
     if (ch == '@') out += '@';
   }
@@ -109,6 +115,17 @@ std::string GedcomTimeText(const Date& date) {
   return two(date.hour) + ":" + two(date.minute) + ":" + two(date.second);
 }
 
+namespace {
+
+void WriteSubmitter(ExportRun& run) {
+  run.out.Line({"0 ", kSubmitterRecord, " SUBM"});
+  std::string name = DoubledAts(SubmitterName(run.options.submitter));
+  // One line: a submitter's name takes no CONC.
+  WriteCut(run, "1 NAME", ConcPieces(name, 200, 200).front());
+}
+
+}  // namespace
+
 void WriteModernHeader(ExportRun& run) {
   GedcomWriter& out = run.out;
   out.Line({"0 HEAD"});
@@ -124,9 +141,7 @@ void WriteModernHeader(ExportRun& run) {
   out.Line({"2 FORM LINEAGE-LINKED"});
   out.Line({"1 CHAR UTF-8"});
   out.Line({"1 SUBM ", kSubmitterRecord});
-  out.Line({"0 ", kSubmitterRecord, " SUBM"});
-  // One line: a submitter's name takes no CONC.
-  WriteCut(run, "1 NAME", ConcPieces(SubmitterName(run.options.submitter), 200, 200).front());
+  WriteSubmitter(run);
 }
 
 void WriteValue(ExportRun& run, std::string_view head, std::string_view stored) {
@@ -135,28 +150,28 @@ void WriteValue(ExportRun& run, std::string_view head, std::string_view stored) 
     return;
   }
   bool note_text = head.ends_with(" NOTE") || head.ends_with(" CONT");
-  WriteCut(run, head, ModernValue(stored, run.options.code_page, note_text));
+  WriteCut(run, head, DoubledAts(ModernText(stored, run.options.code_page, note_text)));
 }
 
 void WriteNameLines(ExportRun& run, std::string_view stored_name) {
-  SplitName split = SplitStoredName(stored_name);
   if (!IsModern(run)) {
-    GedcomName name = PrepareNameForExport(split);
+    GedcomName name = PrepareNameForExport(SplitStoredName(stored_name));
     run.out.Line({"1 NAME ", name.given, "/", name.surname, "/"});
     if (!name.title.empty()) run.out.Line({"1 TITL ", name.title});
     return;
   }
-  ModernName name = ModernNameOf(split);
+  if (IsNoName(stored_name)) return;
+  ModernName name = ModernNameOf(SplitStoredName(stored_name, SuffixWords::kModern));
   // The slashes are the value's own: only the parts are made modern text.
   std::string value;
-  std::string given = ModernValue(name.given, run.options.code_page, false);
-  std::string surname = ModernValue(name.surname, run.options.code_page, false);
-  std::string suffix = ModernValue(name.suffix, run.options.code_page, false);
+  std::string given = ModernText(name.given, run.options.code_page, false);
+  std::string surname = ModernText(name.surname, run.options.code_page, false);
+  std::string suffix = ModernText(name.suffix, run.options.code_page, false);
   if (!given.empty()) value = given + " ";
   value += "/" + surname + "/";
   if (!suffix.empty()) value += " " + suffix;
-  WriteCut(run, "1 NAME", value);
-  if (!suffix.empty()) WriteCut(run, "2 NSFX", suffix);
+  WriteCut(run, "1 NAME", DoubledAts(value));
+  if (!suffix.empty()) WriteCut(run, "2 NSFX", DoubledAts(suffix));
 }
 
 std::string SexValue(const ExportRun& run, std::string_view stored) {
@@ -164,9 +179,23 @@ std::string SexValue(const ExportRun& run, std::string_view stored) {
   return std::string(1, ModernSex(stored));
 }
 
-std::string DateValue(const ExportRun& run, std::string_view stored) {
-  if (!IsModern(run)) return std::string(TrimRight(stored));
-  return ModernDate(stored);
+void WriteDate(ExportRun& run, std::string_view stored) {
+  if (!IsModern(run)) {
+    run.out.Line({"2 DATE ", TrimRight(stored)});
+    return;
+  }
+  WriteValue(run, "2 DATE", ModernDate(stored));
+}
+
+void WriteEvent(ExportRun& run, std::string_view tag, std::string_view type,
+                std::string_view stored_date, std::string_view place) {
+  bool dated = !IsBlankText(stored_date);
+  bool placed = !IsBlankText(place);
+  if (!dated && !placed) return;
+  run.out.Line({tag});
+  if (!type.empty()) WriteValue(run, "2 TYPE", type);
+  if (dated) WriteDate(run, stored_date);
+  if (placed) WriteValue(run, "2 PLAC", place);
 }
 
 }  // namespace rw

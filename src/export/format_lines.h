@@ -25,18 +25,29 @@ void WriteModernHeader(ExportRun& run);
 // doubled, "head" alone when nothing is left, CONC lines past 255 bytes.
 void WriteValue(ExportRun& run, std::string_view head, std::string_view stored);
 
-// The NAME line (and TITL or NSFX) of a stored 40-character name.
+// The NAME line (and TITL or NSFX) of a stored 40-character name. A modern
+// file writes none for the no-name marker "-----".
 void WriteNameLines(ExportRun& run, std::string_view stored_name);
 
 // The SEX value: as stored for PAF 2.1, M, F or U in a modern file.
 std::string SexValue(const ExportRun& run, std::string_view stored);
 
-// The DATE value of a stored date that is not blank: trimmed for PAF 2.1,
-// a GEDCOM date (or date phrase) in a modern file.
-std::string DateValue(const ExportRun& run, std::string_view stored);
+// The "2 DATE" line of a stored date that is not blank: trimmed for PAF
+// 2.1, a GEDCOM date (or date phrase) in a modern file.
+void WriteDate(ExportRun& run, std::string_view stored);
 
-// Stored text as a modern value, before any cut: see WriteValue.
-std::string ModernValue(std::string_view stored, CodePage page, bool keep_leading_blanks);
+// An event of a stored date and 40-character place: "tag" ("1 BIRT"), its
+// "2 TYPE" when type is not empty, then "2 DATE" and "2 PLAC" for what is
+// not blank; nothing at all when both are blank.
+void WriteEvent(ExportRun& run, std::string_view tag, std::string_view type,
+                std::string_view stored_date, std::string_view place);
+
+// Stored text as modern text, before "@" is doubled or a value cut:
+// control characters as blanks, trimmed (on the right only when asked),
+// turned from the code page into UTF-8.
+std::string ModernText(std::string_view stored, CodePage page, bool keep_leading_blanks);
+// Every "@" doubled, as GEDCOM 5.5.1 writes it in a value.
+std::string DoubledAts(std::string_view text);
 
 // A modern value cut into the pieces of one line and its CONC lines: the
 // first at most first_width bytes, the others at most conc_width; no cut

@@ -27,16 +27,15 @@ std::string WithoutBlanks(std::string_view text) {
   return out;
 }
 
-// Birth, christening, death and burial: dates trimmed, places all 40 characters.
+// Birth, christening, death and burial: dates trimmed, places all 40
+// characters; in a modern file also the fifth date, which the PAF 2.1 file
+// has no place for.
 void WriteEvents(ExportRun& run, const RecordView& person) {
-  static constexpr const char* kTags[4] = {"1 BIRT", "1 CHR", "1 DEAT", "1 BURI"};
-  for (int slot = 0; slot < 4; ++slot) {
-    std::string place = PlaceText(run.c.db.locations, person.Reference(N::places[slot]));
-    bool dated = !person.IsBlank(N::dates[slot]);
-    bool placed = !IsBlankText(place);
-    if (dated || placed) run.out.Line({kTags[slot]});
-    if (dated) WriteValue(run, "2 DATE", DateValue(run, person.Text(N::dates[slot])));
-    if (placed) WriteValue(run, "2 PLAC", place);
+  static constexpr const char* kTags[5] = {"1 BIRT", "1 CHR", "1 DEAT", "1 BURI", "1 EVEN"};
+  const int slots = IsModern(run) ? 5 : 4;
+  for (int slot = 0; slot < slots; ++slot) {
+    WriteEvent(run, kTags[slot], slot == 4 ? "Fifth date" : "", person.Text(N::dates[slot]),
+               PlaceText(run.c.db.locations, person.Reference(N::places[slot])));
   }
 }
 
@@ -78,8 +77,10 @@ std::optional<std::string> TextFileToOpen(const Conversion& c, const std::string
   return candidates.front();
 }
 
-// The lines of a message text file, each trimmed; the file always begins a
-// new note and ends it, and a blank line in it starts another.
+// The lines of a message text file, each trimmed; a blank line in it starts
+// another note. In the PAF 2.1 file the text file also begins a new note and
+// ends it; a modern file runs the note on across message lines and text
+// files, so a paragraph is not cut where the database moved to a file.
 void CopyMessageTextFile(ExportRun& run, const std::string& name, std::string_view& prefix) {
   TextReader& file = run.c.message_text_in;
   file.Close();
@@ -97,7 +98,7 @@ void CopyMessageTextFile(ExportRun& run, const std::string& name, std::string_vi
   // The last line begun before the cap is read whole (CR LF included), and
   // nothing further: a file without line ends is not read to its end.
   file.set_end(kMaxTextFileBytes + static_cast<int64_t>(kMaxTextLine) + 2);
-  prefix = kNewNote;
+  if (!IsModern(run)) prefix = kNewNote;
   std::string line;
   while (file.ReadLine(line) && file.line_start() < kMaxTextFileBytes) {
     std::string_view text = TrimRight(line);
@@ -110,7 +111,7 @@ void CopyMessageTextFile(ExportRun& run, const std::string& name, std::string_vi
   }
   if (!file.error().empty())
     throw ProgramEnd{ExitStatus::kFailed, "Error reading " + name + ": " + file.error()};
-  prefix = kNewNote;
+  if (!IsModern(run)) prefix = kNewNote;
 }
 
 // Message lines in slot order: consecutive lines form one note, a blank line
@@ -137,8 +138,14 @@ void WriteNotes(ExportRun& run, const RecordView& person) {
 }
 
 // Links only to marriages that get a family record, so that every FAMS and
-// FAMC names a family present in the file.
-void WriteFamilyLinks(ExportRun& run, const RecordView& person) {
+// FAMC names a family present in the file; a modern file's links are those
+// of run.links, which the families write back.
+void WriteFamilyLinks(ExportRun& run, int n, const RecordView& person) {
+  if (IsModern(run)) {
+    for (int m : run.links.OwnFamilies(n)) run.out.Line({"1 FAMS @F", std::to_string(m), "@"});
+    for (int m : run.links.ParentFamilies(n)) run.out.Line({"1 FAMC @F", std::to_string(m), "@"});
+    return;
+  }
   for (int slot = 1; slot <= N::marriages.count; ++slot) {
     int m = person.Reference(N::marriages, slot);
     if (run.InUse(m)) run.out.Line({"1 FAMS @F", std::to_string(m), "@"});
@@ -147,7 +154,7 @@ void WriteFamilyLinks(ExportRun& run, const RecordView& person) {
   if (run.InUse(parents)) run.out.Line({"1 FAMC @F", std::to_string(parents), "@"});
 }
 
-void WriteIndividual(ExportRun& run, const RecordView& person) {
+void WriteIndividual(ExportRun& run, int n, const RecordView& person) {
   run.out.Line({"0 @I", WithoutBlanks(person.Text(N::number)), "@ INDI"});
   WriteNameLines(run, person.Text(N::name));
   run.out.Line({"1 SEX ", SexValue(run, person.Text(N::sex))});
@@ -155,7 +162,7 @@ void WriteIndividual(ExportRun& run, const RecordView& person) {
   WriteEvents(run, person);
   if (!person.IsBlank(N::ref)) WriteValue(run, "1 REFN", person.Text(N::ref));
   WriteNotes(run, person);
-  WriteFamilyLinks(run, person);
+  WriteFamilyLinks(run, n, person);
 }
 
 }  // namespace
@@ -170,7 +177,7 @@ void WriteIndividuals(ExportRun& run) {
   for (int n = 1; n <= run.names.count(); ++n) {
     RecordView person = run.names.Get(n);
     run.c.status.RecordReached(Pass::kExportNames, n, person.Text(N::name));
-    if (HoldsPerson(person.Text(N::name))) WriteIndividual(run, person);
+    if (HoldsPerson(person.Text(N::name))) WriteIndividual(run, n, person);
     run.c.status.RecordStored(Pass::kExportNames, n, run.names.count());
   }
 }

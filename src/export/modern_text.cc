@@ -18,11 +18,12 @@ std::vector<std::string_view> SplitOn(std::string_view text, char separator) {
   }
 }
 
-// Runs of blanks made one, and the ends trimmed; words of five underscores left out.
+// Runs of blanks made one, and the ends trimmed; words of underscores alone
+// (the database's missing part, whole or cut short by the field) left out.
 std::string NamePart(std::string_view text) {
   std::string out;
   for (std::string_view word : SplitOn(text, ' ')) {
-    if (word == "_____") continue;
+    if (word.find_first_not_of('_') == std::string_view::npos) continue;
     if (!out.empty()) out += ' ';
     out += word;
   }

@@ -16,8 +16,9 @@ namespace rw {
 
 // The parts of a modern name: the NAME value "John Henry /Smith/ Jr" and the
 // three pieces on their own. Blanks are the name's own, single, without
-// padding; a part that is "_____" (the database's missing part) is empty; a
-// comma before the suffix is dropped.
+// padding; a word of underscores alone (the database's missing part "_____",
+// or what the field's width left of it) is left out; a comma before the
+// suffix is dropped.
 struct ModernName {
   std::string value;  // given /surname/ suffix, as "1 NAME " takes it
   std::string given;

@@ -40,6 +40,34 @@ bool IsSuffixWord(const NameColumns& n, int pos) {
   return as_written == "II " || as_written == "III" || as_written == "IV ";
 }
 
+// Whether the whole word from..to is one of the suffixes a modern name
+// takes besides those above.
+bool IsModernSuffixWord(const NameColumns& n, int from, int to) {
+  static constexpr std::array<std::string_view, 10> kRoman = {"I",  "II",  "III",  "IV", "V",
+                                                              "VI", "VII", "VIII", "IX", "X"};
+  static constexpr std::array<std::string_view, 13> kWords = {
+      "JR", "SR", "ESQ", "MD", "PHD", "2ND", "3RD", "4TH", "5TH", "6TH", "7TH", "8TH", "9TH"};
+  std::string word = n.Span(from, to);
+  for (std::string_view roman : kRoman) {
+    if (word == roman) return true;
+  }
+  std::string upper = Capitals(word);
+  for (std::string_view suffix : kWords) {
+    if (upper == suffix) return true;
+  }
+  return false;
+}
+
+int WordsIn(std::string_view text) {
+  int words = 0;
+  bool in_word = false;
+  for (char ch : text) {
+    if (ch != ' ' && !in_word) ++words;
+    in_word = ch != ' ';
+  }
+  return words;
+}
+
 bool IsSurnamePrefix(const std::string& upper_word) {
   static constexpr std::array<std::string_view, 8> kPrefixes = {"VAN", "VANDER", "VON", "ST",
                                                                 "ST.", "DE",     "MC",  "MAC"};
@@ -63,7 +91,7 @@ int TakeSurnamePrefix(const NameColumns& n, int pos) {
 
 }  // namespace
 
-SplitName SplitStoredName(std::string_view name) {
+SplitName SplitStoredName(std::string_view name, SuffixWords words) {
   NameColumns n(name);
   int pos = kNameWidth;  // the blank before the surname
   int end = pos;         // the last character of the surname
@@ -74,6 +102,11 @@ SplitName SplitStoredName(std::string_view name) {
     if (pos < 3) break;
     // Suffixes are taken off the end one word at a time.
     if (n.At(end) == '.' || IsSuffixWord(n, pos)) continue;
+    // Only where two words stay before it: "John X" keeps X as the surname.
+    if (words == SuffixWords::kModern && IsModernSuffixWord(n, pos + 1, end) &&
+        WordsIn(n.Span(1, pos - 1)) >= 2) {
+      continue;
+    }
     pos = TakeSurnamePrefix(n, pos);
     break;
   }

@@ -416,6 +416,12 @@ bool HasLine(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
+// Whether a line of note text is there, opening a note or going on with one
+// (a modern note runs on into a message text file).
+bool HasNoteLine(const std::vector<std::string>& lines, const std::string& text) {
+  return HasLine(lines, "1 NOTE " + text) || HasLine(lines, "2 CONT " + text);
+}
+
 // One person with seven note lines, of a text of its own.
 std::string LongNoteGedcom(const std::string& text) {
   std::vector<std::string> lines = {"0 HEAD", "0 @I1@ INDI", "1 NAME Ann /Other/"};
@@ -823,7 +829,7 @@ TEST(CommandLine, TheExportNamesAMessageTextFileItCouldNotRead) {
       const std::string first = other == std::string_view(k.file)
                                     ? lost
                                     : FirstLineOf(RW_EXAMPLES "/database/" + std::string(other));
-      EXPECT_EQ(HasLine(exported, "1 NOTE " + first), other != std::string_view(k.file)) << other;
+      EXPECT_EQ(HasNoteLine(exported, first), other != std::string_view(k.file)) << other;
     }
   }
 }
@@ -878,8 +884,8 @@ TEST(CommandLine, StrictExportFailsOnAMessageTextFileNotRead) {
       ErrorsOf({"export", "--strict", "--db", clean, dir / "CLEAN.GED"}, dir.path());
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output, "");
-  EXPECT_TRUE(HasLine(TrimmedLines(ReadFile(dir / "CLEAN.GED")),
-                      "1 NOTE " + FirstLineOf(clean + "/F1N1.TXT")));
+  EXPECT_TRUE(
+      HasNoteLine(TrimmedLines(ReadFile(dir / "CLEAN.GED")), FirstLineOf(clean + "/F1N1.TXT")));
 }
 
 // Ctrl-C or SIGTERM while the command line reads the file for its dialect:

@@ -135,7 +135,9 @@ std::string Joined(const std::vector<std::string>& lines) {
 }
 
 // What both formats must have alike, in order: the record lines and
-// links whole, and the level and tag of events, notes and the other values.
+// links whole, the level and tag of events and the other values, and each
+// line of note text (a modern note runs on where the PAF 2.1 file starts
+// another, so a NOTE and a CONT line count alike).
 std::vector<std::string> RecordsAndLinks(const std::string& file) {
   std::vector<std::string> out;
   for (const std::string& line : LinesOf(file)) {
@@ -144,8 +146,9 @@ std::vector<std::string> RecordsAndLinks(const std::string& file) {
       out.push_back(line);
       continue;
     }
-    for (const char* tag : {"1 NOTE", "2 CONT", "1 BIRT", "1 CHR", "1 DEAT", "1 BURI", "1 MARR",
-                            "1 OCCU", "1 REFN", "2 DATE", "2 PLAC"}) {
+    if (line.starts_with("1 NOTE") || line.starts_with("2 CONT")) out.push_back("note line");
+    for (const char* tag : {"1 BIRT", "1 CHR", "1 DEAT", "1 BURI", "1 MARR", "1 OCCU", "1 REFN",
+                            "2 DATE", "2 PLAC"}) {
       if (line.starts_with(tag)) out.push_back(tag);
     }
   }
@@ -389,8 +392,8 @@ TEST_F(ModernExportTest, LongNotesGiveConcLines) {
   std::vector<std::string> body = Body(modern);
   ASSERT_GE(body.size(), 7u) << Joined(body);
   EXPECT_EQ(body[2], "1 NOTE   First line, indented");
-  // The text file starts a note of its own.
-  ASSERT_TRUE(body[3].starts_with("1 NOTE ")) << body[3];
+  // The note runs on into the text file.
+  ASSERT_TRUE(body[3].starts_with("2 CONT ")) << body[3];
   std::string joined = body[3].substr(7);
   size_t next = 4;
   for (; next < body.size() && body[next].starts_with("2 CONC "); ++next) {
