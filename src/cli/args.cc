@@ -7,8 +7,8 @@ namespace rw::cli {
 namespace {
 
 constexpr std::string_view kExportHelp =
-    "usage: rwgedcom export [--db DIR] [--format modern|paf21] [--submitter NAME] [--force]\n"
-    "                      [--strict] OUT.GED\n"
+    "usage: rwgedcom export [--db DIR] [--format modern|gedcom7|paf21] [--submitter NAME]\n"
+    "                      [--force] [--strict] OUT.GED\n"
     "\n"
     "Writes the whole database as one GEDCOM file. Asks nothing. A message text\n"
     "file named by a $$ line that cannot be read is left out: its name and the\n"
@@ -16,8 +16,10 @@ constexpr std::string_view kExportHelp =
     "\n"
     "  --db DIR           the database directory (default: the current directory)\n"
     "  --format modern    GEDCOM 5.5.1 in UTF-8 (the default)\n"
+    "  --format gedcom7   FamilySearch GEDCOM 7.0 (UTF-8)\n"
     "  --format paf21     the PAF 2.1 file the dialogue writes, byte for byte\n"
-    "  --submitter NAME   the submitter named in a modern header (default: Unknown)\n"
+    "  --submitter NAME   the submitter named in the header (GEDCOM 5.5.1: default\n"
+    "                     Unknown; GEDCOM 7: none unless named)\n"
     "  --force            write over an existing OUT.GED\n"
     "  --strict           exit with status 1 when a message text file could not be\n"
     "                     read (OUT.GED is still written, without that text)\n"
@@ -129,9 +131,18 @@ std::vector<Option> ExportOptions(ExportArgs& a) {
   return {
       {"--db", false, Path(a.db)},
       {"--format", false,
-       OneOf(a.format, {{"modern", ExportFormat::kModern}, {"paf21", ExportFormat::kPaf21}},
-             "modern or paf21")},
-      {"--submitter", false, Path(a.submitter)},
+       OneOf(a.format,
+             {{"modern", ExportFormat::kModern},
+              {"gedcom7", ExportFormat::kGedcom7},
+              {"paf21", ExportFormat::kPaf21}},
+             "modern, gedcom7 or paf21")},
+      {"--submitter", false,
+       [&a](std::string_view value) -> std::optional<std::string> {
+         if (value.empty()) return "empty value";
+         a.submitter = std::string(value);
+         a.submitter_named = true;
+         return std::nullopt;
+       }},
       {"--force", true,
        [&a](std::string_view) -> std::optional<std::string> {
          a.force = true;

@@ -25,9 +25,10 @@ struct ExportArgs {
   std::string db = ".";
   ExportFormat format = ExportFormat::kModern;
   std::string submitter = "Unknown";
-  bool force = false;   // write over an existing OUT.GED
-  bool strict = false;  // a message text file not read fails the run
-  std::string out;      // host path; "-" is standard output
+  bool submitter_named = false;  // --submitter was given
+  bool force = false;            // write over an existing OUT.GED
+  bool strict = false;           // a message text file not read fails the run
+  std::string out;               // host path; "-" is standard output
 };
 
 struct ImportArgs {

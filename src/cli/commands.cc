@@ -138,7 +138,8 @@ ExitStatus RunExport(const ExportArgs& args) {
   Conversion c(status);
   SetUp(c, Direction::kExport, args.db);
   ConversionOptions options;
-  options.export_options = ExportOptions{args.format, args.submitter, DatabaseCodePageOfRun()};
+  options.export_options =
+      ExportOptions{args.format, args.submitter, DatabaseCodePageOfRun(), args.submitter_named};
   HostFile temporary;
   RemovedAtEnd remove_temporary(temporary);
   const bool to_standard_output = args.out == "-";

@@ -15,7 +15,7 @@ bool IsControl(unsigned char ch) { return ch < 0x20 || ch == 0x7F; }
 
 // The submitter as typed on the command line: host text, meant to be UTF-8;
 // a byte that is not is written as "?", so the file stays valid. Its "@"
-// signs are doubled by the caller.
+// signs are left to Escaped.
 std::string SubmitterName(std::string_view typed) {
   std::string out;
   for (size_t at = 0; at < typed.size();) {
@@ -48,9 +48,15 @@ std::string ConcHead(std::string_view head) {
   return std::to_string(value) + " CONC";
 }
 
+// "head value" of a modern file: GEDCOM 5.5.1 cuts a long value into CONC
+// lines, GEDCOM 7 (which has no CONC) keeps it on one line.
 void WriteCut(ExportRun& run, std::string_view head, std::string_view value) {
   if (value.empty()) {
     run.out.Line({head});
+    return;
+  }
+  if (IsGedcom7(run)) {
+    run.out.Line({head, " ", value});
     return;
   }
   std::string conc = ConcHead(head);
@@ -58,6 +64,16 @@ void WriteCut(ExportRun& run, std::string_view head, std::string_view value) {
       ConcPieces(value, kMaxGedcomLine - head.size() - 1, kMaxGedcomLine - conc.size() - 1);
   run.out.Line({head, " ", pieces.front()});
   for (size_t i = 1; i < pieces.size(); ++i) run.out.Line({conc, " ", pieces[i]});
+}
+
+// The text of a value as the format writes it: GEDCOM 5.5.1 doubles every
+// "@", GEDCOM 7 only one that opens the value.
+std::string Escaped(const ExportRun& run, std::string text) {
+  if (IsGedcom7(run)) {
+    if (!text.empty() && text.front() == '@') text.insert(0, 1, '@');
+    return text;
+  }
+  return DoubledAts(text);
 }
 
 // The stored no-name marker: the person has no name to write.
@@ -119,15 +135,37 @@ namespace {
 
 void WriteSubmitter(ExportRun& run) {
   run.out.Line({"0 ", kSubmitterRecord, " SUBM"});
-  std::string name = DoubledAts(SubmitterName(run.options.submitter));
+  std::string name = Escaped(run, SubmitterName(run.options.submitter));
   // One line: a submitter's name takes no CONC.
-  WriteCut(run, "1 NAME", ConcPieces(name, 200, 200).front());
+  WriteCut(run, "1 NAME", IsGedcom7(run) ? name : ConcPieces(name, 200, 200).front());
+}
+
+// GEDCOM 7: the version first, so that a reader knows it from the start; no
+// CHAR (always UTF-8) and no FORM; a submitter only when one was named.
+void WriteGedcom7Header(ExportRun& run) {
+  GedcomWriter& out = run.out;
+  out.Line({"0 HEAD"});
+  out.Line({"1 GEDC"});
+  out.Line({"2 VERS 7.0"});
+  out.Line({"1 SOUR RWGEDCOM"});
+  out.Line({"2 VERS ", RWGEDCOM_VERSION});
+  out.Line({"2 NAME rwgedcom"});
+  const Date now = Today();
+  out.Line({"1 DATE ", GedcomDateText(now)});
+  out.Line({"2 TIME ", GedcomTimeText(now)});
+  if (!run.options.submitter_named) return;
+  out.Line({"1 SUBM ", kSubmitterRecord});
+  WriteSubmitter(run);
 }
 
 }  // namespace
 
 void WriteModernHeader(ExportRun& run) {
   GedcomWriter& out = run.out;
+  if (IsGedcom7(run)) {
+    WriteGedcom7Header(run);
+    return;
+  }
   out.Line({"0 HEAD"});
   out.Line({"1 SOUR RWGEDCOM"});
   out.Line({"2 VERS ", RWGEDCOM_VERSION});
@@ -150,7 +188,7 @@ void WriteValue(ExportRun& run, std::string_view head, std::string_view stored) 
     return;
   }
   bool note_text = head.ends_with(" NOTE") || head.ends_with(" CONT");
-  WriteCut(run, head, DoubledAts(ModernText(stored, run.options.code_page, note_text)));
+  WriteCut(run, head, Escaped(run, ModernText(stored, run.options.code_page, note_text)));
 }
 
 void WriteNameLines(ExportRun& run, std::string_view stored_name) {
@@ -170,13 +208,13 @@ void WriteNameLines(ExportRun& run, std::string_view stored_name) {
   if (!given.empty()) value = given + " ";
   value += "/" + surname + "/";
   if (!suffix.empty()) value += " " + suffix;
-  WriteCut(run, "1 NAME", DoubledAts(value));
-  if (!suffix.empty()) WriteCut(run, "2 NSFX", DoubledAts(suffix));
+  WriteCut(run, "1 NAME", Escaped(run, value));
+  if (!suffix.empty()) WriteCut(run, "2 NSFX", Escaped(run, suffix));
 }
 
 std::string SexValue(const ExportRun& run, std::string_view stored) {
   if (!IsModern(run)) return std::string(stored);
-  return std::string(1, ModernSex(stored));
+  return std::string(1, IsGedcom7(run) ? Gedcom7Sex(stored) : ModernSex(stored));
 }
 
 void WriteDate(ExportRun& run, std::string_view stored) {
@@ -184,7 +222,14 @@ void WriteDate(ExportRun& run, std::string_view stored) {
     run.out.Line({"2 DATE ", TrimRight(stored)});
     return;
   }
-  WriteValue(run, "2 DATE", ModernDate(stored));
+  if (!IsGedcom7(run)) {
+    WriteValue(run, "2 DATE", ModernDate(stored));
+    return;
+  }
+  Gedcom7Date date = Gedcom7DateOf(stored);
+  if (!date.present) return;
+  WriteValue(run, "2 DATE", date.value);
+  if (!date.phrase.empty()) WriteValue(run, "3 PHRASE", date.phrase);
 }
 
 void WriteEvent(ExportRun& run, std::string_view tag, std::string_view type,

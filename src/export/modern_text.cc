@@ -64,6 +64,11 @@ char ModernSex(std::string_view stored) {
   return 'U';
 }
 
+char Gedcom7Sex(std::string_view stored) {
+  if (stored == "X" || stored == "x") return 'X';
+  return ModernSex(stored);
+}
+
 std::vector<std::string_view> SplitForConc(std::string_view value, size_t first_width,
                                            size_t conc_width) {
   std::vector<std::string_view> pieces;

@@ -29,6 +29,8 @@ ModernName ModernNameOf(const SplitName& split);
 
 // "M" or "F" (either case) as stored gives that letter; anything else "U".
 char ModernSex(std::string_view stored);
+// GEDCOM 7 also has "X" (either case as stored).
+char Gedcom7Sex(std::string_view stored);
 
 // The longest line a modern export writes, without its line end.
 constexpr size_t kMaxGedcomLine = 255;

@@ -32,14 +32,18 @@ struct ImportOptions {
   CodePage code_page = CodePage::k437;
 };
 
-// The GEDCOM an export writes: the PAF 2.1 file of the dialogue, or GEDCOM
-// 5.5.1 in UTF-8 for today's programs (the command line's default).
-enum class ExportFormat { kPaf21, kModern };
+// The GEDCOM an export writes: the PAF 2.1 file of the dialogue, GEDCOM
+// 5.5.1 in UTF-8 for today's programs (the command line's default), or
+// FamilySearch GEDCOM 7.0.
+enum class ExportFormat { kPaf21, kModern, kGedcom7 };
 
 struct ExportOptions {
   ExportFormat format = ExportFormat::kPaf21;
   std::string submitter = "Unknown";  // named in a modern export's header
   CodePage code_page = CodePage::k437;
+  // Whether the submitter was named: a GEDCOM 5.5.1 file always has a
+  // submitter record, a GEDCOM 7 file only a named one.
+  bool submitter_named = false;
 };
 
 // The options of one run; those of its direction are the ones used.

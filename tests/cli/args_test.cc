@@ -27,6 +27,7 @@ TEST(CliArgs, DefaultsOfEachCommand) {
   EXPECT_EQ(e.export_args.db, ".");
   EXPECT_EQ(e.export_args.format, ExportFormat::kModern);
   EXPECT_EQ(e.export_args.submitter, "Unknown");
+  EXPECT_FALSE(e.export_args.submitter_named);
   EXPECT_FALSE(e.export_args.force);
   EXPECT_FALSE(e.export_args.strict);
   EXPECT_EQ(e.export_args.out, "out.ged");
@@ -67,9 +68,15 @@ TEST(CliArgs, EveryOptionInBothSpellings) {
     EXPECT_EQ(p.export_args.db, "d");
     EXPECT_EQ(p.export_args.format, ExportFormat::kPaf21);
     EXPECT_EQ(p.export_args.submitter, "Ann");
+    EXPECT_TRUE(p.export_args.submitter_named);
     EXPECT_TRUE(p.export_args.force);
     EXPECT_TRUE(p.export_args.strict);
     EXPECT_EQ(p.export_args.out, "-");
+  }
+  for (const char* line : {"export --format gedcom7 x", "export --format=gedcom7 x"}) {
+    ParsedArgs p = Parse(line);
+    ASSERT_EQ(p.outcome, ParsedArgs::Outcome::kRun) << line << ": " << p.text;
+    EXPECT_EQ(p.export_args.format, ExportFormat::kGedcom7);
   }
   for (const char* line :
        {"import --db d --notes C:\\N --dialect 2.0 --date-format 6 --title before "
@@ -139,7 +146,7 @@ TEST(CliArgs, UsageErrorsNameTheBadArgument) {
       {"export -f x", "rwgedcom export: unknown option '-f'"},
       {"export x --format", "rwgedcom export: option '--format' needs a value"},
       {"export --format gedcom x",
-       "rwgedcom export: option '--format': value 'gedcom' is not modern or paf21"},
+       "rwgedcom export: option '--format': value 'gedcom' is not modern, gedcom7 or paf21"},
       {"export --force=yes x", "rwgedcom export: option '--force' takes no value"},
       {"export --strict=no x", "rwgedcom export: option '--strict' takes no value"},
       {"export --db= x", "rwgedcom export: option '--db': empty value"},

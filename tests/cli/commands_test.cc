@@ -379,6 +379,18 @@ TEST(CommandLine, StandardOutputClosedEarlyIsAFailure) {
                  RW_BINARY, dir / "db"},
                 "", dir.path(), /*with_stderr=*/false);
   EXPECT_EQ(piped.output, "1\n");
+  // In every format, with the reason on standard error.
+  for (const char* format : {"modern", "gedcom7", "paf21"}) {
+    const std::string errors = dir / "errors.txt";
+    piped = RunBinary({"/bin/bash", "-c",
+                       "\"$0\" export --db \"$1\" --format \"$2\" - 2>\"$3\" | head -c 10 "
+                       ">/dev/null; echo \"${PIPESTATUS[0]}\"",
+                       RW_BINARY, dir / "db", format, errors},
+                      "", dir.path(), /*with_stderr=*/false);
+    EXPECT_EQ(piped.output, "1\n") << format;
+    EXPECT_EQ(ReadFile(errors), "rwgedcom: standard output could not be written (closed early?)\n")
+        << format;
+  }
 }
 
 // What the program (or another binary, such as its test build) writes on

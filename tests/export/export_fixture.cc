@@ -1,5 +1,6 @@
 #include "export/export_fixture.h"
 
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -90,6 +91,49 @@ std::vector<std::string> OneWayLinks(const std::string& file) {
   return faults;
 }
 
+std::vector<std::string> Gedcom7Faults(const std::string& file) {
+  std::vector<std::string> faults;
+  std::vector<std::string> lines = LinesOf(file);
+  if (lines.size() < 3 || lines[0] != "0 HEAD" || lines[1] != "1 GEDC" ||
+      lines[2] != "2 VERS 7.0") {
+    faults.push_back("does not begin 0 HEAD, 1 GEDC, 2 VERS 7.0");
+  }
+  std::string record;
+  int sexes = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string where = "line " + std::to_string(i + 1) + ": ";
+    Parts parts = PartsOf(lines[i]);
+    if (parts.level == 0) {
+      record = parts.tag;
+      sexes = 0;
+    }
+    if (parts.tag == "CONC" || parts.tag == "CHAR" || parts.tag == "FORM") {
+      faults.push_back(where + parts.tag + " line");
+    }
+    if (record == "INDI" && parts.level == 1 && parts.tag == "SEX") {
+      if (++sexes == 2) faults.push_back(where + "a second SEX");
+      if (parts.value.size() != 1 || std::string("MFXU").find(parts.value) == std::string::npos) {
+        faults.push_back(where + "SEX " + parts.value);
+      }
+    }
+  }
+  return faults;
+}
+
+std::string Validate7(std::string& why_not) {
+  std::string tool = SamplesDir() + "/../tools/validate7";
+  if (!std::filesystem::exists(tool)) {
+    why_not = "no GEDCOM 7 validator: " + tool + " is missing";
+    return "";
+  }
+  // Without a file it names its usage and ends with status 2.
+  if (RunBinary({tool}, "").status != 2) {
+    why_not = tool + " does not run here (it needs Python 3.10 or later)";
+    return "";
+  }
+  return tool;
+}
+
 void ExportFixture::SetUp() { db_ = OpenDatabase(unused_, dir_.path()); }
 
 void ExportFixture::Person(int n, std::string_view name, const std::function<void(Record&)>& fill) {
@@ -110,7 +154,8 @@ void ExportFixture::Marriage(int m, int husband, int wife, const std::vector<int
   Store(db_->db.marriages, m, r);
 }
 
-std::string ExportFixture::Export(ExportFormat format, CodePage page, const std::string& db_dir) {
+std::string ExportFixture::Export(ExportFormat format, CodePage page, const std::string& db_dir,
+                                  const std::string& submitter) {
   db_->db.Flush();
   ScriptedConsole console;
   std::unique_ptr<Conversion> c = OpenDatabase(console, db_dir.empty() ? dir_.path() : db_dir);
@@ -118,6 +163,10 @@ std::string ExportFixture::Export(ExportFormat format, CodePage page, const std:
   ExportOptions options;
   options.format = format;
   options.code_page = page;
+  if (!submitter.empty()) {
+    options.submitter = submitter;
+    options.submitter_named = true;
+  }
   std::string error;
   EXPECT_TRUE(c->gedcom_out.Create(dir_ / "OUT.GED", error)) << error;
   day_before_ = Today();

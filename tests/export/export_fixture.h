@@ -1,7 +1,7 @@
 // A database in a temporary directory, filled record by record, and its
-// export in any format, for the tests of the modern export: the lines of a
-// file, the body after the header, and the checks that every modern file
-// must pass.
+// export in any format, for the tests of the modern exports (GEDCOM 5.5.1
+// and GEDCOM 7): the lines of a file, the body after the header, and the
+// checks that every modern file must pass.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -32,6 +32,15 @@ std::string Joined(const std::vector<std::string>& lines);
 // CHIL, and the same from the family's side; none for a good file.
 std::vector<std::string> OneWayLinks(const std::string& file);
 
+// What a GEDCOM 7 file must be beyond what its validator checks: no CONC,
+// CHAR or FORM line, the version at the head, at most one SEX per
+// individual and that one M, F, X or U; none for a good file.
+std::vector<std::string> Gedcom7Faults(const std::string& file);
+
+// The GEDCOM 7 validator beside the project (../shared/tools/validate7),
+// or "" with why_not set when it is missing or cannot run here.
+std::string Validate7(std::string& why_not);
+
 class ExportFixture : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -48,7 +57,7 @@ class ExportFixture : public ::testing::Test {
 
   // The export of the database in dir_ (or db_dir) in the format given.
   std::string Export(ExportFormat format, CodePage page = CodePage::k437,
-                     const std::string& db_dir = "");
+                     const std::string& db_dir = "", const std::string& submitter = "");
   // The lines of an export from its first record on, without the header.
   std::vector<std::string> Body(const std::string& file);
 

@@ -1,5 +1,5 @@
-// What the modern export carries beyond the PAF 2.1 file, which stays as it
-// was: names without the database's markers,
+// What both modern exports (GEDCOM 5.5.1 and GEDCOM 7) carry beyond the PAF
+// 2.1 file, which stays as it was: names without the database's markers,
 // suffixes after the name, links with their way back, one note across
 // message lines and text files, and the fifth date and the date after
 // marriage.
@@ -20,9 +20,11 @@ using M = MarriageRecord;
 using test::Joined;
 using test::Record;
 
-constexpr ExportFormat kModernFormats[] = {ExportFormat::kModern};
+constexpr ExportFormat kModernFormats[] = {ExportFormat::kModern, ExportFormat::kGedcom7};
 
-const char* NameOf(ExportFormat) { return "GEDCOM 5.5.1"; }
+const char* NameOf(ExportFormat format) {
+  return format == ExportFormat::kGedcom7 ? "GEDCOM 7" : "GEDCOM 5.5.1";
+}
 
 class ModernContent : public test::ExportFixture {};
 
