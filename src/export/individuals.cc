@@ -155,7 +155,10 @@ void WriteFamilyLinks(ExportRun& run, int n, const RecordView& person) {
 }
 
 void WriteIndividual(ExportRun& run, int n, const RecordView& person) {
-  run.out.Line({"0 @I", WithoutBlanks(person.Text(N::number)), "@ INDI"});
+  // A modern file names the person by the record's place, as every link to
+  // it does, whatever the number field holds.
+  std::string id = IsModern(run) ? std::to_string(n) : WithoutBlanks(person.Text(N::number));
+  run.out.Line({"0 @I", id, "@ INDI"});
   WriteNameLines(run, person.Text(N::name));
   run.out.Line({"1 SEX ", SexValue(run, person.Text(N::sex))});
   if (!person.IsBlank(N::occupation)) WriteValue(run, "1 OCCU", person.Trimmed(N::occupation));

@@ -155,6 +155,23 @@ TEST_F(ModernContent, LinksOnlyWhereBothSidesAgree) {
   }
 }
 
+// A number field that disagrees with the record's place: a modern file
+// names the person by the place, as the family's links do.
+TEST_F(ModernContent, APersonIsNamedByTheRecordsPlace) {
+  Record person = Record::Name(7);
+  person.Text(N::name, "Adam Baker").Num2(N::marriages, 1);
+  Store(db_->db.names, 1, person);
+  Marriage(1, 1, 0, {});
+  const std::vector<std::string> tags = {"0 @", "1 FAMS", "1 HUSB"};
+  for (ExportFormat format : kModernFormats) {
+    std::string file = Export(format);
+    EXPECT_EQ(Joined(LinesStarting(Body(file), tags)),
+              Joined({"0 @I1@ INDI", "1 FAMS @F1@", "0 @F1@ FAM", "1 HUSB @I1@"}))
+        << NameOf(format);
+  }
+  EXPECT_NE(Export(ExportFormat::kPaf21).find("0 @I7@ INDI\r\n"), std::string::npos);
+}
+
 // A note runs on across message lines and message text files; a blank line,
 // stored or in a text file, still starts another. The PAF 2.1 file also
 // starts one at each text file, as it always did.
