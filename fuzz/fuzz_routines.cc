@@ -48,6 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(Blanks(gedcom.given) == 2);
   Check(gedcom.surname.find('/') == std::string::npos || name.find('/') != std::string::npos);
   Check(rw::AlphaKey(name).size() == 10);
+  // The modern split takes more suffixes, but its parts are still the field's.
+  rw::SplitName modern = rw::SplitStoredName(name, rw::SuffixWords::kModern);
+  Check(modern.given.size() + modern.surname.size() + modern.suffix.size() <= 40);
 
   // A stored date field gives both modern exports a DATE line, or neither
   // (a blank field); what is a date in one is a date in the other.
