@@ -158,9 +158,9 @@ std::vector<std::string> Comparable(const std::string& file, bool gedcom7) {
   return lines;
 }
 
-// Every database the tests import (the examples and the sample files beside
-// the project), imported and exported as GEDCOM 7: the validator takes each
-// file with no problem, and each holds what its GEDCOM 5.5.1 export holds.
+// Every database the tests import (the examples, the sample files beside
+// the project and the tests' own files), imported and exported as GEDCOM 7: the validator takes
+// each file with no problem, and each holds what its GEDCOM 5.5.1 export holds.
 TEST(Gedcom7ExportSamples, EveryImportedDatabaseIsValid) {
   RW_SAMPLES_OR_SKIP(samples);
   std::string why_not;
@@ -174,6 +174,12 @@ TEST(Gedcom7ExportSamples, EveryImportedDatabaseIsValid) {
   }
   std::sort(sources.begin(), sources.end());
   ASSERT_FALSE(sources.empty());
+  // The tests' own GEDCOM files too; one the import refuses makes no database.
+  const size_t must_import = sources.size();
+  for (const auto& entry : fs::recursive_directory_iterator(RW_TEST_DATA)) {
+    if (entry.path().extension() == ".ged") sources.push_back(entry.path().string());
+  }
+  std::sort(sources.begin() + static_cast<std::ptrdiff_t>(must_import), sources.end());
   test::TempDir dir;
   std::vector<std::string> exports = {validate7};
   for (size_t i = 0; i < sources.size(); ++i) {
@@ -181,6 +187,7 @@ TEST(Gedcom7ExportSamples, EveryImportedDatabaseIsValid) {
     const std::string db = dir / ("db" + std::to_string(i));
     fs::create_directory(db);
     test::RunResult run = test::RunBinary({RW_BINARY, "import", "--db", db, sources[i]}, "", db);
+    if (i >= must_import && run.status != 0) continue;
     ASSERT_EQ(run.status, 0) << run.output;
     // Named after the file imported, so that the validator's report says which.
     const std::string name = std::to_string(i) + "-" + fs::path(sources[i]).stem().string();
