@@ -1,44 +1,23 @@
 #include "host/files.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <bit>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 #include "host/host_file.h"
 #include "host/interrupt.h"
+#include "host/native_file.h"
 #include "host/write_hook.h"
 
 namespace rw {
-namespace {
-
-std::string Reason() { return std::strerror(errno); }
 
 std::string DriveVariable(char letter) {
   return std::string("RWGEDCOM_DRIVE_") +
          static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
 }
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
-}  // namespace
 
 std::string NoHostPathReason(std::string_view dos_name) {
   if (dos_name.size() >= 2 && dos_name[1] == ':' &&
@@ -65,44 +44,8 @@ std::optional<std::string> ResolvedPath(std::string_view dos_name, std::string& 
 
 }  // namespace
 
-std::optional<std::string> HostPath(std::string_view dos_name, const EnvLookup& env) {
-  std::string path;
-  std::string_view rest = dos_name;
-  if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
-    const char* dir = env(DriveVariable(rest[0]));
-    if (dir == nullptr || *dir == '\0') return std::nullopt;
-    path = dir;
-    rest.remove_prefix(2);
-    if (!rest.empty() && rest[0] == '\\') rest.remove_prefix(1);
-    if (!rest.empty() && path.back() != '/') path += '/';
-  }
-  for (char c : rest) path += (c == '\\') ? '/' : c;
-  if (path.empty()) return std::nullopt;
-  return path;
-}
-
 std::optional<std::string> HostPath(std::string_view dos_name) {
   return HostPath(dos_name, [](const std::string& name) { return std::getenv(name.c_str()); });
-}
-
-std::optional<std::string> FindExisting(const std::string& host_path) {
-  struct stat st;
-  if (lstat(host_path.c_str(), &st) == 0) return host_path;
-  size_t slash = host_path.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : host_path.substr(0, slash + 1);
-  std::string base = slash == std::string::npos ? host_path : host_path.substr(slash + 1);
-  if (base.empty()) return std::nullopt;
-  DIR* d = opendir(dir.c_str());
-  if (d == nullptr) return std::nullopt;
-  std::optional<std::string> found;
-  while (struct dirent* entry = readdir(d)) {
-    if (SameIgnoringCase(entry->d_name, base)) {
-      found = (slash == std::string::npos ? std::string() : dir) + entry->d_name;
-      break;
-    }
-  }
-  closedir(d);
-  return found;
 }
 
 bool DosFileExists(std::string_view dos_name) {
@@ -110,27 +53,12 @@ bool DosFileExists(std::string_view dos_name) {
   return path && FindExisting(*path).has_value();
 }
 
-namespace {
-
-// The size of an open file.
-bool SizeOf(int fd, int64_t& size, std::string& error) {
-  struct stat st;
-  if (fstat(fd, &st) != 0) {
-    error = Reason();
-    return false;
-  }
-  size = st.st_size;
-  return true;
-}
-
-}  // namespace
-
 // --- RandomFile ---
 
 RandomFile::~RandomFile() { Close(); }
 
 void RandomFile::Close() {
-  if (fd_ >= 0) close(fd_);
+  if (fd_ >= 0) CloseOpenFile(fd_);
   fd_ = -1;
 }
 
@@ -144,12 +72,12 @@ bool RandomFile::OpenAt(const std::string& host_path, std::string& error, bool r
   Close();
   std::optional<std::string> existing = FindExisting(host_path);
   if (existing) {
-    fd_ = OpenRegularFile(*existing, O_RDWR, error);
+    fd_ = OpenRegularFile(*existing, kOpenReadWrite, error);
     if (fd_ < 0 && read_only_ok && !IsWritable(*existing)) {
-      fd_ = OpenRegularFile(*existing, O_RDONLY, error);
+      fd_ = OpenRegularFile(*existing, kOpenRead, error);
     }
   } else {
-    fd_ = OpenRegularFile(host_path, O_RDWR | O_CREAT, error);
+    fd_ = OpenRegularFile(host_path, kOpenReadWrite | kOpenCreate, error);
   }
   return fd_ >= 0;
 }
@@ -163,11 +91,13 @@ bool RandomFile::OpenExistingAt(const std::string& host_path, bool writable, boo
     absent = true;
     return true;
   }
-  fd_ = OpenRegularFile(*existing, writable ? O_RDWR : O_RDONLY, error);
+  fd_ = OpenRegularFile(*existing, writable ? kOpenReadWrite : kOpenRead, error);
   return fd_ >= 0;
 }
 
-bool RandomFile::Size(int64_t& size, std::string& error) const { return SizeOf(fd_, size, error); }
+bool RandomFile::Size(int64_t& size, std::string& error) const {
+  return SizeOfOpenFile(fd_, size, error);
+}
 
 bool RandomFile::ReadAt(int64_t offset, char* data, size_t n, size_t& got,
                         std::string& error) const {
@@ -178,11 +108,7 @@ bool RandomFile::WriteAt(int64_t offset, const char* data, size_t n, std::string
   return WriteToFile(fd_, data, n, offset, error);
 }
 
-bool RandomFile::Sync(std::string& error) {
-  if (fsync(fd_) == 0 || errno == EINVAL) return true;
-  error = Reason();
-  return false;
-}
+bool RandomFile::Sync(std::string& error) { return SyncOpenFile(fd_, error); }
 
 // --- TextReader ---
 
@@ -195,7 +121,7 @@ constexpr size_t kChunk = 1 << 16;
 TextReader::~TextReader() { Close(); }
 
 void TextReader::Close() {
-  if (fd_ >= 0) close(fd_);
+  if (fd_ >= 0) CloseOpenFile(fd_);
   fd_ = -1;
   buffer_.clear();
   pos_ = 0;
@@ -217,21 +143,19 @@ bool TextReader::OpenAt(const std::string& host_path, std::string& error) {
   error_.clear();
   std::optional<std::string> existing = FindExisting(host_path);
   if (!existing) {
-    errno = ENOENT;
-    error = Reason();
+    error = std::strerror(ENOENT);
     return false;
   }
-  fd_ = OpenRegularFile(*existing, O_RDONLY, error);
+  fd_ = OpenRegularFile(*existing, kOpenRead, error);
   return fd_ >= 0;
 }
 
-bool TextReader::Size(int64_t& size, std::string& error) const { return SizeOf(fd_, size, error); }
+bool TextReader::Size(int64_t& size, std::string& error) const {
+  return SizeOfOpenFile(fd_, size, error);
+}
 
 bool TextReader::Rewind(std::string& error) {
-  if (lseek(fd_, 0, SEEK_SET) < 0) {
-    error = Reason();
-    return false;
-  }
+  if (!SeekOpenFile(fd_, 0, error)) return false;
   offset_ = 0;
   pos_ = 0;
   filled_ = 0;
@@ -282,17 +206,13 @@ bool TextReader::Fill() {
     }
     want = static_cast<size_t>(std::min<int64_t>(left, static_cast<int64_t>(want)));
   }
-  for (;;) {
-    ssize_t n = read(fd_, buffer_.data() + filled_, want);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) error_ = Reason();
-    if (n <= 0) {
-      ended_ = true;
-      return false;
-    }
-    filled_ += static_cast<size_t>(n);
-    return true;
+  size_t n = 0;
+  if (!ReadOnce(fd_, -1, buffer_.data() + filled_, want, n, error_) || n == 0) {
+    ended_ = true;
+    return false;
   }
+  filled_ += n;
+  return true;
 }
 
 void TextReader::Take(std::string& line, size_t from, size_t to) const {
@@ -339,10 +259,7 @@ bool TextReader::ReadLine(std::string& line) {
 }
 
 bool TextReader::Seek(int64_t offset, std::string& error) {
-  if (lseek(fd_, offset, SEEK_SET) < 0) {
-    error = Reason();
-    return false;
-  }
+  if (!SeekOpenFile(fd_, offset, error)) return false;
   offset_ = offset;
   pos_ = 0;
   filled_ = 0;
@@ -371,21 +288,22 @@ bool TextWriter::CreateAt(const std::string& host_path, std::string& error,
     error = "it is a symbolic link - it is not followed";
     return false;
   }
-  struct stat st;
-  if (kind != PathKind::kAbsent && kind != PathKind::kRegular &&
-      lstat(host_path.c_str(), &st) == 0) {
-    error = NotRegularReason(st.st_mode);
-    return false;
+  if (kind != PathKind::kAbsent && kind != PathKind::kRegular) {
+    std::string reason = NotRegularReasonAt(host_path);
+    if (!reason.empty()) {
+      error = reason;
+      return false;
+    }
   }
   if (before && !before(host_path, kind == PathKind::kRegular, error)) return false;
-  fd_ = OpenRegularFile(host_path, O_WRONLY | O_CREAT | O_NOFOLLOW, error);
+  fd_ = OpenRegularFile(host_path, kOpenWrite | kOpenCreate | kOpenNoFollow, error);
   if (fd_ < 0) return false;
   int64_t size = 0;
-  bool ok = SizeOf(fd_, size, error);
+  bool ok = SizeOfOpenFile(fd_, size, error);
   // Emptying is a change of the file's bytes, counted as one write.
   if (ok && size > 0) ok = TruncateToSize(fd_, 0, error);
   if (!ok) {
-    close(fd_);
+    CloseOpenFile(fd_);
     fd_ = -1;
   }
   return ok;
@@ -407,30 +325,20 @@ bool TextWriter::WriteLine(std::string_view line, std::string& error) {
 
 bool TextWriter::Sync(std::string& error) {
   if (fd_ < 0) return true;
-  if (!Flush(error)) return false;
-  if (fsync(fd_) == 0 || errno == EINVAL) return true;
-  error = Reason();
-  return false;
+  return Flush(error) && SyncOpenFile(fd_, error);
 }
 
 bool TextWriter::Close(std::string& error) {
   if (fd_ < 0) return true;
   bool ok = Flush(error);
-  if (close(fd_) != 0 && ok) {
-    error = Reason();
+  std::string reason;
+  if (!CloseWrittenFile(fd_, reason) && ok) {
+    error = reason;
     ok = false;
   }
   fd_ = -1;
   buffer_.clear();
   return ok;
-}
-
-Date Today() {
-  std::time_t now = std::time(nullptr);
-  std::tm local = {};
-  localtime_r(&now, &local);
-  return Date{local.tm_mday, local.tm_mon + 1, local.tm_year + 1900,
-              local.tm_hour, local.tm_min,     local.tm_sec};
 }
 
 }  // namespace rw

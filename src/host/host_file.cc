@@ -1,173 +1,41 @@
 #include "host/host_file.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <vector>
 
 #include "host/files.h"
+#include "host/native_file.h"
 #include "host/write_hook.h"
 
 namespace rw {
-namespace {
-
-std::string Reason() { return std::strerror(errno); }
-
-bool SyncFd(int fd, std::string& error) {
-  while (fsync(fd) != 0) {
-    if (errno == EINTR) continue;
-    // A directory or special file that cannot be synced is no loss of data.
-    if (errno == EINVAL || errno == EROFS) return true;
-    error = Reason();
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-PathKind KindOfPath(const std::string& path) {
-  struct stat st;
-  if (lstat(path.c_str(), &st) != 0) return PathKind::kAbsent;
-  if (S_ISLNK(st.st_mode)) return PathKind::kSymlink;
-  if (S_ISREG(st.st_mode)) return PathKind::kRegular;
-  if (S_ISDIR(st.st_mode)) return PathKind::kDirectory;
-  return PathKind::kOther;
-}
-
-bool IsDirectory(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-std::string AbsolutePath(const std::string& path) {
-  if (!path.empty() && path[0] == '/') return path;
-  std::vector<char> cwd(4096);
-  while (getcwd(cwd.data(), cwd.size()) == nullptr) {
-    if (errno != ERANGE) return path;
-    cwd.resize(cwd.size() * 2);
-  }
-  std::string base = cwd.data();
-  if (path.empty() || path == ".") return base;
-  std::string_view rest = path;
-  while (rest.starts_with("./")) rest.remove_prefix(2);
-  return base + (base.ends_with('/') ? "" : "/") + std::string(rest);
-}
 
 std::string DirectoryOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
+  size_t slash = LastSeparator(path);
+  size_t root = RootLength(path);
+  if (slash == std::string::npos) return root > 0 ? path.substr(0, root) : ".";
+  if (slash < root) return path.substr(0, root);
   return path.substr(0, slash);
-}
-
-bool IsWritable(const std::string& path) {
-  return access(path.empty() ? "." : path.c_str(), W_OK) == 0;
-}
-
-bool CanChangeFile(const std::string& path, bool follow_symlink, std::string& error) {
-  struct stat st;
-  if ((follow_symlink ? stat(path.c_str(), &st) : lstat(path.c_str(), &st)) != 0) {
-    if (errno == ENOENT) return true;
-    error = path + ": " + Reason();
-    return false;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    error = path + ": " +
-            (S_ISLNK(st.st_mode) ? "it is a symbolic link - it is not followed"
-                                 : NotRegularReason(st.st_mode));
-    return false;
-  }
-  if (access(path.c_str(), R_OK | W_OK) == 0) return true;
-  error = path + ": " + Reason();
-  return false;
-}
-
-bool CanChangeDirectory(const std::string& dir, std::string& error) {
-  const std::string path = dir.empty() ? "." : dir;
-  if (access(path.c_str(), W_OK | X_OK) == 0) return true;
-  error = path + ": " + Reason();
-  return false;
-}
-
-std::string NotRegularReason(unsigned mode) {
-  if (S_ISREG(mode)) return "";
-  if (S_ISDIR(mode)) return "it is a directory";
-  const char* kind = S_ISFIFO(mode)                   ? "a FIFO"
-                     : S_ISSOCK(mode)                 ? "a socket"
-                     : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
-                     : S_ISLNK(mode)                  ? "a symbolic link"
-                                                      : "a special file";
-  return std::string("it is ") + kind + ", not a regular file";
-}
-
-int OpenRegularFile(const std::string& path, int flags, std::string& error) {
-  // O_NONBLOCK: a FIFO opens at once (or fails) instead of waiting for the
-  // other end; O_NOCTTY: a terminal never becomes the controlling one.
-  int fd = open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
-  if (fd < 0) {
-    int reason = errno;
-    struct stat st;
-    if (reason == ELOOP && (flags & O_NOFOLLOW) != 0 && KindOfPath(path) == PathKind::kSymlink) {
-      error = "it is a symbolic link - it is not followed";
-    } else if ((reason == ENXIO || reason == EISDIR) && stat(path.c_str(), &st) == 0 &&
-               !S_ISREG(st.st_mode)) {
-      error = NotRegularReason(st.st_mode);  // ENXIO: a FIFO for writing with no reader
-    } else {
-      error = std::strerror(reason);
-    }
-    return -1;
-  }
-  struct stat st;
-  if (fstat(fd, &st) != 0) {
-    error = Reason();
-    close(fd);
-    return -1;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    error = NotRegularReason(st.st_mode);
-    close(fd);
-    return -1;
-  }
-  // Reads and writes of a regular file never block anyway; cleared for clarity.
-  int status = fcntl(fd, F_GETFL);
-  if (status >= 0) fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
-  return fd;
 }
 
 bool ReadFromFile(int fd, int64_t offset, char* data, size_t n, size_t& got, std::string& error) {
   got = 0;
   while (got < n) {
-    ssize_t r = pread(fd, data + got, n - got, offset + static_cast<int64_t>(got));
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) {
-      error = Reason();
+    size_t r = 0;
+    if (!ReadOnce(fd, offset + static_cast<int64_t>(got), data + got, n - got, r, error)) {
       return false;
     }
     if (r == 0) break;
-    got += static_cast<size_t>(r);
+    got += r;
   }
   return true;
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-  struct stat sa;
-  struct stat sb;
-  if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0) return false;
-  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
 std::string FileNameOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+  size_t slash = LastSeparator(path);
+  if (slash == std::string::npos) return path.substr(RootLength(path));
+  return path.substr(slash + 1);
 }
 
 bool NamesOneFile(const std::string& a, const std::string& b) {
@@ -184,79 +52,6 @@ bool NamesOneFile(const std::string& a, const std::string& b) {
   return SameFile(DirectoryOf(a), DirectoryOf(b));
 }
 
-FileIdentity IdentityOf(const std::string& path) {
-  struct stat st;
-  if (stat(path.empty() ? "." : path.c_str(), &st) != 0) return {};
-  return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
-}
-
-int64_t SizeOfPath(const std::string& path) {
-  struct stat st;
-  if (stat(path.empty() ? "." : path.c_str(), &st) != 0) return -1;
-  return static_cast<int64_t>(st.st_size);
-}
-
-bool SyncFileSystemOf(const std::string& dir, std::string& error) {
-  int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    error = dir + ": " + std::strerror(errno);
-    return false;
-  }
-#ifdef __linux__
-  bool ok = syncfs(fd) == 0;
-#else
-  sync();
-  bool ok = fsync(fd) == 0;
-#endif
-  if (!ok) error = dir + ": " + std::strerror(errno);
-  close(fd);
-  return ok;
-}
-
-bool SyncDirectory(const std::string& dir, std::string& error) {
-  int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    error = dir + ": " + Reason();
-    return false;
-  }
-  bool ok = SyncFd(fd, error);
-  close(fd);
-  return ok;
-}
-
-bool ListDirectory(const std::string& dir, std::vector<std::string>& names, std::string& error) {
-  names.clear();
-  DIR* listing = opendir(dir.c_str());
-  if (!listing) {
-    error = dir + ": " + std::strerror(errno);
-    return false;
-  }
-  while (struct dirent* entry = readdir(listing)) {
-    std::string name = entry->d_name;
-    if (name != "." && name != "..") names.push_back(std::move(name));
-  }
-  closedir(listing);
-  return true;
-}
-
-bool CreateTemporaryFile(HostFile& file, std::string& error) {
-  const char* dir = std::getenv("TMPDIR");
-  std::string name = std::string(dir && *dir ? dir : "/tmp") + "/rwgedcom-XXXXXX";
-  int fd = mkstemp(name.data());
-  if (fd < 0) {
-    error = name + ": " + std::strerror(errno);
-    return false;
-  }
-  close(fd);
-  return file.Open(name, HostFile::Mode::kReadWrite, error);
-}
-
-bool RemoveFile(const std::string& path, std::string& error) {
-  if (unlink(path.c_str()) == 0 || errno == ENOENT) return true;
-  error = path + ": " + Reason();
-  return false;
-}
-
 namespace {
 
 // Reads at most max_bytes of the regular file at path; size is its whole size.
@@ -265,33 +60,25 @@ bool ReadRegularFile(const std::string& path, size_t max_bytes, std::string& byt
   bytes.clear();
   more = false;
   size = 0;
-  int fd = OpenRegularFile(path, O_RDONLY, error);
+  int fd = OpenRegularFile(path, kOpenRead, error);
   if (fd < 0) return false;
-  struct stat st;
-  if (fstat(fd, &st) != 0) {
-    error = Reason();
-    close(fd);
+  if (!SizeOfOpenFile(fd, size, error)) {
+    CloseOpenFile(fd);
     return false;
   }
-  size = st.st_size;
   // Read one byte past the cap to learn whether the file holds more.
   constexpr size_t kChunk = 1 << 16;
   for (;;) {
     size_t want = std::min(kChunk, max_bytes + 1 - bytes.size());
     size_t at = bytes.size();
     bytes.resize(at + want);
-    ssize_t n = read(fd, bytes.data() + at, want);
-    if (n < 0 && errno == EINTR) {
-      bytes.resize(at);
-      continue;
-    }
-    if (n < 0) {
-      error = Reason();
-      close(fd);
+    size_t n = 0;
+    if (!ReadOnce(fd, -1, bytes.data() + at, want, n, error)) {
+      CloseOpenFile(fd);
       bytes.clear();
       return false;
     }
-    bytes.resize(at + static_cast<size_t>(n));
+    bytes.resize(at + n);
     if (n == 0) break;
     if (bytes.size() > max_bytes) {
       bytes.resize(max_bytes);
@@ -299,7 +86,7 @@ bool ReadRegularFile(const std::string& path, size_t max_bytes, std::string& byt
       break;
     }
   }
-  close(fd);
+  CloseOpenFile(fd);
   return true;
 }
 
@@ -332,19 +119,19 @@ ReadStatus ReadExistingFile(const std::string& host_path, std::string& bytes, st
 HostFile::~HostFile() { Close(); }
 
 void HostFile::Close() {
-  if (fd_ >= 0) close(fd_);
+  if (fd_ >= 0) CloseOpenFile(fd_);
   fd_ = -1;
 }
 
 bool HostFile::Open(const std::string& path, Mode mode, std::string& error) {
   Close();
-  int flags = O_NOFOLLOW;
+  unsigned flags = kOpenNoFollow;
   switch (mode) {
-    case Mode::kRead: flags |= O_RDONLY; break;
-    case Mode::kReadWrite: flags |= O_RDWR; break;
-    case Mode::kCreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
-    case Mode::kCreate: flags |= O_RDWR | O_CREAT; break;
-    case Mode::kReplace: flags |= O_WRONLY | O_CREAT; break;
+    case Mode::kRead: flags |= kOpenRead; break;
+    case Mode::kReadWrite: flags |= kOpenReadWrite; break;
+    case Mode::kCreateNew: flags |= kOpenReadWrite | kOpenCreate | kOpenExclusive; break;
+    case Mode::kCreate: flags |= kOpenReadWrite | kOpenCreate; break;
+    case Mode::kReplace: flags |= kOpenWrite | kOpenCreate; break;
   }
   fd_ = OpenRegularFile(path, flags, error);
   if (fd_ < 0) {
@@ -362,13 +149,9 @@ bool HostFile::Open(const std::string& path, Mode mode, std::string& error) {
 }
 
 bool HostFile::Size(int64_t& size, std::string& error) const {
-  struct stat st;
-  if (fstat(fd_, &st) != 0) {
-    error = path_ + ": " + Reason();
-    return false;
-  }
-  size = st.st_size;
-  return true;
+  if (SizeOfOpenFile(fd_, size, error)) return true;
+  error = path_ + ": " + error;
+  return false;
 }
 
 bool HostFile::ReadAt(int64_t offset, char* data, size_t n, size_t& got, std::string& error) const {
@@ -390,14 +173,8 @@ bool HostFile::Truncate(int64_t size, std::string& error) {
 }
 
 bool HostFile::Sync(std::string& error) {
-  if (SyncFd(fd_, error)) return true;
+  if (SyncOpenFile(fd_, error)) return true;
   error = path_ + ": " + error;
-  return false;
-}
-
-bool HostFile::SetMode(unsigned mode, std::string& error) {
-  if (fchmod(fd_, static_cast<mode_t>(mode & 07777)) == 0) return true;
-  error = path_ + ": " + Reason();
   return false;
 }
 

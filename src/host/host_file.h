@@ -32,16 +32,30 @@ bool CanChangeFile(const std::string& path, bool follow_symlink, std::string& er
 // with the path and the reason in error when not.
 bool CanChangeDirectory(const std::string& dir, std::string& error);
 
-// Why a file of this mode (st_mode) is no regular file: "it is a
-// directory", "it is a FIFO, not a regular file", ...; empty for a regular file.
-std::string NotRegularReason(unsigned mode);
+// Why what the path names, looked at without following a symlink, is no
+// regular file: "it is a directory", "it is a FIFO, not a regular file",
+// ...; empty for a regular file or nothing at all.
+std::string NotRegularReasonAt(const std::string& path);
 
-// Opens a regular file (open(2) flags, 0666 when created) and returns its
-// descriptor. A FIFO or device by that name is opened without blocking and
-// refused, so no open waits for a writer or starts a device. -1 with the
-// reason in error (no path in it) when it cannot be opened or is no regular
-// file; with O_NOFOLLOW a symlink is refused as one.
-int OpenRegularFile(const std::string& path, int flags, std::string& error);
+// How OpenRegularFile opens a file: for reading, writing or both; creating
+// a missing one; failing where one is there already; never through a
+// symlink (on Windows, any reparse point) at the name.
+enum OpenFlags : unsigned {
+  kOpenRead = 1u << 0,
+  kOpenWrite = 1u << 1,
+  kOpenReadWrite = kOpenRead | kOpenWrite,
+  kOpenCreate = 1u << 2,
+  kOpenExclusive = 1u << 3,
+  kOpenNoFollow = 1u << 4,
+};
+
+// Opens a regular file (made with permissions 0666 less the umask where
+// created) and returns its descriptor. A FIFO or device by that name is
+// opened without blocking and refused, so no open waits for a writer or
+// starts a device. -1 with the reason in error (no path in it) when it
+// cannot be opened or is no regular file; with kOpenNoFollow a symlink is
+// refused as one.
+int OpenRegularFile(const std::string& path, unsigned flags, std::string& error);
 
 // Reads up to n bytes of the open file at offset, going on after an
 // interrupted call; got tells how many were there. False with the reason

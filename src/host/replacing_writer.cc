@@ -1,18 +1,14 @@
 #include "host/replacing_writer.h"
 
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
+#include <optional>
 #include <vector>
 
 #include "host/files.h"
 #include "host/interrupt.h"
+#include "host/native_file.h"
 
 namespace rw {
 namespace {
@@ -22,7 +18,10 @@ constexpr size_t kChunk = 1 << 16;
 constexpr std::string_view kTemporaryEnd = ".TMP";
 // Room for ".<process>-<attempt>.TMP" after the stem.
 constexpr size_t kSuffixRoom = 1 + 10 + 1 + 2 + kTemporaryEnd.size();
-constexpr size_t kLongestStem = NAME_MAX - kSuffixRoom;
+// The longest name of a directory entry (NAME_MAX on POSIX; Windows takes
+// 255 characters too).
+constexpr size_t kLongestName = 255;
+constexpr size_t kLongestStem = kLongestName - kSuffixRoom;
 
 std::string HashText(std::string_view text) {
   uint32_t hash = 2166136261u;  // FNV-1a
@@ -38,20 +37,20 @@ std::string HashText(std::string_view text) {
 // The file name part of a temporary name for target: its own name, or for
 // a long one its first part and a hash of the whole.
 std::string TemporaryStem(const std::string& target) {
-  size_t slash = target.rfind('/');
-  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  std::string base = FileNameOf(target);
   if (base.size() <= kLongestStem) return base;
   return base.substr(0, kLongestStem - 9) + "~" + HashText(base);
 }
 
 std::string DirectoryPart(const std::string& target) {
-  size_t slash = target.rfind('/');
-  return slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  size_t slash = LastSeparator(target);
+  if (slash == std::string::npos) return target.substr(0, RootLength(target));
+  return target.substr(0, slash + 1);
 }
 
 // The process number of a name of the form stem.<process>-<attempt>.TMP;
 // 0 when the name is of another form.
-pid_t TemporaryOwner(std::string_view name, std::string_view stem) {
+int64_t TemporaryOwner(std::string_view name, std::string_view stem) {
   if (!name.starts_with(stem) || !name.ends_with(kTemporaryEnd)) return 0;
   name.remove_prefix(stem.size());
   name.remove_suffix(kTemporaryEnd.size());
@@ -64,7 +63,7 @@ pid_t TemporaryOwner(std::string_view name, std::string_view stem) {
     if (name[i] < '0' || name[i] > '9') return 0;
     if (i < dash && owner < INT_MAX) owner = owner * 10 + (name[i] - '0');
   }
-  return owner > 0 && owner <= INT_MAX ? static_cast<pid_t>(owner) : 0;
+  return owner > 0 && owner <= INT_MAX ? static_cast<int64_t>(owner) : 0;
 }
 
 // Removes the temporary files of target that a process no longer running
@@ -75,9 +74,8 @@ void RemoveLeftovers(const std::string& target, const std::string& stem) {
   std::string ignored;
   if (!ListDirectory(dir.empty() ? "." : dir, names, ignored)) return;
   for (const std::string& name : names) {
-    pid_t owner = TemporaryOwner(name, stem);
-    if (owner == 0 || owner == getpid()) continue;
-    if (kill(owner, 0) == 0 || errno != ESRCH) continue;
+    int64_t owner = TemporaryOwner(name, stem);
+    if (owner == 0 || owner == ThisProcess() || ProcessRunning(owner)) continue;
     if (KindOfPath(dir + name) == PathKind::kRegular) RemoveFile(dir + name, ignored);
   }
 }
@@ -125,20 +123,20 @@ bool ReplacingWriter::CreateTemporary(std::string& error) {
     error = "it is not a regular file";
     return false;
   }
-  struct stat old_file;
-  bool keep_mode = kind == PathKind::kRegular && stat(target_.c_str(), &old_file) == 0;
+  std::optional<unsigned> old_mode;
+  if (kind == PathKind::kRegular) old_mode = PermissionsToKeep(target_);
   const std::string stem = TemporaryStem(target_);
   RemoveLeftovers(target_, stem);
   // A name of its own beside the target, so the rename never crosses file systems.
   for (int attempt = 0;; ++attempt) {
-    temporary_ = DirectoryPart(target_) + stem + "." + std::to_string(getpid()) + "-" +
+    temporary_ = DirectoryPart(target_) + stem + "." + std::to_string(ThisProcess()) + "-" +
                  std::to_string(attempt) + std::string(kTemporaryEnd);
     if (file_.Open(temporary_, HostFile::Mode::kCreateNew, error)) break;
     bool taken = KindOfPath(temporary_) != PathKind::kAbsent;
     temporary_.clear();
     if (!taken || attempt == 99) return false;
   }
-  if (keep_mode && !file_.SetMode(old_file.st_mode, error)) {
+  if (old_mode && !file_.SetMode(*old_mode, error)) {
     Abandon();
     return false;
   }
@@ -188,8 +186,8 @@ bool ReplacingWriter::Commit(std::string& error) {
     return false;
   }
   file_.Close();
-  if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
-    error = target_ + ": " + std::strerror(errno);
+  if (!RenameOver(temporary_, target_, error)) {
+    error = target_ + ": " + error;
     Abandon();
     return false;
   }

@@ -1,70 +1,43 @@
 #include "host/terminal_console.h"
 
-#include <poll.h>
-#include <termios.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
 #include "base/utf8.h"
 #include "host/interrupt.h"
 #include "host/program_end.h"
+#include "host/terminal_io.h"
 
 namespace rw {
 namespace {
-
-// The terminal settings in force before a pause changed them; restored by
-// the pause itself or, on Ctrl-C in the middle of it, by the signal handler.
-struct termios saved_termios;
-volatile sig_atomic_t termios_changed = 0;
-int termios_fd = 0;
-
-// Keys are read one at a time and not echoed, from the settings saved in
-// saved_termios: an answer being edited waits for each key, a pause does not.
-void ReadKeys(int fd, bool wait_for_key) {
-  struct termios keys = saved_termios;
-  keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-  keys.c_cc[VMIN] = wait_for_key ? 1 : 0;
-  keys.c_cc[VTIME] = 0;
-  termios_fd = fd;
-  termios_changed = 1;
-  tcsetattr(fd, TCSANOW, &keys);
-}
-
-void RestoreTerminal() {
-  if (termios_changed) {
-    tcsetattr(termios_fd, TCSANOW, &saved_termios);
-    termios_changed = 0;
-  }
-}
 
 constexpr auto kFlushInterval = std::chrono::milliseconds(100);
 constexpr size_t kFlushSize = 64 * 1024;
 
 }  // namespace
 
-bool IsTerminal(int fd) { return isatty(fd) == 1; }
-
 TerminalConsole::TerminalConsole(int input_fd, int output_fd)
     : in_(input_fd),
       out_(output_fd),
-      screen_(isatty(output_fd) == 1),
-      keyboard_(isatty(input_fd) == 1),
+      screen_(IsTerminal(output_fd)),
+      keyboard_(IsTerminal(input_fd)),
       last_flush_(std::chrono::steady_clock::now()) {
   // Ctrl-C in the middle of a pause gives the terminal its settings back.
-  SetInterruptHook(RestoreTerminal);
+  SetInterruptHook(terminal_io::RestoreKeyboard);
+  terminal_io::BeginScreen(out_, screen_);
 }
 
-TerminalConsole::~TerminalConsole() { Flush(); }
+TerminalConsole::~TerminalConsole() {
+  Flush();
+  terminal_io::EndScreen();
+}
 
 void TerminalConsole::Flush() {
   size_t done = 0;
   while (done < pending_.size()) {
-    ssize_t n = write(out_, pending_.data() + done, pending_.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;  // nowhere to show it; the work goes on
-    done += static_cast<size_t>(n);
+    size_t n = 0;
+    if (!terminal_io::WriteBytes(out_, pending_.data() + done, pending_.size() - done, n) ||
+        n == 0) {
+      break;  // nowhere to show it; the work goes on
+    }
+    done += n;
   }
   pending_.clear();
   last_flush_ = std::chrono::steady_clock::now();
@@ -105,18 +78,19 @@ bool TerminalConsole::FillInput() {
   if (input_ended_) return false;
   char buffer[4096];
   for (;;) {
-    ssize_t n = read(in_, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) {
+    size_t n = 0;
+    terminal_io::Read read = terminal_io::ReadBytes(in_, buffer, sizeof buffer, n);
+    if (read == terminal_io::Read::kInterrupted) {
       CheckInterrupt();
       continue;
     }
-    if (n <= 0) {
+    if (read == terminal_io::Read::kEnded || n == 0) {
       input_ended_ = true;
       return false;
     }
     input_.erase(0, input_pos_);
     input_pos_ = 0;
-    input_.append(buffer, static_cast<size_t>(n));
+    input_.append(buffer, n);
     return true;
   }
 }
@@ -142,7 +116,7 @@ size_t CharLength(char lead) {
 }  // namespace
 
 bool TerminalConsole::ReadEditedLine(std::string& line) {
-  ReadKeys(in_, /*wait_for_key=*/true);
+  terminal_io::ReadKeys(in_, /*wait_for_key=*/true);
   // The cursor is a byte position at the start of a character; the screen
   // shows one column per character (a UTF-8 character takes several bytes).
   size_t cursor = 0;
@@ -237,14 +211,14 @@ bool TerminalConsole::ReadEditedLine(std::string& line) {
     }
   }
   Flush();
-  RestoreTerminal();
+  terminal_io::RestoreKeyboard();
   return typed;
 }
 
 bool TerminalConsole::ReadLine(std::string& line) {
   Flush();
   line.clear();
-  if (keyboard_ && screen_ && tcgetattr(in_, &saved_termios) == 0) return ReadEditedLine(line);
+  if (keyboard_ && screen_ && terminal_io::SaveKeyboard(in_)) return ReadEditedLine(line);
   bool any = false;
   for (;;) {
     size_t nl = input_.find('\n', input_pos_);
@@ -269,23 +243,7 @@ void TerminalConsole::Pause(int seconds) {
   Flush();
   CheckInterrupt();
   if (seconds <= 0 || input_pos_ < input_.size() || input_ended_) return;
-  struct pollfd wait = {in_, POLLIN, 0};
-  if (!keyboard_) {
-    // Piped input: waiting or ended input ends the pause at once; nothing is read.
-    poll(&wait, 1, seconds * 1000);
-    CheckInterrupt();
-    return;
-  }
-  if (tcgetattr(in_, &saved_termios) != 0) {
-    poll(&wait, 1, seconds * 1000);
-    return;
-  }
-  ReadKeys(in_, /*wait_for_key=*/false);
-  if (poll(&wait, 1, seconds * 1000) > 0) {
-    char key[16];
-    [[maybe_unused]] ssize_t n = read(in_, key, sizeof key);  // the key that ended the pause
-  }
-  RestoreTerminal();
+  terminal_io::WaitForKeyOrInput(in_, keyboard_, seconds);
   CheckInterrupt();
 }
 

@@ -1,12 +1,13 @@
 #include "host/write_hook.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+#include "host/native_file.h"
 
 namespace rw {
 namespace {
@@ -40,14 +41,16 @@ Fate CountWrite() {
 bool WriteAll(int fd, const char* data, size_t n, int64_t offset, std::string& error) {
   size_t done = 0;
   while (done < n) {
-    ssize_t w = offset < 0 ? write(fd, data + done, n - done)
-                           : pwrite(fd, data + done, n - done, offset + static_cast<int64_t>(done));
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) {
-      error = w < 0 ? std::strerror(errno) : "nothing could be written";
+    size_t w = 0;
+    if (!WriteOnce(fd, offset < 0 ? offset : offset + static_cast<int64_t>(done), data + done,
+                   n - done, w, error)) {
       return false;
     }
-    done += static_cast<size_t>(w);
+    if (w == 0) {
+      error = "nothing could be written";
+      return false;
+    }
+    done += w;
   }
   return true;
 }
@@ -56,13 +59,12 @@ bool WriteAll(int fd, const char* data, size_t n, int64_t offset, std::string& e
 // A write on a full disk: what falls within the file's present size is
 // stored (those blocks are there already), the rest fails for space.
 bool WriteOnFullDisk(int fd, const char* data, size_t n, int64_t offset, std::string& error) {
-  struct stat st;
-  int64_t at = offset < 0 ? static_cast<int64_t>(lseek(fd, 0, SEEK_CUR)) : offset;
-  if (fstat(fd, &st) != 0 || at < 0) {
-    error = std::strerror(errno);
+  int64_t at = offset;
+  int64_t size = 0;
+  if ((offset < 0 && !PositionOfOpenFile(fd, at, error)) || !SizeOfOpenFile(fd, size, error)) {
     return false;
   }
-  int64_t room = std::max<int64_t>(0, static_cast<int64_t>(st.st_size) - at);
+  int64_t room = std::max<int64_t>(0, size - at);
   size_t fits = static_cast<size_t>(std::min<int64_t>(room, static_cast<int64_t>(n)));
   if (fits > 0 && !WriteAll(fd, data, fits, offset, error)) return false;
   if (fits == n) return true;
@@ -92,12 +94,7 @@ bool TruncateToSize(int fd, int64_t size, std::string& error) {
 #ifdef RWGEDCOM_TEST_SEAMS
   if (CountWrite() == Fate::kCrash) _exit(kCrashExitStatus);
 #endif
-  while (ftruncate(fd, size) != 0) {
-    if (errno == EINTR) continue;
-    error = std::strerror(errno);
-    return false;
-  }
-  return true;
+  return CutOpenFile(fd, size, error);
 }
 
 }  // namespace rw

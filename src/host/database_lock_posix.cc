@@ -1,5 +1,3 @@
-#include "host/database_lock.h"
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -8,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "host/database_lock.h"
 #include "host/files.h"
 #include "host/host_file.h"
 
@@ -51,7 +50,7 @@ LockResult DatabaseLock::Acquire(const std::string& dir, LockMode mode, std::str
   path = FindExisting(path).value_or(path);
   for (int attempt = 0;; ++attempt) {
     std::string reason;
-    int fd = OpenRegularFile(path, O_RDWR | O_CREAT | O_NOFOLLOW, reason);
+    int fd = OpenRegularFile(path, kOpenReadWrite | kOpenCreate | kOpenNoFollow, reason);
     if (fd < 0) {
       PathKind kind = KindOfPath(path);
       if (kind == PathKind::kAbsent) {
@@ -59,7 +58,7 @@ LockResult DatabaseLock::Acquire(const std::string& dir, LockMode mode, std::str
         return LockResult::kCannotCreate;
       }
       // A lock file already there that may only be read still takes a lock.
-      if (kind == PathKind::kRegular) fd = OpenRegularFile(path, O_RDONLY | O_NOFOLLOW, reason);
+      if (kind == PathKind::kRegular) fd = OpenRegularFile(path, kOpenRead | kOpenNoFollow, reason);
       if (fd < 0) {
         error = path + ": " + reason;
         return LockResult::kRefused;

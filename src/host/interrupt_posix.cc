@@ -1,9 +1,8 @@
-#include "host/interrupt.h"
-
 #include <signal.h>
 
 #include <cstdlib>
 
+#include "host/interrupt.h"
 #include "host/program_end.h"
 
 namespace rw {
