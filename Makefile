@@ -38,11 +38,13 @@ fuzz-smoke:
 	FUZZ_BUILD=$(abspath $(FUZZ_BUILD)) bash fuzz/run.sh $(or $(FUZZ_SECONDS),30)
 
 # The habits of the tree: clang-format's layout and clang-tidy's checks
-# (.clang-format, .clang-tidy), over every source and test file.
+# (.clang-format, .clang-tidy), over every source and test file. The
+# Windows files of src/host are only formatted here: this build does not
+# compile them, so clang-tidy has no way to read them.
 LINT_FILES = $(shell git ls-files 'src/*.cc' 'src/*.h' 'tests/*.cc' 'tests/*.h' 'fuzz/*.cc' 'fuzz/*.h')
 lint: build
 	@clang-format --dry-run --Werror $(LINT_FILES)
-	@printf '%s\n' $(filter %.cc,$(filter src/% tests/%,$(LINT_FILES))) | \
+	@printf '%s\n' $(filter-out %_win32.cc,$(filter %.cc,$(filter src/% tests/%,$(LINT_FILES)))) | \
 	  xargs -P $(JOBS) -n 4 clang-tidy -p $(BUILD) --quiet --warnings-as-errors='*' 2>/dev/null
 
 clean:

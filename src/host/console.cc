@@ -1,15 +1,17 @@
 #include "host/console.h"
 
-#include <unistd.h>
+#include "host/terminal_io.h"
 
 namespace rw {
 
 void Console::Note(std::string_view line) {
   std::string text = "rwgedcom: " + std::string(line) + "\n";
   for (size_t done = 0; done < text.size();) {
-    ssize_t n = write(2, text.data() + done, text.size() - done);
-    if (n <= 0) break;  // nowhere to tell it; the run goes on
-    done += static_cast<size_t>(n);
+    size_t n = 0;
+    if (!terminal_io::WriteBytes(2, text.data() + done, text.size() - done, n) || n == 0) {
+      break;  // nowhere to tell it; the run goes on
+    }
+    done += n;
   }
 }
 

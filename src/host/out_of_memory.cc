@@ -9,6 +9,8 @@
 #include <new>
 #include <typeinfo>
 
+#include "host/terminal_io.h"
+
 namespace rw {
 namespace {
 
@@ -37,7 +39,8 @@ void TellOutOfMemory() {
   const char* parts[] = {kPrefix, kOutOfMemory, "\n"};
   for (const char* part : parts) {
     size_t length = std::strlen(part);
-    if (write(2, part, length) != static_cast<ssize_t>(length)) return;
+    size_t done = 0;
+    if (!terminal_io::WriteBytes(2, part, length, done) || done != length) return;
   }
 }
 
