@@ -2,10 +2,13 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/commands.h"
 #include "dialogue/program.h"
+#include "host/files.h"
 #include "host/interrupt.h"
 #include "host/out_of_memory.h"
 #include "host/terminal_console.h"
@@ -77,7 +80,12 @@ int main(int argc, char** argv) {
   // A run's own guard undoes an import and reports; this one catches what
   // runs out of memory before that guard is set up.
   try {
-    return rw::ExitCode(Run(argc, argv));
+    // The arguments in UTF-8, as every name the program handles is.
+    std::vector<std::string> arguments = rw::ProgramArguments(argc, argv);
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments) pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    return rw::ExitCode(Run(static_cast<int>(arguments.size()), pointers.data()));
   } catch (const std::bad_alloc&) {
     rw::TellOutOfMemory();
     return rw::ExitCode(rw::ExitStatus::kFailed);

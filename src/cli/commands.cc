@@ -146,6 +146,9 @@ ExitStatus RunExport(const ExportArgs& args) {
   std::string error;
   if (to_standard_output) {
     if (!CreateTemporaryFile(temporary, error)) return Fail(error);
+    // Only its name is needed: the export replaces it, which a host may
+    // refuse for a file held open (Windows does).
+    temporary.Close();
     c.gedcom_name = temporary.path();
     c.gedcom_file_line = "-";
   } else {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rw {
 
@@ -142,6 +143,11 @@ class TextWriter {
   int fd_ = -1;
   std::string buffer_;
 };
+
+// The program's arguments in UTF-8, the text of every name it handles: as
+// the system gives them on POSIX; on Windows, whose argv is in the ANSI code
+// page, from the wide-character command line.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
 
 // A local date, with the time of day where it was read from the clock.
 struct Date {

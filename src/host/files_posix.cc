@@ -62,6 +62,10 @@ std::optional<std::string> FindExisting(const std::string& host_path) {
   return found;
 }
 
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  return std::vector<std::string>(argv, argv + argc);
+}
+
 Date Today() {
   std::time_t now = std::time(nullptr);
   std::tm local = {};

@@ -2,7 +2,10 @@
 // is that file (a drive variable, where set, still names the directory of
 // a letter), and names compare without regard to letter case, as the file
 // system does: the name as given finds a file in any letter case.
+// clang-format off
 #include <windows.h>
+#include <shellapi.h>  // after windows.h, which it needs
+// clang-format on
 
 #include <cctype>
 
@@ -35,6 +38,19 @@ std::optional<std::string> FindExisting(const std::string& host_path) {
     return std::nullopt;
   }
   return host_path;
+}
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide == nullptr || count != argc) {
+    if (wide != nullptr) LocalFree(wide);
+    return std::vector<std::string>(argv, argv + argc);
+  }
+  std::vector<std::string> arguments;
+  for (int i = 0; i < count; ++i) arguments.push_back(win32::Utf8(wide[i]));
+  LocalFree(wide);
+  return arguments;
 }
 
 Date Today() {
