@@ -187,9 +187,10 @@ grep -qF "OPENING C:\\GEN\\FAMLFILE.DT4" "$work/drives.out" || fail "drives: OPE
 for file in FAMLFILE MARRFILE MESSFILE LOCATEFL; do
   [ -e "$gen/$file.DT4" ] && fail "drives: $file.DT4 created beside ${file,,}.dt4"
 done
-# Where drive letters are the host's own (Windows, RW_NATIVE_DRIVES set by
-# tests/windows/run.sh), A: without a variable is that drive: no failure to see.
-if [ -z "${RW_NATIVE_DRIVES:-}" ]; then
+# Where drive letters are the host's own (the Windows build, which
+# tests/windows/run.sh runs with RW_WINDOWS set), A: without a variable is
+# that drive: no failure to see.
+if [ -z "${RW_WINDOWS:-}" ]; then
   session nodrive "$gen" 1 'C\nC\nC:\\GEN\nA:SMITH.GED\n\n'
   has "$work/nodrive.out" "Error trying to open file: A:SMITH.GED" "drive without a variable"
 else

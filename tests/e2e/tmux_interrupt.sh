@@ -78,7 +78,13 @@ The import was undone - the database is as it was before."
 }
 
 interrupt ctrl_c C-c pause
-interrupt term TERM pause
-interrupt hup HUP pause
 interrupt ctrl_c_question C-c question
-echo "ok: Ctrl-C, SIGTERM and SIGHUP undid the import and restored the terminal"
+# SIGTERM and SIGHUP are POSIX signals: Wine ends a Windows program on them
+# at once (tests/windows/run.sh sets RW_WINDOWS), as Windows has no such thing.
+if [ -z "${RW_WINDOWS:-}" ]; then
+  interrupt term TERM pause
+  interrupt hup HUP pause
+  echo "ok: Ctrl-C, SIGTERM and SIGHUP undid the import and restored the terminal"
+else
+  echo "ok: Ctrl-C undid the import and restored the terminal (SIGTERM and SIGHUP not sent)"
+fi

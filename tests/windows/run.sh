@@ -49,19 +49,30 @@ fail() {
 "$wine" "$exe" --version >/dev/null 2>&1 || { echo "FAIL: $exe does not start under $wine" >&2; exit 1; }
 
 # Programs that run the .exe under Wine, for the scripts that take a binary.
-cat >"$work/rwgedcom" <<EOF
+wrap() {
+  cat >"$work/$1" <<EOF
 #!/usr/bin/env bash
-exec "$wine" "$exe" "\$@"
+export WINEPREFIX="$WINEPREFIX" WINEDEBUG=-all
+exec "$wine" "$2" "\$@"
 EOF
-cat >"$work/rwgedcom-test" <<EOF
-#!/usr/bin/env bash
-exec "$wine" "$exe_test" "\$@"
-EOF
-chmod +x "$work/rwgedcom" "$work/rwgedcom-test"
+  chmod +x "$work/$1"
+}
+wrap rwgedcom "$exe"
+wrap rwgedcom-test "$exe_test"
 
-# --- the piped end-to-end scripts with the .exe -----------------------------
-for script in piped_dialogue examples; do
-  RW_NATIVE_DRIVES=1 bash "$root/tests/e2e/$script.sh" "$work/rwgedcom" "$root" ||
+# --- the end-to-end scripts with the .exe ----------------------------------
+# Piped, and in a terminal (tmux) where Wine gives the program a console:
+# the screens, line editing, progress rows and Ctrl-C. The other terminal
+# scripts find a pause by the terminal's settings, which Wine's console
+# sets its own way.
+scripts=(piped_dialogue examples)
+if command -v tmux >/dev/null; then
+  scripts+=(tmux_screens tmux_line_editing tmux_progress tmux_interrupt)
+else
+  echo "SKIP: the terminal scripts: no tmux"
+fi
+for script in "${scripts[@]}"; do
+  RW_WINDOWS=1 bash "$root/tests/e2e/$script.sh" "$work/rwgedcom" "$root" ||
     fail "tests/e2e/$script.sh with rwgedcom.exe"
 done
 
