@@ -2,7 +2,8 @@
 # The include check of the floors run on small trees made in WORK: includes
 # of the floor's own folders, of the floors below, of a header beside the
 # file and of the system pass; an include of a floor above, or one that
-# climbs with "..", fails the check and is named with its file.
+# climbs with "..", fails the check and is named with its file; so does a
+# test of the platform anywhere but in src/host/.
 
 cmake_minimum_required(VERSION 3.20)
 set(script ${CMAKE_CURRENT_LIST_DIR}/check_floor_includes.cmake)
@@ -37,3 +38,10 @@ check(up_from_the_ground base base base/text.cc "#  include \"host/files.h\"\n" 
   "src/base/text.cc: #include \"host/files.h\" reaches host/, which is not under base/")
 check(climbs host base,host host/files.cc "#include \"../run/conversion.h\"\n" TRUE
   "src/host/files.cc: #include \"../run/conversion.h\" climbs out of its folder")
+check(platform_above_host db base,host,db db/record.cc
+  "#include \"db/record.h\"\n#ifdef _WIN32\nint a;\n#endif\n" TRUE
+  "src/db/record.cc: tests _WIN32; only src/host/ knows the platform")
+check(platform_elif run base,host,db,run run/options.h "#if 0\n#elif defined(__linux__)\n#endif\n" TRUE
+  "src/run/options.h: tests __linux__; only src/host/ knows the platform")
+check(platform_in_host host base,host host/files.cc "#ifdef _WIN32\n#include <windows.h>\n#endif\n"
+  FALSE "")
