@@ -45,7 +45,7 @@ std::optional<std::string> ResolvedPath(std::string_view dos_name, std::string& 
 }  // namespace
 
 std::optional<std::string> HostPath(std::string_view dos_name) {
-  return HostPath(dos_name, [](const std::string& name) { return std::getenv(name.c_str()); });
+  return HostPath(dos_name, EnvironmentValue);
 }
 
 bool DosFileExists(std::string_view dos_name) {

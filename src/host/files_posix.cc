@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <ctime>
 
 #include "host/files.h"
@@ -61,6 +62,8 @@ std::optional<std::string> FindExisting(const std::string& host_path) {
   closedir(d);
   return found;
 }
+
+const char* EnvironmentValue(const std::string& name) { return std::getenv(name.c_str()); }
 
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
   return std::vector<std::string>(argv, argv + argc);

@@ -40,6 +40,18 @@ std::optional<std::string> FindExisting(const std::string& host_path) {
   return host_path;
 }
 
+const char* EnvironmentValue(const std::string& name) {
+  thread_local std::string value;
+  std::wstring wide_name = win32::Wide(name);
+  DWORD n = GetEnvironmentVariableW(wide_name.c_str(), nullptr, 0);
+  if (n == 0) return nullptr;
+  std::wstring wide(n, L'\0');
+  n = GetEnvironmentVariableW(wide_name.c_str(), wide.data(), n);
+  wide.resize(n);
+  value = win32::Utf8(wide);
+  return value.c_str();
+}
+
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
   int count = 0;
   wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);

@@ -25,6 +25,11 @@ inline bool IsPathSeparator(char c) { return kPathSeparators.find(c) != std::str
 // The position of the last separator of a path; npos when it has none.
 inline size_t LastSeparator(std::string_view path) { return path.find_last_of(kPathSeparators); }
 
+// The value of an environment variable in UTF-8 (on Windows read as wide
+// characters, so a directory of any letters comes through); nullptr when
+// it is not set. The text lasts until the next call.
+const char* EnvironmentValue(const std::string& name);
+
 // The environment variable that names the directory of a drive letter
 // (RWGEDCOM_DRIVE_C for c or C).
 std::string DriveVariable(char letter);

@@ -349,6 +349,8 @@ twin names
 step names non_ascii 0 '' -- export --db "Müller Ærø" "Müller Ærø/Stammbaum für Åsa.ged"
 step names typed 0 'C\nC\nMüller Ærø\\\nMüller Ærø\\Ölund.GED\nY\n' --
 [ -f "$work/windows/names/Müller Ærø/Ölund.GED" ] || fail "names: Ölund.GED not written by its name"
+step names drive_variable 0 'C\nC\nD:\nD:Ås.GED\nY\n' 'RWGEDCOM_DRIVE_D=Müller Ærø' --
+[ -f "$work/windows/names/Müller Ærø/Ås.GED" ] || fail "names: Ås.GED not written in the drive's folder"
 step names long 0 '' -- export --db "$long" "${long}a-gedcom-file-at-the-end-of-a-long-path.ged"
 step names long_import 0 '' -- import --db "$long" --report "${long}report.txt" \
   "${long}a-gedcom-file-at-the-end-of-a-long-path.ged"
