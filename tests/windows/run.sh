@@ -105,7 +105,8 @@ comparable() {
 
 # step NAME STEP STATUS INPUT [VARIABLE=VALUE...] -- ARGS...: runs the Linux
 # build and the .exe with ARGS in their copies of NAME, INPUT (printf %b)
-# on standard input; with test=1 before the call, the test builds of both,
+# on standard input, through the command in the array runner (empty: none);
+# with test=1 before the call, the test builds of both,
 # and with in=DIR, in that folder of the copies. Both must end with STATUS
 # ("any": whatever the Linux build ends with) and show the same.
 step() {
@@ -125,10 +126,11 @@ step() {
   local out=$work/out/$name.$what
   mkdir -p "$work/out"
   (cd "$work/linux/$name/${in:-}" && printf '%b' "$input" |
-    env "${settings[@]}" "$linux_program" "$@" >"$out.linux.out" 2>"$out.linux.err")
+    "${runner[@]}" env "${settings[@]}" "$linux_program" "$@" >"$out.linux.out" 2>"$out.linux.err")
   local linux_status=$?
   (cd "$work/windows/$name/${in:-}" && printf '%b' "$input" |
-    env "${settings[@]}" "$wine" "$windows_program" "$@" >"$out.windows.out" 2>"$out.windows.err")
+    "${runner[@]}" env "${settings[@]}" "$wine" "$windows_program" "$@" >"$out.windows.out" \
+      2>"$out.windows.err")
   local windows_status=$?
   [ "$expected" = any ] || [ "$linux_status" -eq "$expected" ] || fail "$name $what: Linux build ended $linux_status, expected $expected"
   [ "$windows_status" -eq "$linux_status" ] ||
@@ -166,6 +168,7 @@ same_as_examples() {
 }
 
 compared=0
+runner=()
 
 # The command line.
 stage cli >/dev/null
@@ -381,20 +384,42 @@ cmp -s <(comparable "$work/out/native.linux") <(comparable "$work/out/native.win
 grep -qF "FINISHED" "$work/out/native.windows" || fail "native: the export did not finish"
 same_files native
 
-# A database on a read-only folder: Wine runs as this user, and root may
-# write anywhere, so this can only be seen as another user.
+# A database on a read-only folder: an import refuses it and changes
+# nothing, an export reads it without a lock. Root may write into any
+# folder, so as root both builds run as the user nobody (setpriv), the
+# .exe with a Wine prefix of that user's own.
+dir=$(stage readonly)
+cp -r "$root/examples/database" "$dir/db"
+cp "$root/examples/hartley-paf21.ged" "$dir/"
+twin readonly
+settings=()
 if [ "$(id -u)" -eq 0 ]; then
-  echo "SKIP: a read-only database folder: running as root, who may write into any folder"
-else
-  dir=$(windows_case readonly)
-  cp -r "$root/examples/database" "$dir/db"
-  cp "$root/examples/hartley-paf21.ged" "$dir/"
-  chmod a-w "$dir/db"
-  run_exe "$dir" readonly_import 1 '' import --db db hartley-paf21.ged
-  shows readonly_import "Permission denied"
-  chmod u+w "$dir/db"
-  same_as_examples readonly
+  if command -v setpriv >/dev/null; then
+    nobody_home=$win_build/wine-nobody
+    mkdir -p "$nobody_home"
+    chown 65534:65534 "$nobody_home"
+    chmod a+rx "$work" "$work/linux" "$work/windows" "$work/out"
+    chown -R 65534:65534 "$work/linux/readonly" "$work/windows/readonly"
+    runner=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    settings=("HOME=$nobody_home" "WINEPREFIX=$nobody_home/prefix")
+    # The prefix's first start, which tells of itself on standard error.
+    "${runner[@]}" env "${settings[@]}" "$wine" "$exe" --version >/dev/null 2>&1
+  else
+    echo "SKIP: a read-only database folder: running as root, and no setpriv to run as another user"
+    runner=(skip)
+  fi
 fi
+if [ "${runner[0]:-}" != skip ]; then
+  chmod a-w "$work/linux/readonly/db" "$work/windows/readonly/db"
+  step readonly import 1 '' "${settings[@]}" -- import --db db hartley-paf21.ged
+  grep -qF "cannot be written" "$work/out/readonly.import.windows.err" ||
+    fail "readonly: the import does not say the database cannot be written"
+  step readonly export 0 '' "${settings[@]}" -- export --db db out.ged
+  chmod u+w "$work/linux/readonly/db" "$work/windows/readonly/db"
+  same_as_examples readonly
+  same_files readonly
+fi
+runner=()
 
 if [ "$failures" -gt 0 ]; then
   echo "windows: $failures failure(s)" >&2
