@@ -240,19 +240,21 @@ else
 fi
 
 # An import that fails is undone: the wrong dialect, a disk that becomes
-# full, a crash in the middle (undone by the next run), an interrupt.
+# full, a crash in the middle (undone by the next run), an interrupt. The
+# eighth write of this import comes after its first records were added, so
+# the undo has record files to cut back.
 dir=$(stage undo)
 cp -r "$root/examples/database" "$dir/db"
 cp "$root"/examples/*.ged "$dir/"
 twin undo
 step undo dialect 1 '' -- import --db db --dialect 2.1 hartley-paf20.ged
 same_as_examples undo
-test=1 step undo disk_full 1 '' RWGEDCOM_TEST_DISK_FULL_AT_WRITE=5 -- import --db db hartley-paf21.ged
+test=1 step undo disk_full 1 '' RWGEDCOM_TEST_DISK_FULL_AT_WRITE=8 -- import --db db hartley-paf21.ged
 same_as_examples undo
 test=1 step undo interrupt 130 '' 'RWGEDCOM_TEST_INTERRUPT_AT=dialect scan' -- \
   import --db db --report r.txt hartley-paf21.ged
 same_as_examples undo
-test=1 step undo crash 86 '' RWGEDCOM_TEST_CRASH_AT_WRITE=5 -- import --db db hartley-paf21.ged
+test=1 step undo crash 86 '' RWGEDCOM_TEST_CRASH_AT_WRITE=8 -- import --db db hartley-paf21.ged
 [ -n "$(cd "$work/windows/undo/db" && ls | grep -i '^rwgedcom.jnl$')" ] ||
   fail "undo crash: no journal left by the crash"
 step undo check_after_crash 1 '' -- check --db db
