@@ -26,4 +26,16 @@ int FirstAtSign(std::string_view line) {
   return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
 }
 
+std::vector<std::string_view> SplitOn(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  for (;;) {
+    size_t at = text.find(separator, start);
+    std::string_view part = text.substr(start, at == std::string_view::npos ? at : at - start);
+    if (!part.empty()) parts.push_back(part);
+    if (at == std::string_view::npos) return parts;
+    start = at + 1;
+  }
+}
+
 }  // namespace rw

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rw {
 
@@ -50,5 +51,9 @@ bool SameLetters(std::string_view a, std::string_view b);
 
 // Position (from 1) of the first "@" in the line; 0 when there is none.
 int FirstAtSign(std::string_view line);
+
+// The pieces of text between separators, empty pieces left out: "a  b" split
+// on blanks gives "a" and "b".
+std::vector<std::string_view> SplitOn(std::string_view text, char separator);
 
 }  // namespace rw

@@ -116,18 +116,6 @@ std::optional<CalendarDate> EightDigits(std::string_view t) {
   return Compose(t.substr(6, 2), t.substr(4, 2), t.substr(0, 4), kNumbers);
 }
 
-std::vector<std::string_view> SplitOn(std::string_view text, char separator) {
-  std::vector<std::string_view> parts;
-  size_t start = 0;
-  for (;;) {
-    size_t at = text.find(separator, start);
-    std::string_view part = text.substr(start, at == std::string_view::npos ? at : at - start);
-    if (!part.empty()) parts.push_back(part);
-    if (at == std::string_view::npos) return parts;
-    start = at + 1;
-  }
-}
-
 // The layouts, without era and qualifier, in capitals and trimmed; layout
 // tells whether the month was written as a number.
 std::optional<CalendarDate> LayoutDate(std::string_view text, Layout& layout,

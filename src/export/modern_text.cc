@@ -6,18 +6,6 @@
 namespace rw {
 namespace {
 
-std::vector<std::string_view> SplitOn(std::string_view text, char separator) {
-  std::vector<std::string_view> parts;
-  size_t start = 0;
-  for (;;) {
-    size_t at = text.find(separator, start);
-    std::string_view part = text.substr(start, at == std::string_view::npos ? at : at - start);
-    if (!part.empty()) parts.push_back(part);
-    if (at == std::string_view::npos) return parts;
-    start = at + 1;
-  }
-}
-
 // Runs of blanks made one, and the ends trimmed; words of underscores alone
 // (the database's missing part, whole or cut short by the field) left out.
 std::string NamePart(std::string_view text) {
