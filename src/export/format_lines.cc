@@ -140,6 +140,17 @@ void WriteSubmitter(ExportRun& run) {
   WriteCut(run, "1 NAME", IsGedcom7(run) ? name : ConcPieces(name, 200, 200).front());
 }
 
+// The program that wrote the file, and when. Readers take the line after
+// the date for its time when there is none.
+void WriteSourceAndDate(GedcomWriter& out) {
+  out.Line({"1 SOUR RWGEDCOM"});
+  out.Line({"2 VERS ", RWGEDCOM_VERSION});
+  out.Line({"2 NAME rwgedcom"});
+  const Date now = Today();
+  out.Line({"1 DATE ", GedcomDateText(now)});
+  out.Line({"2 TIME ", GedcomTimeText(now)});
+}
+
 // GEDCOM 7: the version first, so that a reader knows it from the start; no
 // CHAR (always UTF-8) and no FORM; a submitter only when one was named.
 void WriteGedcom7Header(ExportRun& run) {
@@ -147,12 +158,7 @@ void WriteGedcom7Header(ExportRun& run) {
   out.Line({"0 HEAD"});
   out.Line({"1 GEDC"});
   out.Line({"2 VERS 7.0"});
-  out.Line({"1 SOUR RWGEDCOM"});
-  out.Line({"2 VERS ", RWGEDCOM_VERSION});
-  out.Line({"2 NAME rwgedcom"});
-  const Date now = Today();
-  out.Line({"1 DATE ", GedcomDateText(now)});
-  out.Line({"2 TIME ", GedcomTimeText(now)});
+  WriteSourceAndDate(out);
   if (!run.options.submitter_named) return;
   out.Line({"1 SUBM ", kSubmitterRecord});
   WriteSubmitter(run);
@@ -167,13 +173,7 @@ void WriteModernHeader(ExportRun& run) {
     return;
   }
   out.Line({"0 HEAD"});
-  out.Line({"1 SOUR RWGEDCOM"});
-  out.Line({"2 VERS ", RWGEDCOM_VERSION});
-  out.Line({"2 NAME rwgedcom"});
-  // Readers take the line after the date for its time when there is none.
-  const Date now = Today();
-  out.Line({"1 DATE ", GedcomDateText(now)});
-  out.Line({"2 TIME ", GedcomTimeText(now)});
+  WriteSourceAndDate(out);
   out.Line({"1 GEDC"});
   out.Line({"2 VERS 5.5.1"});
   out.Line({"2 FORM LINEAGE-LINKED"});
