@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "host/host_file.h"
 #include "host/interrupt.h"
 #include "host/native_file.h"
@@ -115,6 +119,9 @@ bool RandomFile::Sync(std::string& error) { return SyncOpenFile(fd_, error); }
 namespace {
 
 constexpr size_t kChunk = 1 << 16;
+// Readable bytes past the end of what was read, so that the line end search
+// takes whole blocks and only drops a find past the end.
+constexpr size_t kSlack = 16;
 
 }  // namespace
 
@@ -164,11 +171,27 @@ bool TextReader::Rewind(std::string& error) {
 }
 
 size_t TextReader::FindLineEnd(size_t from) const {
+  const char* data = buffer_.data();
+#if defined(__SSE2__)
+  // Sixteen bytes at a time; the block may reach into the slack past
+  // filled_, where a byte found is no line end.
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  for (size_t at = from; at < filled_; at += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    const auto hits = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr))));
+    if (hits != 0) {
+      const size_t found = at + static_cast<size_t>(std::countr_zero(hits));
+      return found < filled_ ? found : std::string::npos;
+    }
+  }
+  return std::string::npos;
+#else
   // Eight bytes at a time: a byte is a line end when it equals CR or LF.
   constexpr uint64_t kOnes = 0x0101010101010101ull;
   constexpr uint64_t kHighs = 0x8080808080808080ull;
   auto zero_bytes = [](uint64_t v) { return (v - kOnes) & ~v & kHighs; };
-  const char* data = buffer_.data();
   size_t at = from;
   for (; at + 8 <= filled_; at += 8) {
     uint64_t word;
@@ -186,17 +209,20 @@ size_t TextReader::FindLineEnd(size_t from) const {
     if (data[at] == '\n' || data[at] == '\r') return at;
   }
   return std::string::npos;
+#endif
 }
 
 bool TextReader::Fill() {
   if (ended_ || fd_ < 0) return false;
   // Keep the part of a line read so far at the front; grow only for long lines.
-  std::memmove(buffer_.data(), buffer_.data() + pos_, filled_ - pos_);
-  offset_ += static_cast<int64_t>(pos_);
-  filled_ -= pos_;
-  pos_ = 0;
-  if (buffer_.size() - filled_ < kChunk) buffer_.resize(filled_ + kChunk);
-  size_t want = buffer_.size() - filled_;
+  if (pos_ > 0) {
+    std::memmove(buffer_.data(), buffer_.data() + pos_, filled_ - pos_);
+    offset_ += static_cast<int64_t>(pos_);
+    filled_ -= pos_;
+    pos_ = 0;
+  }
+  if (buffer_.size() < filled_ + kChunk + kSlack) buffer_.resize(filled_ + kChunk + kSlack);
+  size_t want = buffer_.size() - kSlack - filled_;
   if (end_ >= 0) {
     // Nothing is read past the end set: the file is taken to stop there.
     int64_t left = end_ - offset_ - static_cast<int64_t>(filled_);
@@ -215,16 +241,10 @@ bool TextReader::Fill() {
   return true;
 }
 
-void TextReader::Take(std::string& line, size_t from, size_t to) const {
-  size_t room = max_line_ > line.size() ? max_line_ - line.size() : 0;
-  line.append(buffer_.data() + from, std::min(to - from, room));
-}
-
-bool TextReader::ReadLine(std::string& line) {
+bool TextReader::ReadLine(std::string_view& line) {
   CheckInterrupt();
   line_start_ = offset_ + static_cast<int64_t>(pos_);
-  line.clear();
-  bool partial = false;  // a long line's first part is already in line
+  bool cut = false;  // bytes of a long line past the kept ones were dropped
   size_t scan = pos_;
   for (;;) {
     size_t end = FindLineEnd(scan);
@@ -236,26 +256,37 @@ bool TextReader::ReadLine(std::string& line) {
         scan += pos_;
         continue;
       }
-      Take(line, pos_, end);
+      line = std::string_view(buffer_.data() + pos_, std::min(end - pos_, max_line_));
       pos_ = end + 1;
       if (buffer_[end] == '\r' && pos_ < filled_ && buffer_[pos_] == '\n') ++pos_;
       return true;
     }
     if (filled_ - pos_ > max_line_) {
-      // Longer than any line is kept: what fits is taken, the rest is passed over.
-      Take(line, pos_, filled_);
-      pos_ = filled_;
-      partial = true;
+      // Longer than any line is kept: what fits stays, the rest is passed over.
+      offset_ += static_cast<int64_t>(filled_ - pos_ - max_line_);
+      filled_ = pos_ + max_line_;
+      cut = true;
     }
     size_t seen = filled_ - pos_;
     if (!Fill()) {
-      if (pos_ >= filled_ && !partial) return false;
-      Take(line, pos_, filled_);  // a last line without a line end
+      if (pos_ >= filled_ && !cut) return false;
+      line = std::string_view(buffer_.data() + pos_,
+                              filled_ - pos_);  // a last line without a line end
       pos_ = filled_;
       return true;
     }
     scan = pos_ + seen;
   }
+}
+
+bool TextReader::ReadLine(std::string& line) {
+  std::string_view read;
+  if (!ReadLine(read)) {
+    line.clear();
+    return false;
+  }
+  line.assign(read);
+  return true;
 }
 
 bool TextReader::Seek(int64_t offset, std::string& error) {

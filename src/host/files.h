@@ -67,7 +67,8 @@ class RandomFile {
 };
 
 // A text file read line by line. A line ends at CR LF, LF or CR alone; the
-// line end is not part of the line. Lines may be of any length.
+// line end is not part of the line. Lines may be of any length. The file is
+// read in large blocks, and a line is handed out where it lies in them.
 class TextReader {
  public:
   TextReader() = default;
@@ -86,7 +87,10 @@ class TextReader {
   // To the line that starts at offset (a value of line_start()).
   bool Seek(int64_t offset, std::string& error);
   // False at the end of the file, or on a read error (error() then says why).
-  bool ReadLine(std::string& line);
+  // The line is seen where it was read: the view holds until the reader is
+  // used again.
+  bool ReadLine(std::string_view& line);
+  bool ReadLine(std::string& line);  // the same, copied into line
   // The file offset where the line read last began.
   int64_t line_start() const { return line_start_; }
   // At most this many bytes of a line are kept; the rest of a longer line
@@ -99,13 +103,17 @@ class TextReader {
 
  private:
   bool Fill();
-  void Take(std::string& line, size_t from, size_t to) const;
   size_t FindLineEnd(size_t from) const;  // the first CR or LF at or after from; npos if none
   int fd_ = -1;
-  std::string buffer_;  // bytes read are buffer_[pos_, filled_)
+  // Bytes read are buffer_[pos_, filled_); a few bytes more past filled_
+  // are always there to be looked at, so a search need not stop short of it.
+  std::string buffer_;
   size_t pos_ = 0;
   size_t filled_ = 0;
-  int64_t offset_ = 0;  // the file offset of buffer_[0]
+  // The file offset of buffer_[i] is offset_ + i. Of a line longer than
+  // max_line_, the bytes past its kept start are dropped from the buffer and
+  // counted into offset_, so this holds for every byte after them.
+  int64_t offset_ = 0;
   int64_t line_start_ = 0;
   size_t max_line_ = SIZE_MAX;
   int64_t end_ = -1;  // -1: the file's own end

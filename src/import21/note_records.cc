@@ -48,7 +48,7 @@ void NoteRecords::Index(Conversion& c, const std::string& source, Decode decode)
   std::string error;
   reader_.set_max_line(kLongestLine);
   if (!reader_.Open(source, error)) GedcomReadError(c, error);
-  std::string line;
+  std::string_view line;
   using K = ImportReport::Kind;
   std::string record_tag = "(none)";  // of the record the line stands in
   bool past_trailer = false;

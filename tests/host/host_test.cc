@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
+#include <string_view>
 
 #include "host/console.h"
 #include "host/files.h"
@@ -74,15 +76,23 @@ TEST(RandomFiles, FailuresSayWhy) {
   EXPECT_NE(error.find("RWGEDCOM_DRIVE_Q"), std::string::npos);
 }
 
-std::vector<std::string> ReadAllLines(const std::string& bytes) {
+// The lines of a file, read into a string each; reading them as views into
+// the reader's buffer gives the same lines.
+std::vector<std::string> ReadAllLines(const std::string& bytes, size_t max_line = SIZE_MAX) {
   test::TempDir dir;
   test::WriteFile(dir / "in.ged", bytes);
   TextReader reader;
+  reader.set_max_line(max_line);
   std::string error;
   EXPECT_TRUE(reader.Open(dir / "in.ged", error)) << error;
   std::vector<std::string> lines;
   std::string line;
   while (reader.ReadLine(line)) lines.push_back(line);
+  EXPECT_TRUE(reader.Rewind(error)) << error;
+  std::vector<std::string> viewed;
+  std::string_view view;
+  while (reader.ReadLine(view)) viewed.emplace_back(view);
+  EXPECT_EQ(viewed, lines);
   return lines;
 }
 
@@ -126,12 +136,25 @@ TEST(TextReaders, LineCapKeepsTheStartOfALongLineOnly) {
   test::WriteFile(dir / "in.txt", "short\r\n" + big + "\r\nnext\n" + big);
   TextReader reader;
   reader.set_max_line(255);
-  std::string error, line;
+  std::string error;
+  std::string_view line;
   ASSERT_TRUE(reader.Open(dir / "in.txt", error)) << error;
   std::vector<std::string> lines;
-  while (reader.ReadLine(line)) lines.push_back(line);
+  std::vector<int64_t> starts;  // the file offsets stay right past a cut line
+  while (reader.ReadLine(line)) {
+    lines.emplace_back(line);
+    starts.push_back(reader.line_start());
+  }
   EXPECT_EQ(lines, (std::vector<std::string>{"short", std::string(255, 'x'), "next",
                                              std::string(255, 'x')}));
+  EXPECT_EQ(starts, (std::vector<int64_t>{0, 7, 300009, 300014}));
+  ASSERT_TRUE(reader.Seek(300009, error)) << error;
+  ASSERT_TRUE(reader.ReadLine(line));
+  EXPECT_EQ(line, "next");
+  // A cut line whose line end falls just past a read chunk, and one that
+  // ends the file without one.
+  EXPECT_EQ(ReadAllLines(std::string(65535, 'a') + "\r\nb\r" + big, 100),
+            (std::vector<std::string>{std::string(100, 'a'), "b", std::string(100, 'x')}));
 }
 
 TEST(TextReaders, SeekReturnsToALineByItsStart) {
