@@ -1,5 +1,6 @@
 #include "import/gedcom_lines.h"
 
+#include <cstring>
 #include <optional>
 
 #include "base/text.h"
@@ -10,54 +11,94 @@
 
 namespace rw {
 
+namespace {
+
+// The level number a line starts with; -1 when it starts with none.
+int LevelOf(std::string_view line) {
+  int level = 0;
+  size_t at = 0;
+  for (; at < line.size() && at < 3 && IsDigit(line[at]); ++at)
+    level = level * 10 + (line[at] - '0');
+  if (at == 0 || (at < line.size() && line[at] != ' ')) return -1;
+  return level;
+}
+
+// Whether "@@" stands anywhere in the line: a search for "@" alone, which
+// most lines do not hold at all.
+bool HasAtPair(std::string_view line) {
+  const char* at = line.data();
+  const char* const end = at + line.size();
+  while (at != end) {
+    at = static_cast<const char*>(std::memchr(at, '@', static_cast<size_t>(end - at)));
+    if (at == nullptr || ++at == end) return false;
+    if (*at == '@') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void GedcomLines::Next() {
   had_escape_ = false;
   if (ended_) return;
   ++line_number_;
-  if (charset_ == GedcomCharset::kCopied) {
-    if (c_.gedcom_in.ReadLine(line_)) {
-      Unescape();
-      return FollowLevels();
-    }
-  } else if (c_.gedcom_in.ReadLine(raw_)) {
-    ConvertLine(raw_, charset_, page_, line_);
-    Unescape();
-    return FollowLevels();
+  std::string_view read;
+  if (c_.gedcom_in.ReadLine(read)) {
+    if (charset_ == GedcomCharset::kCopied) return Take(read);
+    ConvertLine(read, charset_, page_, converted_);
+    return Take(converted_);
   }
   if (!c_.gedcom_in.error().empty()) GedcomReadError(c_, c_.gedcom_in.error());
   ended_ = true;
-  line_ = closing_line_;
-  FollowLevels();
+  Take(closing_line_);
+}
+
+void GedcomLines::Take(std::string_view text) {
+  const int level = LevelOf(text);
+  FollowLevels(level);
+  line_.assign(text);
+  level_ = level;
+  Unescape();
 }
 
 // The written line is kept only where it differs, which is rare.
 void GedcomLines::Unescape() {
-  if (line_.find("@@") == std::string::npos) return;
+  if (!HasAtPair(line_)) return;
   written_ = line_;
   had_escape_ = UnescapeAtSigns(line_, gedcom7_);
 }
 
 // A line without a level number belongs to the structure it stands in and
 // leaves the path as it is.
-void GedcomLines::FollowLevels() {
-  int level = Level();
-  if (level < 0) return;
+void GedcomLines::FollowLevels(int level) {
+  if (level < 0) return KeepCurrentTag();
   if (accounted_for_ && level <= accounted_level_) accounted_for_ = false;
   size_t at = static_cast<size_t>(level < kDeepestPathLevel ? level : kDeepestPathLevel);
   // The table only grows; the levels a line skips over hold no tag.
   if (tags_.size() < at + 1) tags_.resize(at + 1);
+  if (at + 1 > depth_) KeepCurrentTag();  // the new line lies under the current one
   for (size_t skipped = depth_; skipped < at; ++skipped) tags_[skipped].size = 0;
-  std::string_view tag = TagOf(line_).substr(0, kLongestPathTag);
-  tags_[at].size = tag.copy(tags_[at].text.data(), tag.size());
   depth_ = at + 1;
+  current_kept_ = false;
+}
+
+void GedcomLines::KeepCurrentTag() {
+  if (depth_ == 0 || current_kept_) return;
+  std::string_view tag = TagOf(line_).substr(0, kLongestPathTag);
+  PathTag& kept = tags_[depth_ - 1];
+  kept.size = tag.copy(kept.text.data(), tag.size());
+  current_kept_ = true;
 }
 
 std::string GedcomLines::TagPath() const {
   std::string path;
   for (size_t level = 1; level < depth_; ++level) {
-    if (tags_[level].size == 0) continue;
+    std::string_view tag = level + 1 == depth_ && !current_kept_
+                               ? TagOf(line_).substr(0, kLongestPathTag)
+                               : tags_[level].view();
+    if (tag.empty()) continue;
     if (!path.empty()) path += ' ';
-    path += tags_[level].view();
+    path += tag;
   }
   return path;
 }
@@ -149,7 +190,8 @@ GedcomFileKind ExamineGedcomFile(Conversion& c) {
   HeaderVersionScan version_scan;
   Utf8Survey survey;
   TextLabel label;
-  std::string line, error;
+  std::string_view line;
+  std::string error;
   bool want_char = true, want_version = true;
   for (bool first = true; (want_char || want_version) && c.gedcom_in.ReadLine(line);
        first = false) {
@@ -171,23 +213,16 @@ GedcomFileKind ExamineGedcomFile(Conversion& c) {
   return GedcomFileKind{CharsetOfLabel(label), label.gedcom7};
 }
 
-int GedcomLines::Level() const {
-  int level = 0;
-  size_t at = 0;
-  for (; at < line_.size() && at < 3 && IsDigit(line_[at]); ++at)
-    level = level * 10 + (line_[at] - '0');
-  if (at == 0 || (at < line_.size() && line_[at] != ' ')) return -1;
-  return level;
-}
-
 void GedcomLines::Restart() {
   std::string error;
   if (!c_.gedcom_in.Rewind(error)) GedcomReadError(c_, error);
   ended_ = false;
   line_number_ = 0;
   line_ = std::string(6, ' ');
+  level_ = -1;
   tags_.clear();
   depth_ = 0;
+  current_kept_ = false;
   accounted_for_ = false;
 }
 

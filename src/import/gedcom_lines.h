@@ -24,7 +24,7 @@ class GedcomLines {
   bool Is(std::string_view tag) const { return line_.starts_with(tag); }
   bool IsLevelZero() const { return !line_.empty() && line_[0] == '0'; }
   // The level number the line starts with; -1 when it starts with none.
-  int Level() const;
+  int Level() const { return level_; }
   // The file is over: the current line is the stand-in closing line.
   bool ended() const { return ended_; }
   // The number of the current line in the file, from 1.
@@ -67,12 +67,18 @@ class GedcomLines {
   static constexpr size_t kLongestPathTag = 32;
   // Where the tag path is kept for a line of a level deeper than this.
   static constexpr int kDeepestPathLevel = 99;
-  void FollowLevels();
+  // Makes text the current line.
+  void Take(std::string_view text);
+  // Follows the path to a line of this level, before it replaces the current one.
+  void FollowLevels(int level);
+  // Keeps the current line's tag in the path, before another line replaces it.
+  void KeepCurrentTag();
   void Unescape();
   Conversion& c_;
   std::string closing_line_;
   std::string line_;
-  std::string raw_;
+  std::string converted_;  // the line read, in the database's code page
+  int level_ = -1;         // of line_
   bool ended_ = false;
   int line_number_ = 0;
   // A tag of the path held in place, so that following a line copies a few
@@ -82,8 +88,13 @@ class GedcomLines {
     size_t size = 0;
     std::string_view view() const { return {text.data(), size}; }
   };
-  std::vector<PathTag> tags_;  // by level: the current line's and those it lies under
-  size_t depth_ = 0;           // the entries of tags_ in use
+  // By level: the tags of the lines the current line lies under. The
+  // current line's own tag is read from the line itself, and kept here only
+  // once a line under it (or one without a level) comes: most lines have
+  // none under them, and their tags are never copied.
+  std::vector<PathTag> tags_;
+  size_t depth_ = 0;           // the entries of tags_ in use; the last is the current line's
+  bool current_kept_ = false;  // the current line's tag is in tags_
   int accounted_level_ = -1;   // of the line accounted for that the current line lies under
   bool accounted_for_ = false;
   GedcomCharset charset_ = GedcomCharset::kCopied;
