@@ -53,6 +53,25 @@ void GedcomLines::Next() {
   Take(closing_line_);
 }
 
+void GedcomLines::NextLevelZero() {
+  had_escape_ = false;
+  if (ended_) return;
+  std::string_view read;
+  for (;;) {
+    ++line_number_;
+    if (!c_.gedcom_in.ReadLine(read)) break;
+    std::string_view text = read;
+    if (charset_ != GedcomCharset::kCopied) {
+      ConvertLine(read, charset_, page_, converted_);
+      text = converted_;
+    }
+    if (!text.empty() && text[0] == '0') return Take(text);
+  }
+  if (!c_.gedcom_in.error().empty()) GedcomReadError(c_, c_.gedcom_in.error());
+  ended_ = true;
+  Take(closing_line_);
+}
+
 void GedcomLines::Take(std::string_view text) {
   const int level = LevelOf(text);
   FollowLevels(level);

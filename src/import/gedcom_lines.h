@@ -32,6 +32,11 @@ class GedcomLines {
 
   // The next line; a read error ends the program with a report.
   void Next();
+  // The next line that IsLevelZero (at the end of the file the closing
+  // line), as if Next were called until then: the lines before it are read
+  // only as far as their first character, for a pass that has nothing to do
+  // with them.
+  void NextLevelZero();
   // From here on every line is turned from the file's character set into
   // the database's code page as it is read, before any field is cut.
   void set_charset(GedcomCharset charset, CodePage page) {

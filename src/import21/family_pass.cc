@@ -146,7 +146,8 @@ void ReadFamilies(Paf21Import& im) {
       ReportNamedWithoutRecord(im);
       return;
     }
-    im.in.Next();
+    // Up to the next record the lines are no family's.
+    im.in.NextLevelZero();
     // A record completed by a level-0 line goes on with that line.
     while (!im.in.Is("0 TRLR") && IsFamilyRecord(im) && ReadFamily(im)) {
     }

@@ -437,7 +437,8 @@ void ReadIndividuals(Paf21Import& im) {
       im.c.status.WrongDialect(FileDialect::kPaf20);
       throw ProgramEnd{ExitStatus::kFailed, ""};
     }
-    im.in.Next();
+    // Up to the next record the lines are no individual's.
+    im.in.NextLevelZero();
     // A record completed by a level-0 line goes on with that line.
     while (!im.in.Is("0 TRLR")) {
       std::optional<KeyLookup> individual = IndividualRecord(im);
