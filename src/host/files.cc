@@ -130,7 +130,8 @@ TextReader::~TextReader() { Close(); }
 void TextReader::Close() {
   if (fd_ >= 0) CloseOpenFile(fd_);
   fd_ = -1;
-  buffer_.clear();
+  // The buffer is kept as it is for the next file, so that a reader opened
+  // on many small files does not clear a new one for each.
   pos_ = 0;
   offset_ = 0;
   filled_ = 0;
