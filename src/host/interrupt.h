@@ -11,8 +11,13 @@ namespace rw {
 
 extern volatile std::sig_atomic_t interrupt_requested;
 
-// Ends the program (ProgramEnd, status 130) once an interrupt has been asked for.
-void CheckInterrupt();
+// Ends the program (ProgramEnd, status 130).
+[[noreturn]] void EndOnInterrupt();
+// Ends the program so once an interrupt has been asked for. It is asked at
+// every line read, so the test stays where it is called.
+inline void CheckInterrupt() {
+  if (interrupt_requested) EndOnInterrupt();
+}
 
 // Makes the program's end on signals orderly: a write past the file size
 // limit fails with an error instead of killing the program, a closed pipe

@@ -23,10 +23,8 @@ void OnInterrupt(int sig) {
 
 volatile std::sig_atomic_t interrupt_requested = 0;
 
-void CheckInterrupt() {
-  if (interrupt_requested) {
-    throw ProgramEnd{ExitStatus::kInterrupted, "Interrupted - the program stops."};
-  }
+void EndOnInterrupt() {
+  throw ProgramEnd{ExitStatus::kInterrupted, "Interrupted - the program stops."};
 }
 
 void InstallSignalHandling() {

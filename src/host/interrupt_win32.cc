@@ -29,10 +29,8 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
 
 volatile std::sig_atomic_t interrupt_requested = 0;
 
-void CheckInterrupt() {
-  if (interrupt_requested) {
-    throw ProgramEnd{ExitStatus::kInterrupted, "Interrupted - the program stops."};
-  }
+void EndOnInterrupt() {
+  throw ProgramEnd{ExitStatus::kInterrupted, "Interrupted - the program stops."};
 }
 
 void InstallSignalHandling() { SetConsoleCtrlHandler(OnConsoleEvent, TRUE); }
