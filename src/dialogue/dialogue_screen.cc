@@ -50,11 +50,15 @@ void DialogueScreen::PassStarted(Pass pass) {
 }
 
 // The progress row of an import's record: first its key, then its new
-// number, both rewritten in place on one row.
+// number, both rewritten in place on one row. Its pieces are written one
+// by one, as they come, with no string built for each record.
 void DialogueScreen::RecordKey(Pass pass, std::string_view key) {
+  constexpr std::string_view kBlanks =
+      "                                                              ";
+  static_assert(kBlanks.size() == 62);
   console_.MoveToColumn(1);
-  console_.Write(std::string(key) +
-                 (pass == Pass::kMarriages ? std::string(30, ' ') : "  " + std::string(60, ' ')));
+  console_.Write(key);
+  console_.Write(kBlanks.substr(0, pass == Pass::kMarriages ? 30 : 62));
 }
 
 void DialogueScreen::RecordKey(Pass pass, int number_in_file) {
@@ -64,11 +68,12 @@ void DialogueScreen::RecordKey(Pass pass, int number_in_file) {
 void DialogueScreen::RecordNumber(Pass pass, int number) {
   if (pass == Pass::kMarriages) {
     console_.MoveToColumn(10);
-    console_.Write("new number is " + NumberText(number));
+    console_.Write("new number is ");
   } else {
     console_.MoveToColumn(8);
-    console_.Write("new num is " + NumberText(number));
+    console_.Write("new num is ");
   }
+  console_.Write(NumberText(number));
 }
 
 void DialogueScreen::RecordReached(Pass pass, int number, std::string_view name) {
@@ -81,7 +86,10 @@ void DialogueScreen::PlaceStored(int) { console_.MoveToColumn(70); }
 
 void DialogueScreen::KeyMade(std::string_view name, std::string_view key) {
   console_.MoveToColumn(1);
-  console_.Write(std::string(name) + "  " + std::string(key) + "  ");
+  console_.Write(name);
+  console_.Write("  ");
+  console_.Write(key);
+  console_.Write("  ");
 }
 
 void DialogueScreen::MessageTextFileStarted(std::string_view name) {
