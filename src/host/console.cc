@@ -1,5 +1,7 @@
 #include "host/console.h"
 
+#include <charconv>
+
 #include "host/terminal_io.h"
 
 namespace rw {
@@ -16,8 +18,12 @@ void Console::Note(std::string_view line) {
 }
 
 std::string NumberText(int n) {
-  std::string digits = std::to_string(n);
-  return (n < 0 ? "" : " ") + digits + " ";
+  char text[16];
+  char* at = text;
+  if (n >= 0) *at++ = ' ';
+  at = std::to_chars(at, text + sizeof text - 1, n).ptr;  // room for the last blank
+  *at++ = ' ';
+  return std::string(text, at);
 }
 
 }  // namespace rw

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <map>
 #include <string_view>
@@ -192,6 +193,8 @@ TEST(Consoles, NumbersAndTranscript) {
   EXPECT_EQ(NumberText(12), " 12 ");
   EXPECT_EQ(NumberText(0), " 0 ");
   EXPECT_EQ(NumberText(-5), "-5 ");
+  EXPECT_EQ(NumberText(INT_MAX), " 2147483647 ");
+  EXPECT_EQ(NumberText(INT_MIN), "-2147483648 ");
   ScriptedConsole console({"C"});
   console.ClearScreen();
   console.MoveTo(13, 25);
