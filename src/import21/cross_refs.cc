@@ -65,18 +65,37 @@ std::string ScreenKey(std::string_view identifier) {
   return PadTo(identifier.substr(identifier.empty() ? 0 : 1), 8);
 }
 
-KeyTable::KeyTable(int capacity, ConversionStatus& status) : capacity_(capacity), status_(status) {
-  entries_.reserve(static_cast<size_t>(capacity));
+namespace {
+
+size_t SlotCount(int capacity) {
+  size_t count = 16;
+  while (count < 2 * static_cast<size_t>(capacity)) count *= 2;
+  return count;
 }
 
+}  // namespace
+
+KeyTable::KeyTable(int capacity, ConversionStatus& status)
+    : capacity_(capacity), status_(status), slots_(SlotCount(capacity)) {}
+
 int KeyTable::Enter(std::string_view identifier, int line) {
-  auto known = entries_.find(identifier);
-  if (known != entries_.end()) return known->second;
+  const size_t hash = std::hash<std::string_view>{}(identifier);
+  const auto part = static_cast<uint32_t>(hash);
+  const size_t mask = slots_.size() - 1;
+  size_t at = hash & mask;
+  // The table is never more than half full, so a free place always ends the search.
+  for (; slots_[at].entry != 0; at = (at + 1) & mask) {
+    const Slot& slot = slots_[at];
+    if (slot.hash == part && identifiers_[static_cast<size_t>(slot.entry)] == identifier) {
+      return slot.entry;
+    }
+  }
   if (size_ >= capacity_) {
     status_.OverLimit(Limit::kKeys, 0);
     throw ProgramEnd{ExitStatus::kFailed, ""};
   }
-  entries_.emplace(std::string(identifier), ++size_);
+  slots_[at] = Slot{part, ++size_};
+  identifiers_.emplace_back(identifier);
   first_lines_.push_back(line);
   return size_;
 }

@@ -11,10 +11,9 @@
 // ("12      ").
 #pragma once
 
-#include <functional>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "run/conversion_status.h"
@@ -69,14 +68,21 @@ class KeyTable {
   int first_line(int entry) const { return first_lines_[static_cast<size_t>(entry)]; }
 
  private:
-  struct Hash {
-    using is_transparent = void;
-    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  // A place of the table: the entry whose identifier hashes to it (or, when
+  // that place is taken, to one before it), and a part of that hash, so
+  // that most places passed over need no look at the identifier.
+  struct Slot {
+    uint32_t hash = 0;
+    int entry = 0;  // 0: free
   };
   int capacity_;
   ConversionStatus& status_;
   int size_ = 0;
-  std::unordered_map<std::string, int, Hash, std::equal_to<>> entries_;
+  // Open addressing over at least twice as many places as entries, so that
+  // a search mostly ends at the first place it looks; the number of places
+  // is a power of two, so the place of a hash is a mask away.
+  std::vector<Slot> slots_;
+  std::vector<std::string> identifiers_ = {""};  // by entry
   std::vector<int> first_lines_ = {0};
 };
 
