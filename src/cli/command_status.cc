@@ -63,6 +63,12 @@ void CommandStatus::MissingTextFile(std::string_view name, std::string_view why)
   Note("message text file " + std::string(name) + " skipped: " + std::string(why));
 }
 
+void CommandStatus::TextFileCut(std::string_view name, int64_t copied_bytes) {
+  ++cut_text_files_;
+  Note("message text file " + std::string(name) + " cut: only its first " +
+       std::to_string(copied_bytes >> 20) + " MB were copied");
+}
+
 void CommandStatus::WrongDialect(FileDialect file_is) { Tell(WrongDialectLines(file_is)); }
 
 void CommandStatus::UnfinishedImportUndone() {

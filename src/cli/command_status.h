@@ -31,6 +31,7 @@ class CommandStatus : public ConversionStatus {
   // The message text files that could not be read, each counted once
   // however many "$$" lines name it.
   int UnreadTextFiles() const { return static_cast<int>(unread_text_files_.size()); }
+  int CutTextFiles() const { return cut_text_files_; }
 
   void PassStarted(Pass) override {}
   void RecordKey(Pass, std::string_view) override {}
@@ -49,6 +50,7 @@ class CommandStatus : public ConversionStatus {
   void WrongDialect(FileDialect file_is) override;
   // Told at once, the first time a file is met.
   void MissingTextFile(std::string_view name, std::string_view why) override;
+  void TextFileCut(std::string_view name, int64_t copied_bytes) override;
   void ImportStopped() override {}
   void ExportFinished() override {}
   void ImportKept() override {}
@@ -77,6 +79,7 @@ class CommandStatus : public ConversionStatus {
   int percent_ = -2;
   std::vector<std::string> ended_;
   std::vector<std::string> unread_text_files_;
+  int cut_text_files_ = 0;
 };
 
 // The console of a command's run: nothing is shown and nothing typed (an

@@ -176,6 +176,13 @@ ExitStatus RunExport(const ExportArgs& args) {
         unread == 1 ? "its" : "their", args.strict ? " (--strict: exit status 1)" : "");
     if (args.strict) result = ExitStatus::kFailed;
   }
+  if (const int cut = status.CutTextFiles(); cut > 0) {
+    std::fprintf(
+        stderr, "rwgedcom: %d message text file%s cut; %s was written without the rest%s\n", cut,
+        cut == 1 ? " was" : "s were", to_standard_output ? "the GEDCOM file" : args.out.c_str(),
+        args.strict ? " (--strict: exit status 1)" : "");
+    if (args.strict) result = ExitStatus::kFailed;
+  }
   return result;
 }
 

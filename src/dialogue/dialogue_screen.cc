@@ -141,6 +141,12 @@ void DialogueScreen::MissingTextFile(std::string_view name, std::string_view why
   console_.Pause(3);
 }
 
+// The screen has no line for it; the note beside the screen tells it.
+void DialogueScreen::TextFileCut(std::string_view name, int64_t copied_bytes) {
+  console_.Note("Message text file " + std::string(name) + " cut: only its first " +
+                std::to_string(copied_bytes >> 20) + " MB were copied");
+}
+
 // A report that stops the import gets a row of its own, not the end of a progress row.
 void DialogueScreen::ImportStopped() { console_.WriteLine(); }
 

@@ -29,6 +29,7 @@ class DialogueScreen : public ConversionStatus {
   void FamilyWithoutSpouses() override;
   void WrongDialect(FileDialect file_is) override;
   void MissingTextFile(std::string_view name, std::string_view why) override;
+  void TextFileCut(std::string_view name, int64_t copied_bytes) override;
   void ImportStopped() override;
   void ExportFinished() override;
   void ImportKept() override;

@@ -14,9 +14,11 @@ using N = NameRecord;
 
 constexpr std::string_view kNewNote = "1 NOTE";
 constexpr std::string_view kContinued = "2 CONT";
-// What is copied of one message text file at most: memory stays bounded
-// whatever a "$$" line names.
-constexpr int64_t kMaxTextFileBytes = 1 << 20;
+// What is copied of one message text file at most, so that a "$$" line
+// naming some huge file cannot make the GEDCOM file without end. It is far
+// more than the import writes for the longest note a GEDCOM file may hold;
+// a file cut is told.
+constexpr int64_t kMaxTextFileBytes = int64_t{64} << 20;
 constexpr size_t kMaxTextLine = 255;
 
 std::string WithoutBlanks(std::string_view text) {
@@ -100,7 +102,11 @@ void CopyMessageTextFile(ExportRun& run, const std::string& name, std::string_vi
   file.set_end(kMaxTextFileBytes + static_cast<int64_t>(kMaxTextLine) + 2);
   if (!IsModern(run)) prefix = kNewNote;
   std::string line;
-  while (file.ReadLine(line) && file.line_start() < kMaxTextFileBytes) {
+  while (file.ReadLine(line)) {
+    if (file.line_start() >= kMaxTextFileBytes) {
+      run.c.status.TextFileCut(name, kMaxTextFileBytes);
+      break;
+    }
     std::string_view text = TrimRight(line);
     if (text.empty()) {
       prefix = kNewNote;

@@ -7,6 +7,7 @@
 // event are below, for both.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,6 +77,9 @@ class ConversionStatus {
   // A message text file named by the database that cannot be read, and why
   // (the file and the reason).
   virtual void MissingTextFile(std::string_view name, std::string_view why) = 0;
+  // A message text file longer than the export copies: only its first
+  // copied_bytes (the line under way read whole) went into the GEDCOM file.
+  virtual void TextFileCut(std::string_view name, int64_t copied_bytes) = 0;
   // A report that ends the import follows.
   virtual void ImportStopped() = 0;
 

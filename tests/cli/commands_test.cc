@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -898,6 +899,30 @@ TEST(CommandLine, StrictExportFailsOnAMessageTextFileNotRead) {
   EXPECT_EQ(run.output, "");
   EXPECT_TRUE(
       HasNoteLine(TrimmedLines(ReadFile(dir / "CLEAN.GED")), FirstLineOf(clean + "/F1N1.TXT")));
+}
+
+// A text file past the export's cap (64 MB, here a hole) is copied up to it
+// and told, and --strict fails on it as on a file not read.
+TEST(CommandLine, ExportTellsAMessageTextFileItCut) {
+  TempDir dir;
+  CopyDatabase(dir / "db");
+  const std::string text = dir / "db/F1N3.TXT";
+  fs::resize_file(text, std::uintmax_t{64} << 20);
+  std::ofstream(text, std::ios::binary | std::ios::app) << "\nbeyond the cap\r\n";
+  for (bool strict : {false, true}) {
+    SCOPED_TRACE(strict ? "--strict" : "default");
+    std::vector<std::string> args = {"export", "--force", "--db", "db", "OUT.GED"};
+    if (strict) args.insert(args.begin() + 1, "--strict");
+    test::RunResult run = ErrorsOf(args, dir.path());
+    EXPECT_EQ(run.status, strict ? 1 : 0);
+    EXPECT_EQ(run.output,
+              "rwgedcom: message text file F1N3.TXT cut: only its first 64 MB were copied\n"
+              "rwgedcom: 1 message text file was cut; OUT.GED was written without the rest" +
+                  std::string(strict ? " (--strict: exit status 1)" : "") + "\n");
+    const std::string exported = ReadFile(dir / "OUT.GED");
+    EXPECT_EQ(exported.find("beyond the cap"), std::string::npos);
+    EXPECT_TRUE(exported.ends_with("0 TRLR\r\n"));
+  }
 }
 
 // Ctrl-C or SIGTERM while the command line reads the file for its dialect:

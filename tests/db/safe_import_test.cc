@@ -12,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <string>
@@ -510,12 +511,20 @@ TEST_F(SafeExport, OnlyMessageTextFilesAreCopied) {
   EXPECT_EQ(lines.size(), 10u);  // header, the person with her one note, trailer
 }
 
-TEST_F(SafeExport, ATextFileIsReadAtMostOneMegabyteAndLinesAt255Characters) {
+// A text file the import may well write (a long note gives megabytes) is
+// copied whole; only past 64 MB is one cut, and told beside the screen.
+TEST_F(SafeExport, ATextFileIsCopiedWholeUpTo64MegabytesAndLinesAt255Characters) {
   WriteFile(db_dir_ + "/LONG.TXT", std::string(3 << 20, 'x') + "\r\nafter\r\n");
   std::string many;
   while (many.size() < (3 << 20)) many += std::string(99, 'y') + "\r\n";
   WriteFile(db_dir_ + "/MANY.TXT", many);
-  Person("", {"$$db\\LONG.TXT", "$$db\\MANY.TXT"});
+  // 64 MB of nothing (a hole), then a line past the cap.
+  {
+    std::ofstream huge(db_dir_ + "/HUGE.TXT", std::ios::binary);
+    huge.seekp((int64_t{64} << 20) - 1);
+    huge << "\nbeyond\r\n";
+  }
+  Person("", {"$$db\\LONG.TXT", "$$db\\MANY.TXT", "$$db\\HUGE.TXT"});
   Ended run = Export(kExportAnswers);
   ASSERT_EQ(run.status, 0) << run.output.substr(0, 2000);
   std::vector<std::string> lines = Lines();
@@ -527,9 +536,11 @@ TEST_F(SafeExport, ATextFileIsReadAtMostOneMegabyteAndLinesAt255Characters) {
     many_lines += line.find("yyyy") != std::string::npos;
   }
   EXPECT_EQ(long_lines, 1u);
-  // The line after the long one begins past the first megabyte.
-  EXPECT_EQ(std::find(lines.begin(), lines.end(), "2 CONT after"), lines.end());
-  EXPECT_EQ(many_lines, static_cast<size_t>((1 << 20) / 101 + 1));
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "2 CONT after"), lines.end());
+  EXPECT_EQ(many_lines, many.size() / 101);
+  EXPECT_EQ(std::find(lines.begin(), lines.end(), "2 CONT beyond"), lines.end());
+  EXPECT_NE(run.output.find("HUGE.TXT cut: only its first 64 MB were copied"), std::string::npos)
+      << run.output.substr(0, 2000);
 }
 
 TEST_F(SafeExport, LineBreaksAndNulsInFieldsAreWrittenAsBlanks) {
