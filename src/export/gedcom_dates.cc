@@ -19,14 +19,9 @@ bool IsNumber(std::string_view text) { return AllOf(text, "0123456789"); }
 // A day or month the user did not know: 00, ??, __, ___ (and the like).
 bool IsUnknown(std::string_view text) { return AllOf(text, "0?_-"); }
 
-int MonthOfName(std::string_view text) {
-  for (int month = 1; month <= 12; ++month) {
-    if (text == MonthAbbreviation(month)) return month;
-  }
-  return 0;
+bool IsMonthWord(std::string_view text) {
+  return MonthOfAbbreviation(text) > 0 || AllOf(text, "_");
 }
-
-bool IsMonthWord(std::string_view text) { return MonthOfName(text) > 0 || AllOf(text, "_"); }
 
 // The number of a run of digits; a run of more than six digits (which is
 // never a day, month or year) reads as 1000000.
@@ -92,8 +87,8 @@ std::optional<CalendarDate> Compose(std::string_view day, std::string_view month
   if (!ReadYear(year, layout, date)) return std::nullopt;
   if (IsUnknown(month) || AllOf(month, "_")) {
     date.month = 0;
-  } else if (MonthOfName(month) > 0) {
-    date.month = MonthOfName(month);
+  } else if (MonthOfAbbreviation(month) > 0) {
+    date.month = MonthOfAbbreviation(month);
   } else if (IsNumber(month) && NumberOf(month) <= 12) {
     date.month = NumberOf(month);
   } else {
@@ -253,7 +248,8 @@ std::optional<StoredDate> QualifiedDate(std::string_view text) {
   size_t letters = 0;
   while (letters < text.size() && text[letters] >= 'A' && text[letters] <= 'Z') ++letters;
   // The import keeps a qualifier written without a blank: "AFTMAY 04 1954".
-  if (letters > 3 && QualifierOf(text.substr(0, 3)) && MonthOfName(text.substr(3, letters - 3))) {
+  if (letters > 3 && QualifierOf(text.substr(0, 3)) &&
+      MonthOfAbbreviation(text.substr(3, letters - 3))) {
     letters = 3;
   }
   std::string_view word = text.substr(0, letters);
