@@ -214,6 +214,47 @@ TEST(Gedcom7ExportSamples, EveryImportedDatabaseIsValid) {
   }
 }
 
+// A note of 100,000 lines, which the import stores across text files of
+// megabytes, comes back whole in both modern exports as one note, and the
+// GEDCOM 7 file has no CONC or other fault.
+TEST(Gedcom7ExportLongNote, EveryLineOfAHundredThousandComesBack) {
+  constexpr int kLines = 100000;
+  test::TempDir dir;
+  std::string gedcom =
+      "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n0 @I1@ INDI\n"
+      "1 NAME Ann /Long/\n1 NOTE line 0 of a long note\n";
+  for (int i = 1; i < kLines; ++i) {
+    gedcom += "2 CONT line " + std::to_string(i) + " of a long note\n";
+  }
+  gedcom += "0 TRLR\n";
+  test::WriteFile(dir / "long.ged", gedcom);
+  const std::string db = dir / "db";
+  fs::create_directory(db);
+  test::RunResult run =
+      test::RunBinary({RW_BINARY, "import", "--db", db, dir / "long.ged"}, "", db);
+  ASSERT_EQ(run.status, 0) << run.output;
+  for (const char* format : {"gedcom7", "modern"}) {
+    SCOPED_TRACE(format);
+    const std::string out = dir / (std::string(format) + ".ged");
+    run = test::RunBinary({RW_BINARY, "export", "--db", db, "--format", format, out}, "", db);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::vector<std::string> lines = LinesOf(test::ReadFile(out));
+    int notes = 0;
+    int next = 0;  // the number of the note line expected next
+    for (const std::string& line : lines) {
+      notes += line.starts_with("1 NOTE");
+      if (line.find(" of a long note") == std::string::npos) continue;
+      EXPECT_EQ(line, (next == 0 ? "1 NOTE line 0" : "2 CONT line " + std::to_string(next)) +
+                          " of a long note");
+      ++next;
+    }
+    EXPECT_EQ(next, kLines);
+    EXPECT_EQ(notes, 1);
+  }
+  // The validator takes minutes over a note this long; the file's own checks do.
+  EXPECT_EQ(Joined(test::Gedcom7Faults(test::ReadFile(dir / "gedcom7.ged"))), "");
+}
+
 // The GEDCOM 7 checks of the tests themselves find what they are there to find.
 TEST(Gedcom7Faults, FindsEachFault) {
   const std::string good =
