@@ -22,7 +22,7 @@ constexpr std::string_view kExportHelp =
     "                     Unknown; GEDCOM 7: none unless named)\n"
     "  --force            write over an existing OUT.GED\n"
     "  --strict           exit with status 1 when a message text file could not be\n"
-    "                     read (OUT.GED is still written, without that text)\n"
+    "                     read or was cut at 64 MB (OUT.GED is still written)\n"
     "  OUT.GED            the GEDCOM file to write; - for standard output\n";
 
 constexpr std::string_view kImportHelp =
