@@ -702,6 +702,7 @@ bool Journal::Begin(const std::string& dir, std::string& error) {
   saved_.clear();
   ranges_.clear();
   places_.clear();
+  absolute_dirs_.clear();
   path_ = JoinPath(dir, kFileName);
   if (std::optional<std::string> there = FindExisting(path_)) {
     error = *there + ": an import journal is there already";
@@ -744,8 +745,16 @@ bool Journal::Append(char kind, std::string_view payload, std::string& error) {
   return true;
 }
 
+const std::string& Journal::AbsoluteDir(const std::string& dir) const {
+  auto known = absolute_dirs_.find(dir);
+  if (known == absolute_dirs_.end()) {
+    known = absolute_dirs_.emplace(dir, AbsolutePath(Here(dir))).first;
+  }
+  return known->second;
+}
+
 std::string Journal::PlaceOf(const std::string& dir) {
-  std::string absolute = AbsolutePath(Here(dir));
+  const std::string& absolute = AbsoluteDir(dir);
   auto known = places_.find(absolute);
   if (known != places_.end()) return known->second;
   // Within the database directory, at any depth: by its path from there.
@@ -817,7 +826,7 @@ bool Journal::NoteCreatedFile(const std::string& path, std::string& error) {
 }
 
 bool Journal::NoteTextFileRange(const std::string& dir, int first_person, std::string& error) {
-  std::string absolute = AbsolutePath(Here(dir));
+  const std::string absolute = AbsoluteDir(dir);
   if (ranges_.count(absolute) > 0) return true;
   std::vector<std::string> names;
   if (KindOfPath(absolute) != PathKind::kAbsent && !ListDirectory(absolute, names, error)) {
@@ -837,12 +846,9 @@ bool Journal::NoteTextFileRange(const std::string& dir, int first_person, std::s
 }
 
 bool Journal::CoversCreatedFile(const std::string& path) const {
-  std::string absolute = AbsolutePath(path);
-  size_t slash = absolute.rfind('/');
-  if (slash == std::string::npos) return false;
-  auto range = ranges_.find(absolute.substr(0, slash));
+  auto range = ranges_.find(AbsoluteDir(DirectoryOf(path)));
   if (range == ranges_.end()) return false;
-  int person = TextFilePerson(std::string_view(absolute).substr(slash + 1));
+  int person = TextFilePerson(FileNameOf(path));
   return person > 0 && person >= range->second;
 }
 

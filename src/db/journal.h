@@ -105,6 +105,10 @@ class Journal {
  private:
   // Where a directory lies: within the database directory or elsewhere.
   std::string PlaceOf(const std::string& dir);
+  // The absolute form of a directory as the journal names it ("" is the
+  // working directory), worked out once for each name: the text files of an
+  // import all lie in one directory, and each is checked against it.
+  const std::string& AbsoluteDir(const std::string& dir) const;
   bool Append(char kind, std::string_view payload, std::string& error);
 
   std::string dir_;
@@ -117,6 +121,7 @@ class Journal {
   std::set<std::pair<int, int64_t>> saved_;    // (file, offset) of records kept
   std::map<std::string, int> ranges_;          // text file ranges: directory to first person
   std::map<std::string, std::string> places_;  // absolute directory to its place, encoded
+  mutable std::map<std::string, std::string> absolute_dirs_;  // directory as named to absolute
 };
 
 enum class RecoveryResult {
