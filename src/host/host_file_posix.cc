@@ -1,5 +1,6 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -322,6 +323,15 @@ bool RenameOver(const std::string& from, const std::string& to, std::string& err
   if (std::rename(from.c_str(), to.c_str()) == 0) return true;
   error = Reason();
   return false;
+}
+
+bool CanWriteOnOwnThread() { return true; }
+
+void LeaveSignalsToMainThread() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&signals, signal);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 }
 
 int64_t ThisProcess() { return getpid(); }

@@ -474,6 +474,11 @@ bool RenameOver(const std::string& from, const std::string& to, std::string& err
   return false;
 }
 
+// The Windows build writes every file on the program's own thread.
+bool CanWriteOnOwnThread() { return false; }
+
+void LeaveSignalsToMainThread() {}
+
 int64_t ThisProcess() { return GetCurrentProcessId(); }
 
 bool ProcessRunning(int64_t process) {

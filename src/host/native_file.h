@@ -66,6 +66,13 @@ std::optional<unsigned> PermissionsToKeep(const std::string& path);
 // one directory.
 bool RenameOver(const std::string& from, const std::string& to, std::string& error);
 
+// Whether this host lets files be written on a thread of their own (where
+// not, the program writes every file itself, in order).
+bool CanWriteOnOwnThread();
+// For such a thread, at its start: the signals that ask the program to end
+// go to the program's own thread, which answers them.
+void LeaveSignalsToMainThread();
+
 // This process's number, and whether a process of that number is running.
 int64_t ThisProcess();
 bool ProcessRunning(int64_t process);

@@ -17,6 +17,7 @@ list(APPEND RW_SOURCES
   src/host/out_of_memory.cc
   src/host/replacing_writer.cc
   src/host/terminal_console.cc
+  src/host/text_file_queue.cc
   src/host/terminal_console_${RW_HOST_PLATFORM}.cc)
 
 # The files that hold test seams (a crash at the Nth write, a signal at a

@@ -25,10 +25,20 @@ int64_t TestSetting(const char* name) {
 // What the test settings make of one write.
 enum class Fate { kWritten, kCrash, kDiskFull };
 
+int64_t CrashAt() {
+  static const int64_t crash_at = TestSetting("RWGEDCOM_TEST_CRASH_AT_WRITE");
+  return crash_at;
+}
+
+int64_t FullAt() {
+  static const int64_t full_at = TestSetting("RWGEDCOM_TEST_DISK_FULL_AT_WRITE");
+  return full_at;
+}
+
 // Counts one write or truncate and tells its fate.
 Fate CountWrite() {
-  static const int64_t crash_at = TestSetting("RWGEDCOM_TEST_CRASH_AT_WRITE");
-  static const int64_t full_at = TestSetting("RWGEDCOM_TEST_DISK_FULL_AT_WRITE");
+  const int64_t crash_at = CrashAt();
+  const int64_t full_at = FullAt();
   static int64_t count = 0;
   if (crash_at == 0 && full_at == 0) return Fate::kWritten;
   ++count;
@@ -88,6 +98,14 @@ bool WriteToFile(int fd, const char* data, size_t n, int64_t offset, std::string
   }
 #endif
   return WriteAll(fd, data, n, offset, error);
+}
+
+bool WritesAreCounted() {
+#ifdef RWGEDCOM_TEST_SEAMS
+  return CrashAt() != 0 || FullAt() != 0;
+#else
+  return false;
+#endif
 }
 
 bool TruncateToSize(int fd, int64_t size, std::string& error) {

@@ -31,4 +31,9 @@ bool WriteToFile(int fd, const char* data, size_t n, int64_t offset, std::string
 // Cuts (or extends with zeros) the open file to size bytes.
 bool TruncateToSize(int fd, int64_t size, std::string& error);
 
+// Whether a test setting counts the writes to stop at one of them: their
+// order is then the program's, so every write is made in it (none on a
+// thread of its own). Always false in the shipped program.
+bool WritesAreCounted();
+
 }  // namespace rw

@@ -51,21 +51,17 @@ void StartMessageText(Conversion& c, const ImportOptions& options, ImportPerson&
   };
   std::optional<std::string> path = MessageTextFileToCreate(options, name);
   if (!path) error = NoHostPathReason(name);
-  if (!path || !c.message_text_out.CreateAt(*path, error, keep)) {
+  if (!path || !c.message_text_out.Create(*path, name, error, keep)) {
+    if (c.message_text_out.failure()) c.MessageTextFailed();
     throw ProgramEnd{ExitStatus::kFailed,
                      "Error - cannot create message text file " + name + ": " + error};
   }
-  c.message_text_out_name = name;
   c.message_text_files.push_back(name);
   WriteMessageRecord(c, person, std::string(kTextFileReference) + name, 5 + which);
 }
 
 void WriteMessageTextLine(Conversion& c, std::string_view text) {
-  std::string error;
-  if (!c.message_text_out.WriteLine(text, error)) {
-    throw ProgramEnd{ExitStatus::kFailed,
-                     "Error writing message text file " + c.message_text_out_name + ": " + error};
-  }
+  if (!c.message_text_out.WriteLine(text)) c.MessageTextFailed();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ void ImportPaf20(Conversion& c, const ImportOptions& options, paf20::Paf20Tables
   GedcomLines in(c, "0 EOF");
   try {
     paf20::ReadIndividuals(im, in);              // to "0 EOF": one name record per individual
+    c.MessageTextsWritten();                     // the later passes write none
     paf20::NumberFamilies(im, in);               // reread: a marriage number for every family
     paf20::WriteFamilies(im, in);                // reread: one marriage record per family
     CheckMarriages(c, tables.marriage_written);  // "*Unknown" where a spouse is missing

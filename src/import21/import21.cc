@@ -79,6 +79,7 @@ void ImportPaf21(Conversion& c, const ImportOptions& options, paf21::Paf21Tables
     std::string ignored;
     if (source != c.gedcom_name) RemoveFile(source, ignored);
     paf21::ReadIndividuals(im);
+    c.MessageTextsWritten();  // the families pass writes none
     paf21::ReadFamilies(im);
     CheckMarriages(c, tables.marriage_written);
   } catch (const ProgramEnd& end) {

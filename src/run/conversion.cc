@@ -35,11 +35,25 @@ std::optional<std::string> MessageTextFileToCreate(const ImportOptions& options,
 }
 
 void Conversion::CloseMessageText() {
-  std::string error;
-  if (!message_text_out.Close(error)) {
-    throw ProgramEnd{ExitStatus::kFailed,
-                     "Error writing message text file " + message_text_out_name + ": " + error};
+  if (!message_text_out.Close()) MessageTextFailed();
+}
+
+void Conversion::MessageTextsWritten() {
+  CloseMessageText();
+  if (!message_text_dir.empty()) message_text_out.SyncFileSystemOf(message_text_dir);
+}
+
+void Conversion::MessageTextFailed() const {
+  const std::optional<TextFileQueue::Failure>& failed = message_text_out.failure();
+  if (!failed) throw ProgramEnd{ExitStatus::kFailed, "Error writing message text file"};
+  if (failed->at_sync) {
+    throw ProgramEnd{ExitStatus::kFailed, "Error writing message text directory " + failed->name +
+                                              ": " + failed->reason};
   }
+  throw ProgramEnd{ExitStatus::kFailed,
+                   (failed->at_create ? "Error - cannot create message text file "
+                                      : "Error writing message text file ") +
+                       failed->name + ": " + failed->reason};
 }
 
 void Conversion::CloseFiles() {
@@ -65,14 +79,22 @@ void Conversion::CloseFiles() {
 }
 
 void Conversion::CommitImport() {
+  if (!message_text_out.Finish()) MessageTextFailed();
   if (!db.journal.active()) return;
   db.Flush();
+  // The text files of the import, and their directory, in one call made
+  // first: where they share the database's file system it writes the record
+  // files too, in the same go, and the syncs of those that follow find
+  // nothing left to write. Its failure is told after theirs, as the file
+  // named is the more precise.
+  std::string text_error;
+  const bool texts_synced =
+      message_text_dir.empty() || SyncFileSystemOf(message_text_dir, text_error);
   std::string error;
   if (!db.Sync(error)) throw ProgramEnd{ExitStatus::kFailed, "Error writing " + error};
-  // The text files of the import, and their directory, in one call.
-  if (!message_text_dir.empty() && !SyncFileSystemOf(message_text_dir, error)) {
-    throw ProgramEnd{ExitStatus::kFailed,
-                     "Error writing message text directory " + message_text_dir + ": " + error};
+  if (!texts_synced) {
+    throw ProgramEnd{ExitStatus::kFailed, "Error writing message text directory " +
+                                              message_text_dir + ": " + text_error};
   }
   if (!SyncDirectory(db.location.dir.empty() ? "." : db.location.dir, error) ||
       !db.journal.Commit(error)) {
@@ -83,8 +105,8 @@ void Conversion::CommitImport() {
 }
 
 bool Conversion::AbandonRun(std::string& error) {
-  std::string ignored;
-  message_text_out.Close(ignored);
+  // Nothing more of the text files is written before the undo looks at them.
+  message_text_out.Cancel();
   message_text_in.Close();
   db.Discard();
   gedcom_in.Close();

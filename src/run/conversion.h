@@ -15,6 +15,7 @@
 #include "host/files.h"
 #include "host/program_end.h"
 #include "host/replacing_writer.h"
+#include "host/text_file_queue.h"
 #include "run/conversion_status.h"
 #include "run/import_report.h"
 #include "run/options.h"
@@ -75,15 +76,23 @@ struct Conversion {
   // replaces any earlier file of that name only once it is complete).
   TextReader gedcom_in;
   ReplacingWriter gedcom_out;
-  // Handle 2: one message text file at a time (written on import, read on export).
-  TextWriter message_text_out;
-  std::string message_text_out_name;
+  // Handle 2: one message text file at a time (written on import, read on
+  // export). The import's are written on a thread of their own while the
+  // import goes on.
+  TextFileQueue message_text_out;
   std::string message_text_dir;  // host directory of the text files written
   TextReader message_text_in;
 
   // Closes the message text file being written (the commit syncs them all);
-  // a failure ends the program with a report naming it.
+  // a failure met so far, of it or an earlier one, ends the program with a
+  // report naming its file.
   void CloseMessageText();
+  // Once the import has written its last message text file: their file
+  // system starts writing them out while the import goes on.
+  void MessageTextsWritten();
+  // Ends the program with the report of the message text file whose create
+  // or write failed.
+  [[noreturn]] void MessageTextFailed() const;
   // Stores what is buffered and closes every file of the run; the first
   // failure ends the program with its report, after the others are closed.
   // A GEDCOM file not committed is left as it was.

@@ -146,9 +146,11 @@ TEST_F(AlphaFileTest, KeepsIndexRecordsBeyondTheLastName) {
 
 TEST_F(AlphaFileTest, ClosesTheLastMessageTextFileWithItsLines) {
   std::string error;
-  c_->message_text_out_name = c_->db.location.prefix + "F1N12.TXT";
-  ASSERT_TRUE(c_->message_text_out.Create(c_->message_text_out_name, error)) << error;
-  ASSERT_TRUE(c_->message_text_out.WriteLine("the sixth note line", error)) << error;
+  const std::string name = c_->db.location.prefix + "F1N12.TXT";
+  std::optional<std::string> path = HostPath(name);
+  ASSERT_TRUE(path) << name;
+  ASSERT_TRUE(c_->message_text_out.Create(*path, name, error)) << error;
+  ASSERT_TRUE(c_->message_text_out.WriteLine("the sixth note line"));
 
   BuildAlphaFile(*c_);
 

@@ -50,7 +50,7 @@ std::optional<ProgramEnd> ImportInto(const test::TempDir& dir, const std::string
   } catch (const ProgramEnd& e) {
     end = e;
   }
-  c->message_text_out.Close(error);
+  c->message_text_out.Finish();
   c->db.Flush();
   return end;
 }

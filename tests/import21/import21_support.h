@@ -78,8 +78,8 @@ class Paf21Run {
     } catch (const ProgramEnd& e) {
       end = e;
     }
-    c_->message_text_out.Close(error);  // the alpha file step closes it in a whole run
-    c_->db.Flush();                     // as the program does at its end
+    c_->message_text_out.Finish();  // the alpha file step closes it in a whole run
+    c_->db.Flush();                 // as the program does at its end
     return end;
   }
 
@@ -126,8 +126,7 @@ class NoteRun {
   void Store(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) StoreNote(*c_, options_, person_, line);
     c_->db.Flush();
-    std::string error;
-    ASSERT_TRUE(c_->message_text_out.Close(error)) << error;
+    ASSERT_TRUE(c_->message_text_out.Finish());
   }
   std::vector<std::string> TextFile(const char* name) const {
     std::string bytes = ReadFile(dir_ / name);
