@@ -1,5 +1,6 @@
 #include "host/text_file_queue.h"
 
+#include <new>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -40,7 +41,11 @@ void TextFileQueue::StartThread() {
 TextFileQueue::~TextFileQueue() {
   // What was asked is done: a file is never left half written by the end of
   // its queue. A run that is abandoned cancels first.
-  Finish();
+  try {
+    Finish();
+  } catch (const std::bad_alloc&) {
+    // Nothing more can be told here; the run ends on its own lack of memory.
+  }
   if (!background_) return;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -154,6 +159,7 @@ void TextFileQueue::Cancel() {
     queued_bytes_ = 0;
     WaitIdle(lock);
     thread_failure_.reset();
+    out_of_memory_ = false;
   }
   // The thread is idle: the file it had open is the program's to close.
   if (fd_ >= 0) CloseOpenFile(fd_);
@@ -221,8 +227,18 @@ void TextFileQueue::Run() {
     const bool failed_before = thread_failure_.has_value();
     lock.unlock();
     std::optional<Failure> failed;
-    if (!failed_before) failed = Do(step);
+    bool no_memory = false;
+    try {
+      if (!failed_before) failed = Do(step);
+    } catch (const std::bad_alloc&) {
+      // Told on the program's own thread, which ends the run as for any lack of memory.
+      no_memory = true;
+    }
     lock.lock();
+    if (no_memory) {
+      out_of_memory_ = true;
+      failed = Failure{step.name, false, false, "out of memory"};
+    }
     busy_ = false;
     if (failed) thread_failure_ = std::move(failed);
     done_.notify_all();
@@ -271,6 +287,10 @@ std::optional<TextFileQueue::Failure> TextFileQueue::Do(const Step& step) {
 void TextFileQueue::TakeFailure() {
   if (!background_ || failure_) return;
   std::lock_guard<std::mutex> lock(mutex_);
+  if (out_of_memory_) {
+    out_of_memory_ = false;
+    throw std::bad_alloc();
+  }
   if (thread_failure_) failure_ = thread_failure_;
 }
 

@@ -119,6 +119,7 @@ class TextFileQueue {
   bool busy_ = false;     // the thread is doing a step
   bool stop_ = false;
   std::optional<Failure> thread_failure_;
+  bool out_of_memory_ = false;  // the thread found no memory for a step
   std::thread thread_;
 };
 
