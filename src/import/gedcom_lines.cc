@@ -72,12 +72,43 @@ void GedcomLines::NextLevelZero() {
   Take(closing_line_);
 }
 
+void GedcomLines::NextWantedLevelZero() {
+  for (;;) {
+    SeekTowardWanted();
+    NextLevelZero();
+    if (ended_ || wanted_ == nullptr || wanted_(line_)) return;
+  }
+}
+
+// Every line the first reading read up to the wanted line is known: those
+// that do not start with "0" reading would pass over, and each that does is
+// no wanted one, and reading would take it and go on. Only the path it
+// leaves could differ, and taking a line of level 0 sets the path the same
+// whatever lines came before it.
+void GedcomLines::SeekTowardWanted() {
+  if (first_reading_ || ended_) return;
+  while (next_wanted_ < wanted_lines_.size() && wanted_lines_[next_wanted_].number <= line_number_)
+    ++next_wanted_;
+  if (next_wanted_ == wanted_lines_.size()) return;
+  const WantedLine& to = wanted_lines_[next_wanted_];
+  if (!to.level_zero) return;
+  const int64_t here = line_number_ == 0 ? 0 : c_.gedcom_in.line_start();
+  if (to.offset - here < seek_distance_) return;
+  std::string error;
+  if (!c_.gedcom_in.Seek(to.offset, error)) GedcomReadError(c_, error);
+  line_number_ = to.number - 1;
+}
+
 void GedcomLines::Take(std::string_view text) {
   const int level = LevelOf(text);
   FollowLevels(level);
   line_.assign(text);
   level_ = level;
   Unescape();
+  // The stand-in closing line is read from no file.
+  if (first_reading_ && wanted_ != nullptr && !ended_ && IsLevelZero() && wanted_(line_)) {
+    wanted_lines_.push_back(WantedLine{c_.gedcom_in.line_start(), line_number_, level == 0});
+  }
 }
 
 // The written line is kept only where it differs, which is rare.
@@ -236,6 +267,8 @@ void GedcomLines::Restart() {
   std::string error;
   if (!c_.gedcom_in.Rewind(error)) GedcomReadError(c_, error);
   ended_ = false;
+  first_reading_ = false;
+  next_wanted_ = 0;
   line_number_ = 0;
   line_ = std::string(6, ' ');
   level_ = -1;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,20 @@ class GedcomLines {
   // only as far as their first character, for a pass that has nothing to do
   // with them.
   void NextLevelZero();
+  // Which level-0 lines a later reading of the file stops at: set before
+  // the file is first read, and from then on to Restart the lines it holds
+  // for are kept with where they stand, so that NextWantedLevelZero can
+  // seek past the lines between them.
+  using LineTest = bool (*)(std::string_view line);
+  void set_wanted(LineTest wanted) { wanted_ = wanted; }
+  // As NextLevelZero called again until the line is one the wanted test
+  // holds for (or the closing line). After Restart a long stretch of lines
+  // that the first reading found no wanted line in is sought past rather
+  // than read: the line, its number and its path come out as reading every
+  // line would give them.
+  void NextWantedLevelZero();
+  // The least number of bytes a seek passes over; a shorter stretch is read.
+  void set_seek_distance(int64_t bytes) { seek_distance_ = bytes; }
   // From here on every line is turned from the file's character set into
   // the database's code page as it is read, before any field is cut.
   void set_charset(GedcomCharset charset, CodePage page) {
@@ -79,6 +94,10 @@ class GedcomLines {
   // Keeps the current line's tag in the path, before another line replaces it.
   void KeepCurrentTag();
   void Unescape();
+  // Before the next line is read: to the next wanted line the first reading
+  // kept, where that is far enough ahead and provably the line reading on
+  // would stop at.
+  void SeekTowardWanted();
   Conversion& c_;
   std::string closing_line_;
   std::string line_;
@@ -107,6 +126,17 @@ class GedcomLines {
   bool gedcom7_ = false;
   bool had_escape_ = false;
   std::string written_;  // the line before its escapes were read, when it had any
+  // The wanted lines of the first reading, in the order of the file.
+  struct WantedLine {
+    int64_t offset = 0;
+    int number = 0;
+    bool level_zero = false;  // of level 0, which sets the path whatever came before
+  };
+  LineTest wanted_ = nullptr;
+  std::vector<WantedLine> wanted_lines_;
+  size_t next_wanted_ = 0;     // the first of wanted_lines_ that may lie ahead
+  bool first_reading_ = true;  // no Restart yet
+  int64_t seek_distance_ = int64_t{1} << 16;
 };
 
 // Where a line's value begins: after its level, a record's identifier, its

@@ -137,6 +137,10 @@ void ReportNamedWithoutRecord(Paf21Import& im) {
 
 }  // namespace
 
+bool StopsFamilyPass(std::string_view line) {
+  return line.starts_with("0 TRLR") || (line.starts_with("0") && RecordStartOf(line).tag == "FAM");
+}
+
 void ReadFamilies(Paf21Import& im) {
   im.c.status.PassStarted(Pass::kMarriages);
   im.in.Restart();
@@ -146,8 +150,9 @@ void ReadFamilies(Paf21Import& im) {
       ReportNamedWithoutRecord(im);
       return;
     }
-    // Up to the next record the lines are no family's.
-    im.in.NextLevelZero();
+    // Up to the next family record the lines are no family's: any other
+    // record is passed over whole.
+    im.in.NextWantedLevelZero();
     // A record completed by a level-0 line goes on with that line.
     while (!im.in.Is("0 TRLR") && IsFamilyRecord(im) && ReadFamily(im)) {
     }

@@ -32,7 +32,9 @@ Paf21Import::Paf21Import(Conversion& conversion, const ImportOptions& import_opt
       refs(conversion.status),
       tables(t),
       event_lines{DateField, PlaceForm::kPaf21, /*other_line_ends=*/false},
-      in(conversion, "0 TRLR") {}
+      in(conversion, "0 TRLR") {
+  in.set_wanted(StopsFamilyPass);
+}
 
 void ShowLineError(Paf21Import& im, std::string_view heading, ImportReport::Kind kind,
                    std::string_view what) {

@@ -53,6 +53,9 @@ std::optional<std::string_view> ReferencedIdentifier(Paf21Import& im, std::strin
 
 // The individual pass: one name record per individual record, to "0 TRLR".
 void ReadIndividuals(Paf21Import& im);
+// The level-0 lines the family pass stops at: a family record's first line
+// and "0 TRLR"; it passes over every other record whole.
+bool StopsFamilyPass(std::string_view line);
 // The family pass: the file read again, one marriage record per family
 // record that an individual named.
 void ReadFamilies(Paf21Import& im);
