@@ -1,15 +1,22 @@
 #include "db/num_codes.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace rw {
 
 int64_t RoundHalfEven(double value) { return static_cast<int64_t>(std::nearbyint(value)); }
 
-std::string EncodeNum2(int n) {
+std::array<char, 2> Num2Chars(int n) {
   int high = static_cast<int>(RoundHalfEven((n - 111) / 222.0));
   int low = n - 222 * high;
   return {static_cast<char>(high + 32), static_cast<char>(low + 32)};
+}
+
+std::string EncodeNum2(int n) {
+  const std::array<char, 2> chars = Num2Chars(n);
+  return {chars[0], chars[1]};
 }
 
 int DecodeNum2(std::string_view field) {
@@ -18,8 +25,13 @@ int DecodeNum2(std::string_view field) {
   return static_cast<int16_t>(static_cast<uint16_t>(k1 * 222 + k2 - 7136));
 }
 
+Num5Digits::Num5Digits(int n) {
+  const std::to_chars_result written = std::to_chars(text_.data(), text_.data() + text_.size(), n);
+  size_ = std::min<size_t>(static_cast<size_t>(written.ptr - text_.data()), 5);
+}
+
 std::string EncodeNum5(int n) {
-  std::string text = std::to_string(n);
+  std::string text(Num5Digits(n).text());
   text.resize(5, ' ');
   return text;
 }

@@ -5,6 +5,8 @@
 // And the census value: the number the next appended record of a file gets.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,10 +18,23 @@ constexpr int kMaxRecordNumber = 32767;
 // n must be 0..32767. Rounds (n - 111) / 222 half to even, as the database does,
 // so 222 encodes as codes 32 254 and 444 as 34 32.
 std::string EncodeNum2(int n);
+// The two characters of EncodeNum2(n), for a field written in place.
+std::array<char, 2> Num2Chars(int n);
 // Signed 16-bit wrap-around of k1 * 222 + k2 - 7136; readers treat below 1 as none.
 int DecodeNum2(std::string_view field);
 
 std::string EncodeNum5(int n);  // n 1..32767 (0 gives "0    ")
+// The characters of EncodeNum5(n) before its padding blanks, for a field
+// written in place: the decimal digits of n, at most five.
+class Num5Digits {
+ public:
+  explicit Num5Digits(int n);
+  std::string_view text() const { return {text_.data(), size_}; }
+
+ private:
+  std::array<char, 12> text_{};
+  size_t size_ = 0;
+};
 // The digits of the field with its blanks removed, read as a decimal number.
 int DecodeNum5(std::string_view field);
 

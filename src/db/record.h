@@ -61,10 +61,12 @@ class Record {
     if (n <= 0) {
       SetText(f, "  ", slot);
     } else {
-      SetText(f, EncodeNum2(n), slot);
+      const std::array<char, 2> chars = Num2Chars(n);
+      SetText(f, std::string_view(chars.data(), chars.size()), slot);
     }
   }
-  void SetNum5(Field f, int n) { SetText(f, EncodeNum5(n)); }
+  // The field's blanks pad the digits as EncodeNum5's do.
+  void SetNum5(Field f, int n) { SetText(f, Num5Digits(n).text()); }
   // Every slot of the field.
   void Blank(Field f) { std::memset(At(f, 1), ' ', static_cast<size_t>(f.width * f.count)); }
   // Every slot moves on by one, the last one's value is dropped, and the

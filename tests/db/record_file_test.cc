@@ -59,6 +59,24 @@ TEST(Num5, DigitsLeftJustified) {
   EXPECT_EQ(DecodeNum5("     "), 0);
 }
 
+// A field set in place holds what the encoded text would: the digits cut to
+// five, blanks after them, a sign kept.
+TEST(Num5, SetInPlaceAsEncoded) {
+  struct Case {
+    int n;
+    const char* field;
+  };
+  const Case cases[] = {{0, "0    "},      {7, "7    "},   {10, "10   "},   {32767, "32767"},
+                        {123456, "12345"}, {-12, "-12  "}, {99999, "99999"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(EncodeNum5(c.n), c.field) << c.n;
+    Record<LocationRecord> location = NewRecord<LocationRecord>(1);
+    location.SetText(LocationRecord::owner, "xxxxx");
+    location.SetNum5(LocationRecord::owner, c.n);
+    EXPECT_EQ(location.Text(LocationRecord::owner), c.field) << c.n;
+  }
+}
+
 TEST(Census, SizeOverLengthPlusOneRoundedHalfToEven) {
   struct Case {
     int64_t size;
