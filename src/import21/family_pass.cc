@@ -138,7 +138,11 @@ void ReportNamedWithoutRecord(Paf21Import& im) {
 }  // namespace
 
 bool StopsFamilyPass(std::string_view line) {
-  return line.starts_with("0 TRLR") || (line.starts_with("0") && RecordStartOf(line).tag == "FAM");
+  // Most level-0 lines are of other records, and only a line that holds
+  // "FAM" can have it as its tag.
+  return line.starts_with("0 TRLR") ||
+         (line.starts_with("0") && line.find("FAM") != std::string_view::npos &&
+          RecordStartOf(line).tag == "FAM");
 }
 
 void ReadFamilies(Paf21Import& im) {
