@@ -15,8 +15,11 @@ std::string_view MonthAbbreviation(int month) {
 }
 
 int MonthOfAbbreviation(std::string_view text) {
+  // Every abbreviation is of three letters, capitals in the table.
+  if (text.size() != 3) return 0;
+  const std::string capitals = Capitals(text);
   for (int month = 1; month <= 12; ++month) {
-    if (SameLetters(text, MonthAbbreviation(month))) return month;
+    if (capitals == MonthAbbreviation(month)) return month;
   }
   return 0;
 }
