@@ -142,8 +142,16 @@ std::string SimplifiedDateValue(std::string_view value, bool gedcom7) {
   return text;
 }
 
+bool IsSimplifiedDate(std::string_view value, bool gedcom7) {
+  if (gedcom7 || value.find("@#D") != std::string_view::npos) return false;
+  std::string_view form = TrimRight(value);
+  return form.size() <= kDateWidth && !StartsWithWord(form, "INT");
+}
+
 std::string SimplifiedDateLine(std::string_view line, bool gedcom7) {
-  if (line.size() <= kValueColumn) return std::string(line);
+  if (line.size() <= kValueColumn || IsSimplifiedDate(line.substr(kValueColumn), gedcom7)) {
+    return std::string(line);
+  }
   return std::string(line.substr(0, kValueColumn)) +
          SimplifiedDateValue(line.substr(kValueColumn), gedcom7);
 }

@@ -20,6 +20,11 @@ namespace rw {
 // Anything else comes back as it is, escapes dropped. Keywords in any case.
 std::string SimplifiedDateValue(std::string_view value, bool gedcom7 = false);
 
+// Whether SimplifiedDateValue hands the value back as it is, told without
+// building anything: no calendar escape, no GEDCOM 7 calendar word, no
+// "INT" and no range too long for the field.
+bool IsSimplifiedDate(std::string_view value, bool gedcom7 = false);
+
 // A "2 DATE ..." line with its value (from column 8) simplified, ready for TidyDate21.
 std::string SimplifiedDateLine(std::string_view line, bool gedcom7 = false);
 

@@ -16,11 +16,18 @@ namespace {
 // The date field of a "2 DATE" line: simplified and tidied, then cut to
 // the field (a longer date reported cut).
 std::string DateField(Conversion& c, const GedcomLines& in) {
-  std::string simplified = SimplifiedDateLine(in.line(), in.gedcom7());
-  if (TidiedDateValue(Columns(simplified, 8, static_cast<int>(simplified.size()))).size() > 15) {
-    c.report.Add(ImportReport::Kind::kFieldCut, "date", in.line_number());
+  // Most dates are simplified as they stand, and are read from the line.
+  std::string simplified;
+  std::string_view line = in.line();
+  if (line.size() > 7 && !IsSimplifiedDate(line.substr(7), in.gedcom7())) {
+    simplified = SimplifiedDateLine(line, in.gedcom7());
+    line = simplified;
   }
-  return PadTo(TidyDate21(simplified), 15);
+  const std::string_view value = Columns(line, 8, static_cast<int>(line.size()));
+  std::string tidied = TidiedDateValue(value);
+  if (tidied.size() > 15) c.report.Add(ImportReport::Kind::kFieldCut, "date", in.line_number());
+  // The field tidies the value's first 24 characters: of a shorter value, all of it.
+  return PadTo(value.size() <= 24 ? tidied : TidyDate21(line), 15);
 }
 
 }  // namespace

@@ -100,5 +100,36 @@ TEST(ModernDatesTest, CalendarWordsOfGedcom7) {
   EXPECT_EQ(SimplifiedDateValue("JULIAN 10 FEB 1710"), "JULIAN 10 FEB 1710");
 }
 
+// A value told simplified as it stands is the one simplifying gives back;
+// the plain dates most files hold are told so.
+TEST(ModernDatesTest, ValuesSimplifiedAsTheyStand) {
+  struct Case {
+    const char* value;
+    bool gedcom7;
+    bool as_it_stands;
+  };
+  const Case cases[] = {
+      {"1 JAN 1900", false, true},
+      {"ABT 1900", false, true},
+      {"4 MAY 1954     ", false, true},  // blanks past the field are no range
+      {"", false, true},
+      {"INTERVAL 1900", false, true},  // no "INT" word
+      {"JULIAN 1700", false, true},    // a calendar word only in GEDCOM 7
+      {"10 FEB 1710/11", false, true},
+      {"1 JAN 1900", true, false},
+      {"INT 1900 (about)", false, false},
+      {"int 1900 (about)", false, false},
+      {"@#DJULIAN@ 1700", false, false},
+      {"BET 1 JAN 1900 AND 1901", false, false},
+      {"FROM 1900 TO 1901 A", false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsSimplifiedDate(c.value, c.gedcom7), c.as_it_stands) << c.value;
+    if (c.as_it_stands) {
+      EXPECT_EQ(SimplifiedDateValue(c.value, c.gedcom7), c.value) << c.value;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace rw

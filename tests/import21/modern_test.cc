@@ -252,6 +252,7 @@ TEST(Import21Modern, DatesOfTodaysProgramsFitTheirField) {
   struct Case {
     const char* written;
     const char* stored;
+    bool cut = false;  // reported cut
   };
   const Case cases[] = {
       {"BET 1900 AND 1910", "1900-1910"},
@@ -259,12 +260,25 @@ TEST(Import21Modern, DatesOfTodaysProgramsFitTheirField) {
       {"@#DJULIAN@ 10 FEB 1710", "10 FEB 1710"},
       {"INT 1900 (about then)", "1900"},
       {"ABT 1900", "ABT 1900"},
+      {"4 MAY 1954", " 4 MAY 1954"},
+      {"10 FEB 1710/1711", "10 FEB 1710/11"},
+      {"4 MAY 1900 or thereabou", " 4 MAY 1900 or ", true},
+      {"4 MAY 1900 or thereabout", " 4 MAY 1900 or ", true},
+      {"4 MAY 1900 or thereabouts, they say", " 4 MAY 1900 or ", true},
+      {"12 JAN 1900 A.D", "12 JAN 1900 A.D"},
+      {"12 JAN 1900 A.D.", "12 JAN 1900 A.D", true},
+      {"1 JAN 1900 A.D", " 1 JAN 1900 A.D"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.written);
     Paf21Run run;
     ASSERT_FALSE(run.Import(Modern({"0 @I1@ INDI", "1 BIRT", std::string("2 DATE ") + k.written})));
     EXPECT_EQ(run.NameField(1, NameRecord::birth_date), Padded(k.stored, 15));
+    const ImportReport& report = run.conversion().report;
+    const bool cut = std::any_of(report.entries().begin(), report.entries().end(), [](auto& e) {
+      return e.kind == ImportReport::Kind::kFieldCut && e.what == "date";
+    });
+    EXPECT_EQ(cut, k.cut);
   }
 }
 
