@@ -11,7 +11,7 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
   }
 }
 
-bool LacksGivenName(const std::string& text) {
+bool LacksGivenName(std::string_view text) {
   size_t slash = text.find('/');
   return slash != std::string::npos && slash <= 3 && text.find_first_not_of(' ') == slash;
 }
@@ -31,7 +31,24 @@ std::string SingleBlanks(std::string_view text) {
 std::string ConvertName(std::string_view value) { return PadTo(ConvertNameText(value), 40); }
 
 std::string ConvertNameText(std::string_view value) {
-  std::string name(TrimRight(value));
+  value = TrimRight(value);
+  // A name with no underscore, no empty surname, no run of five dashes and a
+  // given name takes none of the marks below: its slashes become blanks and
+  // each run of blanks one blank, in one go.
+  if (value.find('_') == std::string_view::npos && value.find("//") == std::string_view::npos &&
+      value.find("-----") == std::string_view::npos && !LacksGivenName(value)) {
+    std::string name(value.size(), ' ');
+    size_t size = 0;
+    for (char ch : value) {
+      if (ch == '/') ch = ' ';
+      if (ch == ' ' && size > 0 && name[size - 1] == ' ') continue;
+      name[size++] = ch;
+    }
+    if (size > 0 && name[size - 1] == ' ') --size;  // the blank a last slash leaves
+    name.resize(size);
+    return name;
+  }
+  std::string name(value);
   ReplaceAll(name, "_____", "-----");
   if (LacksGivenName(name)) name.insert(0, "----- ");
   size_t empty_surname = name.find("//");

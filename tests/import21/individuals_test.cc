@@ -30,6 +30,14 @@ TEST(Convname, EveryWorkedCase) {
       {"1 NAME", ""},
       {"1 NAME     /Smith/", " Smith"},  // four blanks: no longer "no given name"
       {"1 NAME Albert Augustus Charles//", "Albert Augustus Charles _____"},
+      {"1 NAME John -----", "John _____"},
+      {"1 NAME John ---- /Smith/", "John ---- Smith"},
+      {"1 NAME John/Smith/", "John Smith"},
+      {"1 NAME John / Smith /  ", "John Smith"},
+      {"1 NAME  /Smith/", "_____ Smith"},
+      {"1 NAME ab/Smith/", "ab Smith"},
+      {"1 NAME /", "_____"},
+      {"1 NAME John /Smith/ /", "John Smith"},
       {"1 NAME Abcdefghij Klmnopqrst Uvwxyzabcd /Efghijklmnop/",  // cut at column 47
        "Abcdefghij Klmnopqrst Uvwxyzabcd Efghij"},
   };
