@@ -23,7 +23,7 @@ bool IsSuffix(std::string_view three) {
 // Position (from 1) where the surname word of a 40-character name begins:
 // the last word within positions 1-30, passing over words that end in "."
 // and suffixes, unless the word in hand begins before position 6.
-int SurnameStart(const std::string& name) {
+int SurnameStart(std::string_view name) {
   auto blank = [&](int position) { return name[static_cast<size_t>(position - 1)] == ' '; };
   int j = kSearchEnd;
   for (;;) {
@@ -32,7 +32,7 @@ int SurnameStart(const std::string& name) {
     while (j > 1 && !blank(j)) --j;  // j: the blank in front of the word, or 1
     if (j < 5) break;
     if (name[static_cast<size_t>(end - 1)] == '.') continue;
-    if (IsSuffix(std::string_view(name).substr(static_cast<size_t>(j), 3))) continue;
+    if (IsSuffix(name.substr(static_cast<size_t>(j), 3))) continue;
     break;
   }
   return j > 1 ? j + 1 : 1;
@@ -71,12 +71,22 @@ std::string MakeKeys(Conversion& c, int count) {
 }  // namespace
 
 std::string AlphaKey(std::string_view name_field) {
-  const std::string name = PadTo(name_field, kNameWidth);
+  // The name padded to its field in place: a surname starts by position 30,
+  // so both keys lie whole within it.
+  std::array<char, kNameWidth> padded;
+  padded.fill(' ');
+  name_field.copy(padded.data(), kNameWidth);
+  const std::string_view name(padded.data(), padded.size());
+  static_assert(AlphaRecord::given_key.width == 5 && AlphaRecord::surname_key.width == 5);
+  static_assert(kSearchEnd + 5 <= static_cast<int>(kNameWidth));
   std::string key(AlphaRecord::kLength, ' ');
-  key.replace(AlphaRecord::given_key.offset, 5, name, 0, 5);
-  key.replace(AlphaRecord::surname_key.offset, 5, name, static_cast<size_t>(SurnameStart(name) - 1),
-              5);
-  for (char& ch : key) ch = KeyCase(ch);
+  const auto set = [&key](AlphaRecord::Field field, std::string_view text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+      key[static_cast<size_t>(field.offset) + i] = KeyCase(text[i]);
+    }
+  };
+  set(AlphaRecord::given_key, name.substr(0, 5));
+  set(AlphaRecord::surname_key, name.substr(static_cast<size_t>(SurnameStart(name) - 1), 5));
   return key;
 }
 
