@@ -73,13 +73,25 @@ size_t SlotCount(int capacity) {
   return count;
 }
 
+// FNV-1a: identifiers are a few characters long, for which this is quicker
+// than the library's hash. Where an entry lies tells nothing outside the
+// table, so any hash gives the same entries.
+size_t IdentifierHash(std::string_view identifier) {
+  uint64_t hash = 14695981039346656037ull;
+  for (char ch : identifier) {
+    hash ^= static_cast<unsigned char>(ch);
+    hash *= 1099511628211ull;
+  }
+  return static_cast<size_t>(hash ^ (hash >> 32));
+}
+
 }  // namespace
 
 KeyTable::KeyTable(int capacity, ConversionStatus& status)
     : capacity_(capacity), status_(status), slots_(SlotCount(capacity)) {}
 
 int KeyTable::Enter(std::string_view identifier, int line) {
-  const size_t hash = std::hash<std::string_view>{}(identifier);
+  const size_t hash = IdentifierHash(identifier);
   const auto part = static_cast<uint32_t>(hash);
   const size_t mask = slots_.size() - 1;
   size_t at = hash & mask;
