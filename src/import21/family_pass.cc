@@ -23,8 +23,9 @@ std::optional<int> PersonReference(Paf21Import& im, std::string_view heading,
     im.in.MarkAccountedFor();
     return std::nullopt;
   }
-  KeyLookup individual = LookUpIndividual(im.refs, *identifier, im.in.line_number());
-  return im.tables.new_person_numbers[static_cast<size_t>(individual.entry)];
+  // Only the record's own line shows the key; a reference needs its entry alone.
+  const int individual = im.refs.individuals.Enter(*identifier, im.in.line_number());
+  return im.tables.new_person_numbers[static_cast<size_t>(individual)];
 }
 
 void Child(Paf21Import& im, Record<MarriageRecord>& marriage, int& child_count) {

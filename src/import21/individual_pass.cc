@@ -99,8 +99,9 @@ void JoinNoteLine(Person& person, std::string_view text) {
 int FamilyNumber(Paf21Import& im, std::string_view heading, std::string_view what) {
   std::optional<std::string_view> identifier = ReferencedIdentifier(im, heading, what);
   if (!identifier) return 0;
-  KeyLookup family = LookUpFamily(im.refs, *identifier, im.in.line_number());
-  int& number = im.tables.new_marriage_numbers[static_cast<size_t>(family.entry)];
+  // Only the record's own line shows the key; a reference needs its entry alone.
+  const int family = im.refs.families.Enter(*identifier, im.in.line_number());
+  int& number = im.tables.new_marriage_numbers[static_cast<size_t>(family)];
   if (number == 0) number = im.c.TakeMarriageNumber();
   return number;
 }
@@ -136,7 +137,7 @@ void SiblingReference(Paf21Import& im) {
       im.in.had_escape() ? Pointer{PointerKind::kMalformed, {}} : PointerOf(im.in.line());
   switch (sibling.kind) {
     case PointerKind::kIdentifier:
-      LookUpIndividual(im.refs, sibling.identifier, im.in.line_number());
+      im.refs.individuals.Enter(sibling.identifier, im.in.line_number());
       break;
     case PointerKind::kVoid:
       im.c.report.Add(ImportReport::Kind::kVoidPointer, "INDI SIBL", im.in.line_number());
