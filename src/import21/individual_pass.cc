@@ -154,13 +154,15 @@ void SiblingReference(Paf21Import& im) {
 void SetName(Paf21Import& im, Person& person, std::string_view stored, std::string_view whole,
              int line) {
   const std::string text = ConvertNameText(stored);
-  const std::string name = PadTo(text, NameRecord::name.width);
+  // What the field keeps: setting it cuts the text and pads it with blanks.
+  const std::string_view kept =
+      std::string_view(text).substr(0, static_cast<size_t>(NameRecord::name.width));
   const size_t whole_size = stored == whole ? text.size() : ConvertNameText(whole).size();
-  if (whole_size > TrimRight(name).size()) {
+  if (whole_size > TrimRight(kept).size()) {
     im.c.report.Add(ImportReport::Kind::kFieldCut, "name", line);
   }
   ReplaceName(im.c, person.links);
-  person.links.record.SetText(NameRecord::name, name);
+  person.links.record.SetText(NameRecord::name, kept);
 }
 
 // Whether the current line is a piece of a name ("2 NPFX Dr", "2 NICK",
