@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdint>
 #include <map>
+#include <random>
 #include <string_view>
 
 #include "host/console.h"
@@ -114,6 +115,60 @@ TEST(TextReaders, LongLinesAndLineEndsAcrossReadChunks) {
   std::string first(65535, 'a');
   EXPECT_EQ(ReadAllLines(first + "\r\nb"), (std::vector<std::string>{first, "b"}));
   EXPECT_EQ(ReadAllLines(first + "\rb"), (std::vector<std::string>{first, "b"}));
+}
+
+// Lines of every length around the reader's 64-byte blocks and 64 KiB
+// chunks, with every kind of line end, against a plain splitter of the same
+// bytes; with a line cap, and after a seek to each line's start.
+TEST(TextReaders, LineEndsAtEveryBlockAndChunkEdge) {
+  std::mt19937 random(20261225);
+  std::string bytes;
+  std::vector<std::string> expected;
+  std::vector<int64_t> starts;
+  const char* const ends[] = {"\r\n", "\n", "\r"};
+  while (bytes.size() < 600000) {
+    size_t length = random() % 4 == 0 ? random() % 70000 : 60 + random() % 10;
+    if (random() % 7 == 0) length = 0;
+    starts.push_back(static_cast<int64_t>(bytes.size()));
+    std::string line(length, static_cast<char>('a' + random() % 26));
+    expected.push_back(line);
+    std::string_view end = ends[random() % 3];
+    // A CR alone, then an empty line ended by LF, is one CR LF.
+    if (end == "\n" && line.empty() && bytes.ends_with('\r')) end = "\r";
+    bytes += line;
+    bytes += end;
+  }
+  // The last line: ended as the others, by a CR the reader must look past,
+  // or by nothing.
+  starts.push_back(static_cast<int64_t>(bytes.size()));
+  expected.push_back("last");
+  test::TempDir dir;
+  for (const char* last_end : {"\r\n", "\r", ""})
+    for (size_t cap : {size_t{SIZE_MAX}, size_t{64}, size_t{65536}}) {
+      SCOPED_TRACE("line cap " + std::to_string(cap) + ", last line end " +
+                   std::to_string(std::string_view(last_end).size()));
+      test::WriteFile(dir / "in.txt", bytes + "last" + last_end);
+      std::vector<std::string> capped;
+      for (const std::string& line : expected) capped.push_back(line.substr(0, cap));
+      TextReader reader;
+      reader.set_max_line(cap);
+      std::string error;
+      ASSERT_TRUE(reader.Open(dir / "in.txt", error)) << error;
+      std::vector<std::string> lines;
+      std::vector<int64_t> seen_starts;
+      std::string_view line;
+      while (reader.ReadLine(line)) {
+        lines.emplace_back(line);
+        seen_starts.push_back(reader.line_start());
+      }
+      EXPECT_TRUE(lines == capped) << lines.size() << " lines read of " << capped.size();
+      EXPECT_EQ(seen_starts, starts);
+      for (size_t i = 0; i < starts.size(); i += 97) {
+        ASSERT_TRUE(reader.Seek(starts[i], error)) << error;
+        ASSERT_TRUE(reader.ReadLine(line));
+        EXPECT_EQ(std::string(line), capped[i]) << "line " << i;
+      }
+    }
 }
 
 TEST(TextReaders, RewindStartsAgainAtTheFirstLine) {
