@@ -87,10 +87,34 @@ size_t IdentifierHash(std::string_view identifier) {
 
 }  // namespace
 
+// Four numbers for each entry: files number their records from 1, with gaps
+// where records were deleted; beyond that the hash serves.
 KeyTable::KeyTable(int capacity, ConversionStatus& status)
-    : capacity_(capacity), status_(status), slots_(SlotCount(capacity)) {}
+    : capacity_(capacity),
+      status_(status),
+      numbered_(4 * static_cast<size_t>(capacity) + 16),
+      slots_(SlotCount(capacity)) {}
+
+int KeyTable::Add(int line) {
+  if (size_ >= capacity_) {
+    status_.OverLimit(Limit::kKeys, 0);
+    throw ProgramEnd{ExitStatus::kFailed, ""};
+  }
+  first_lines_.push_back(line);
+  return ++size_;
+}
 
 int KeyTable::Enter(std::string_view identifier, int line) {
+  int* numbered = NumberedEntry(identifier);
+  return numbered != nullptr && *numbered != 0 ? *numbered : EnterOther(identifier, line, numbered);
+}
+
+int KeyTable::EnterOther(std::string_view identifier, int line, int* numbered) {
+  if (numbered != nullptr) {
+    *numbered = Add(line);
+    identifiers_.emplace_back();  // never compared: the hash holds no such identifier
+    return *numbered;
+  }
   const size_t hash = IdentifierHash(identifier);
   const auto part = static_cast<uint32_t>(hash);
   const size_t mask = slots_.size() - 1;
@@ -102,13 +126,8 @@ int KeyTable::Enter(std::string_view identifier, int line) {
       return slot.entry;
     }
   }
-  if (size_ >= capacity_) {
-    status_.OverLimit(Limit::kKeys, 0);
-    throw ProgramEnd{ExitStatus::kFailed, ""};
-  }
-  slots_[at] = Slot{part, ++size_};
+  slots_[at] = Slot{part, Add(line)};
   identifiers_.emplace_back(identifier);
-  first_lines_.push_back(line);
   return size_;
 }
 

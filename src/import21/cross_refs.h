@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/text.h"
 #include "run/conversion_status.h"
 
 namespace rw::paf21 {
@@ -75,9 +76,44 @@ class KeyTable {
     uint32_t hash = 0;
     int entry = 0;  // 0: free
   };
+  // The entry of an identifier of the table's numbered form: its letter
+  // and a number of no leading zero below the size of numbered_ ("I123" with
+  // letter_ 'I'). The entries of successive numbers lie side by side, so
+  // that the lookups of a file that numbers its records in order stay in
+  // a few cache lines; 0 where the number has no entry yet. Every other
+  // identifier is looked up by its hash. Which of the two holds an
+  // identifier follows from its text alone, so the entries are the same.
+  int* NumberedEntry(std::string_view identifier) {
+    const size_t size = identifier.size();
+    if (size < 2 || size > kNumberedDigits + 1 || identifier[1] == '0') return nullptr;
+    const char letter = identifier[0];
+    if (letter != letter_ && (letter_ != 0 || !IsAsciiLetter(letter))) return nullptr;
+    size_t number = 0;
+    for (size_t at = 1; at < size; ++at) {
+      const char ch = identifier[at];
+      if (!IsDigit(ch)) return nullptr;
+      number = number * 10 + static_cast<size_t>(ch - '0');
+    }
+    if (number >= numbered_.size()) return nullptr;
+    letter_ = letter;
+    return &numbered_[number];
+  }
+  // The numbered entry (when numbered holds one of the form, 0 so far)
+  // or the hash's entry of any other identifier, added when new.
+  int EnterOther(std::string_view identifier, int line, int* numbered);
+  // An entry added for an identifier not met before, or the end of the
+  // program when the table is full.
+  int Add(int line);
+  static bool IsAsciiLetter(char ch) {
+    return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+  }
+  // The longest number of the numbered form, in digits.
+  static constexpr size_t kNumberedDigits = 6;
   int capacity_;
   ConversionStatus& status_;
   int size_ = 0;
+  char letter_ = 0;            // of the numbered form: the first letter such an identifier had
+  std::vector<int> numbered_;  // by number
   // Open addressing over at least twice as many places as entries, so that
   // a search mostly ends at the first place it looks; the number of places
   // is a power of two, so the place of a hash is a mask away.

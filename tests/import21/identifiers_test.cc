@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "import21/import21_support.h"
 
 namespace rw {
@@ -112,6 +117,44 @@ TEST(GetnumTable, EntriesFollowFirstAppearanceAndTheTwoTablesAreApart) {
   EXPECT_EQ(refs.families.first_line(1), 5);
   EXPECT_EQ(person("I12").key, "12      ");
   EXPECT_EQ(person(std::string(10000, '9')).key, "99999999");
+}
+
+// Identifiers of a letter and a number are found by their number, all
+// others by their text; either way an entry is the rank of the first
+// appearance, checked here against a plain map over identifiers of both
+// kinds and of forms that only look numbered.
+TEST(GetnumTable, NumberedAndOtherIdentifiersTakeEntriesInOrderOfFirstAppearance) {
+  const std::vector<std::string> forms = {
+      "I1",     "I2",     "I12",     "I01",  // a leading zero is another identifier
+      "I0",     "I00",    "X1",      "X2",       "i1",  "F1",     "I",
+      "1",      "12",     "II1",     "I1a",      "I-1", "I 1",    "I999999",
+      "I52015", "I52016", "I100000", "I1000000", "@1",  "I12345", "X12345"};
+  for (const std::string& first : {std::string("I7"), std::string("X7"), std::string("7")}) {
+    SCOPED_TRACE("first " + first);
+    ScriptedConsole console;
+    DialogueScreen screen(console);
+    paf21::CrossRefs refs(screen);
+    std::map<std::string, std::pair<int, int>> expected;  // entry, first line
+    auto check = [&](const std::string& identifier, int line) {
+      const std::pair<int, int> want =
+          expected.emplace(identifier, std::pair(static_cast<int>(expected.size()) + 1, line))
+              .first->second;
+      EXPECT_EQ(refs.individuals.Enter(identifier, line), want.first) << identifier;
+      EXPECT_EQ(refs.individuals.first_line(want.first), want.second) << identifier;
+    };
+    int line = 0;
+    check(first, ++line);
+    // Each form, then all of them again in reverse, then every number in a
+    // rising run with some met twice, as a file's references meet them.
+    for (const std::string& identifier : forms) check(identifier, ++line);
+    for (auto it = forms.rbegin(); it != forms.rend(); ++it) check(*it, ++line);
+    for (int number = 1; number < 3000; number += 7) {
+      check("I" + std::to_string(number), ++line);
+      check("I" + std::to_string(number / 2), ++line);
+    }
+    EXPECT_EQ(refs.individuals.size(), static_cast<int>(expected.size()));
+    EXPECT_EQ(console.transcript(), "");
+  }
 }
 
 TEST(GetnumTable, AFullTableEndsTheProgramAtTheFirstKeyThatDoesNotFit) {
