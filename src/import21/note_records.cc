@@ -57,20 +57,29 @@ void NoteRecords::Index(Conversion& c, const std::string& source, Decode decode)
   for (int number = 1; reader_.ReadLine(line); ++number) {
     std::string_view text = line;
     if (number == 1 && text.starts_with(kUtf8Mark)) text.remove_prefix(kUtf8Mark.size());
-    if (!BeginsWithLevel(text)) {
+    // Most lines are of one digit and a blank, and only those of level 0
+    // go on past the first few characters.
+    const bool one_digit = text.size() >= 2 && text[1] == ' ' && IsDigit(text[0]);
+    if (!one_digit && !BeginsWithLevel(text)) {
       if (!IsBlankText(text)) c.report.Add(K::kNoLevel, record_tag, number);
       continue;
     }
-    if (text.starts_with("1 ")) {
+    if (text[0] == '1') {
+      if (!one_digit) continue;
       note_line = text.starts_with("1 NOTE") ? number : 0;
       if (note_record != nullptr && text.starts_with("1 MIME ") && IsHtmlMime(text.substr(7))) {
         note_record->html = true;
       }
-    } else if (note_line != 0 && text.starts_with("2 MIME ") && IsHtmlMime(text.substr(7))) {
-      html_note_lines_.push_back(note_line);
-      note_line = 0;
+      continue;
     }
-    if (!text.starts_with("0")) continue;
+    if (text[0] == '2') {
+      if (note_line != 0 && text.starts_with("2 MIME ") && IsHtmlMime(text.substr(7))) {
+        html_note_lines_.push_back(note_line);
+        note_line = 0;
+      }
+      continue;
+    }
+    if (text[0] != '0') continue;
     note_line = 0;
     note_record = nullptr;
     RecordStart record = RecordStartOf(text);
