@@ -15,6 +15,16 @@ Pointer PointerBetween(std::string_view line, size_t at, size_t close) {
   return Pointer{PointerKind::kIdentifier, text};
 }
 
+// The first ch in line at or after from, or npos. Identifiers and tags are a
+// few characters long, and a plain loop finds their ends sooner than a call
+// to the library's search would.
+size_t Find(std::string_view line, char ch, size_t from) {
+  for (size_t at = from; at < line.size(); ++at) {
+    if (line[at] == ch) return at;
+  }
+  return std::string_view::npos;
+}
+
 size_t SkipBlanks(std::string_view line, size_t at) {
   while (at < line.size() && line[at] == ' ') ++at;
   return at;
@@ -27,9 +37,9 @@ KeyLookup Look(KeyTable& table, std::string_view identifier, int line) {
 }  // namespace
 
 Pointer PointerOf(std::string_view line) {
-  size_t at = line.find('@');
+  size_t at = Find(line, '@', 0);
   if (at == std::string_view::npos) return {};
-  size_t close = line.find('@', at + 1);
+  size_t close = Find(line, '@', at + 1);
   if (close == std::string_view::npos) return {};
   return PointerBetween(line, at, close);
 }
@@ -42,9 +52,9 @@ RecordStart RecordStartOf(std::string_view line) {
   at = SkipBlanks(line, at);
   if (at < line.size() && line[at] == '@') {
     record.has_identifier = true;
-    size_t close = line.find('@', at + 1);
+    size_t close = Find(line, '@', at + 1);
     if (close == std::string_view::npos) {  // "0 @I1 INDI": the tag follows the cut identifier
-      at = line.find(' ', at);
+      at = Find(line, ' ', at);
       if (at == std::string_view::npos) return record;
     } else if (close == at + 1) {  // "0 @@ INDI", "0 @@@@@ INDI"
       at = close;
@@ -56,7 +66,7 @@ RecordStart RecordStartOf(std::string_view line) {
     if (at >= line.size() || line[at] != ' ') return record;  // "0 @1@INDI" names no tag
     at = SkipBlanks(line, at);
   }
-  size_t end = line.find(' ', at);
+  size_t end = Find(line, ' ', at);
   record.tag = line.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
   return record;
 }
