@@ -15,6 +15,8 @@ namespace {
 
 // The level number a line starts with; -1 when it starts with none.
 int LevelOf(std::string_view line) {
+  // Most lines are of one digit and a blank.
+  if (line.size() >= 2 && line[1] == ' ' && IsDigit(line[0])) return line[0] - '0';
   int level = 0;
   size_t at = 0;
   for (; at < line.size() && at < 3 && IsDigit(line[at]); ++at)
@@ -24,14 +26,14 @@ int LevelOf(std::string_view line) {
 }
 
 // Whether "@@" stands anywhere in the line: a search for "@" alone, which
-// most lines do not hold at all.
+// most lines do not hold at all. Past the first one the rest is read byte
+// by byte: what follows an "@" is mostly a short identifier.
 bool HasAtPair(std::string_view line) {
-  const char* at = line.data();
-  const char* const end = at + line.size();
-  while (at != end) {
-    at = static_cast<const char*>(std::memchr(at, '@', static_cast<size_t>(end - at)));
-    if (at == nullptr || ++at == end) return false;
-    if (*at == '@') return true;
+  const char* const end = line.data() + line.size();
+  const char* at = static_cast<const char*>(std::memchr(line.data(), '@', line.size()));
+  if (at == nullptr) return false;
+  for (++at; at < end; ++at) {
+    if (*at == '@' && at[-1] == '@') return true;
   }
   return false;
 }
@@ -124,8 +126,7 @@ void GedcomLines::FollowLevels(int level) {
   if (level < 0) return KeepCurrentTag();
   if (accounted_for_ && level <= accounted_level_) accounted_for_ = false;
   size_t at = static_cast<size_t>(level < kDeepestPathLevel ? level : kDeepestPathLevel);
-  // The table only grows; the levels a line skips over hold no tag.
-  if (tags_.size() < at + 1) tags_.resize(at + 1);
+  // The levels a line skips over hold no tag.
   if (at + 1 > depth_) KeepCurrentTag();  // the new line lies under the current one
   for (size_t skipped = depth_; skipped < at; ++skipped) tags_[skipped].size = 0;
   depth_ = at + 1;
@@ -272,7 +273,6 @@ void GedcomLines::Restart() {
   line_number_ = 0;
   line_ = std::string(6, ' ');
   level_ = -1;
-  tags_.clear();
   depth_ = 0;
   current_kept_ = false;
   accounted_for_ = false;

@@ -19,7 +19,8 @@ namespace rw {
 
 class GedcomLines {
  public:
-  GedcomLines(Conversion& c, std::string_view closing_line) : c_(c), closing_line_(closing_line) {}
+  GedcomLines(Conversion& c, std::string_view closing_line)
+      : c_(c), closing_line_(closing_line), tags_(kDeepestPathLevel + 1) {}
 
   const std::string& line() const { return line_; }
   bool Is(std::string_view tag) const { return line_.starts_with(tag); }
@@ -115,7 +116,8 @@ class GedcomLines {
   // By level: the tags of the lines the current line lies under. The
   // current line's own tag is read from the line itself, and kept here only
   // once a line under it (or one without a level) comes: most lines have
-  // none under them, and their tags are never copied.
+  // none under them, and their tags are never copied. An entry from depth_
+  // on is set before it is read.
   std::vector<PathTag> tags_;
   size_t depth_ = 0;           // the entries of tags_ in use; the last is the current line's
   bool current_kept_ = false;  // the current line's tag is in tags_
