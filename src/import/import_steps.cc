@@ -58,6 +58,12 @@ void ReplaceName(Conversion& c, ImportPerson& person) {
 // than a search of the whole line pays for.
 std::string_view TagOf(std::string_view line) {
   const size_t size = line.size();
+  // Most lines: a level of one digit, a blank and the tag.
+  if (size > 2 && line[0] != ' ' && line[1] == ' ' && line[2] != ' ' && line[2] != '@') {
+    size_t end = 3;
+    while (end < size && line[end] != ' ') ++end;
+    return line.substr(2, end - 2);
+  }
   size_t at = 0;
   while (at < size && line[at] != ' ') ++at;
   if (at == size) return {};
