@@ -7,10 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "host/host_file.h"
 #include "host/interrupt.h"
 #include "host/native_file.h"
@@ -171,48 +167,6 @@ bool TextReader::Rewind(std::string& error) {
   return true;
 }
 
-size_t TextReader::FindLineEnd(size_t from) const {
-  const char* data = buffer_.data();
-#if defined(__SSE2__)
-  // Sixteen bytes at a time; the block may reach into the slack past
-  // filled_, where a byte found is no line end.
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i cr = _mm_set1_epi8('\r');
-  for (size_t at = from; at < filled_; at += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-    const auto hits = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr))));
-    if (hits != 0) {
-      const size_t found = at + static_cast<size_t>(std::countr_zero(hits));
-      return found < filled_ ? found : std::string::npos;
-    }
-  }
-  return std::string::npos;
-#else
-  // Eight bytes at a time: a byte is a line end when it equals CR or LF.
-  constexpr uint64_t kOnes = 0x0101010101010101ull;
-  constexpr uint64_t kHighs = 0x8080808080808080ull;
-  auto zero_bytes = [](uint64_t v) { return (v - kOnes) & ~v & kHighs; };
-  size_t at = from;
-  for (; at + 8 <= filled_; at += 8) {
-    uint64_t word;
-    std::memcpy(&word, data + at, 8);
-    uint64_t hits = zero_bytes(word ^ (kOnes * '\n')) | zero_bytes(word ^ (kOnes * '\r'));
-    if (hits != 0) {
-      // The lowest flagged byte is a true match (later flags may be false).
-      if constexpr (std::endian::native == std::endian::little) {
-        return at + static_cast<size_t>(std::countr_zero(hits)) / 8;
-      }
-      break;
-    }
-  }
-  for (; at < filled_; ++at) {
-    if (data[at] == '\n' || data[at] == '\r') return at;
-  }
-  return std::string::npos;
-#endif
-}
-
 bool TextReader::Fill() {
   if (ended_ || fd_ < 0) return false;
   // Keep the part of a line read so far at the front; grow only for long lines.
@@ -242,7 +196,7 @@ bool TextReader::Fill() {
   return true;
 }
 
-bool TextReader::ReadLine(std::string_view& line) {
+bool TextReader::ReadLineOn(std::string_view& line) {
   CheckInterrupt();
   line_start_ = offset_ + static_cast<int64_t>(pos_);
   bool cut = false;  // bytes of a long line past the kept ones were dropped

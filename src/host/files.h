@@ -4,12 +4,21 @@
 // and text files read or written line by line. Every byte is kept as it is.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "host/interrupt.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace rw {
 
@@ -88,8 +97,20 @@ class TextReader {
   bool Seek(int64_t offset, std::string& error);
   // False at the end of the file, or on a read error (error() then says why).
   // The line is seen where it was read: the view holds until the reader is
-  // used again.
-  bool ReadLine(std::string_view& line);
+  // used again. A line whose end is in the bytes read is handed out here,
+  // where the caller's loop can take it without a call; the rest reads on.
+  bool ReadLine(std::string_view& line) {
+    const size_t end = FindLineEnd(pos_);
+    if (end == std::string::npos || (buffer_[end] == '\r' && end + 1 == filled_) ||
+        interrupt_requested) {
+      return ReadLineOn(line);
+    }
+    line_start_ = offset_ + static_cast<int64_t>(pos_);
+    line = std::string_view(buffer_.data() + pos_, std::min(end - pos_, max_line_));
+    pos_ = end + 1;
+    if (buffer_[end] == '\r' && buffer_[pos_] == '\n') ++pos_;
+    return true;
+  }
   bool ReadLine(std::string& line);  // the same, copied into line
   // The file offset where the line read last began.
   int64_t line_start() const { return line_start_; }
@@ -103,7 +124,54 @@ class TextReader {
 
  private:
   bool Fill();
-  size_t FindLineEnd(size_t from) const;  // the first CR or LF at or after from; npos if none
+  // ReadLine where the line's end is not yet read (or an interrupt is asked for).
+  bool ReadLineOn(std::string_view& line);
+  // The first CR or LF at or after from; npos if none.
+  size_t FindLineEnd(size_t from) const {
+    const char* data = buffer_.data();
+#if defined(__SSE2__)
+    // Sixteen bytes at a time, into the slack past filled_ where a find is dropped.
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (size_t at = from; at < filled_; at += 16) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+      const auto hits = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr))));
+      if (hits != 0) {
+        const size_t found = at + static_cast<size_t>(std::countr_zero(hits));
+        return found < filled_ ? found : std::string::npos;
+      }
+    }
+    return std::string::npos;
+#else
+    // Eight bytes at a time: a byte is a line end when it equals CR or LF.
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHighs = 0x8080808080808080ull;
+    for (size_t at = from; at < filled_; at += 8) {
+      uint64_t word;
+      std::memcpy(&word, data + at, 8);
+      const uint64_t lf = word ^ (kOnes * '\n');
+      const uint64_t cr = word ^ (kOnes * '\r');
+      const uint64_t hits = ((lf - kOnes) & ~lf & kHighs) | ((cr - kOnes) & ~cr & kHighs);
+      if (hits != 0) {
+        // The lowest flagged byte is a true match (later flags may be false).
+        const size_t found = at + static_cast<size_t>(LowestByte(hits));
+        return found < filled_ ? found : std::string::npos;
+      }
+    }
+    return std::string::npos;
+#endif
+  }
+  // The index of the lowest byte whose high bit is set in flags.
+  static int LowestByte(uint64_t flags) {
+    if constexpr (std::endian::native == std::endian::little) {
+      return std::countr_zero(flags) / 8;
+    } else {
+      for (int byte = 0;; ++byte) {
+        if ((flags >> (56 - 8 * byte) & 0x80) != 0) return byte;
+      }
+    }
+  }
   int fd_ = -1;
   // Bytes read are buffer_[pos_, filled_); a few bytes more past filled_
   // are always there to be looked at, so a search need not stop short of it.
