@@ -266,10 +266,8 @@ bool TextWriter::Create(std::string_view dos_name, std::string& error, const Bef
   return path && CreateAt(*path, error, before);
 }
 
-bool TextWriter::CreateAt(const std::string& host_path, std::string& error,
-                          const BeforeCreate& before) {
-  Close(error);
-  PathKind kind = KindOfPath(host_path);
+bool KindOfNameToWrite(const std::string& host_path, PathKind& kind, std::string& error) {
+  kind = KindOfPath(host_path);
   if (kind == PathKind::kSymlink) {
     error = "it is a symbolic link - it is not followed";
     return false;
@@ -281,18 +279,29 @@ bool TextWriter::CreateAt(const std::string& host_path, std::string& error,
       return false;
     }
   }
-  if (before && !before(host_path, kind == PathKind::kRegular, error)) return false;
-  fd_ = OpenRegularFile(host_path, kOpenWrite | kOpenCreate | kOpenNoFollow, error);
-  if (fd_ < 0) return false;
+  return true;
+}
+
+int OpenEmptied(const std::string& host_path, std::string& error) {
+  int fd = OpenRegularFile(host_path, kOpenWrite | kOpenCreate | kOpenNoFollow, error);
+  if (fd < 0) return -1;
   int64_t size = 0;
-  bool ok = SizeOfOpenFile(fd_, size, error);
+  bool ok = SizeOfOpenFile(fd, size, error);
   // Emptying is a change of the file's bytes, counted as one write.
-  if (ok && size > 0) ok = TruncateToSize(fd_, 0, error);
-  if (!ok) {
-    CloseOpenFile(fd_);
-    fd_ = -1;
-  }
-  return ok;
+  if (ok && size > 0) ok = TruncateToSize(fd, 0, error);
+  if (ok) return fd;
+  CloseOpenFile(fd);
+  return -1;
+}
+
+bool TextWriter::CreateAt(const std::string& host_path, std::string& error,
+                          const BeforeCreate& before) {
+  Close(error);
+  PathKind kind = PathKind::kAbsent;
+  if (!KindOfNameToWrite(host_path, kind, error)) return false;
+  if (before && !before(host_path, kind == PathKind::kRegular, error)) return false;
+  fd_ = OpenEmptied(host_path, error);
+  return fd_ >= 0;
 }
 
 bool TextWriter::Flush(std::string& error) {

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/host_file.h"
 #include "host/interrupt.h"
 
 #if defined(__SSE2__)
@@ -188,6 +189,15 @@ class TextReader {
   bool ended_ = false;
   std::string error_;
 };
+
+// What is at the name a text file is to be written at: nothing or a regular
+// file (kind says which); false, with the reason, for a symlink, which is
+// never followed, or anything else that is no regular file.
+bool KindOfNameToWrite(const std::string& host_path, PathKind& kind, std::string& error);
+// Opens the regular file at host_path for writing, never through a symlink,
+// creating it where it is not there and emptying it where it holds bytes;
+// -1 with the reason.
+int OpenEmptied(const std::string& host_path, std::string& error);
 
 // A text file written line by line, each line ended by CR LF. Creating it
 // empties an existing file of that name.

@@ -68,18 +68,7 @@ bool TextFileQueue::Create(const std::string& host_path, std::string name, std::
       std::unique_lock<std::mutex> lock(mutex_);
       WaitIdle(lock);
     }
-    kind = KindOfPath(host_path);
-    if (kind == PathKind::kSymlink) {
-      error = "it is a symbolic link - it is not followed";
-      return false;
-    }
-    if (kind != PathKind::kAbsent && kind != PathKind::kRegular) {
-      std::string reason = NotRegularReasonAt(host_path);
-      if (!reason.empty()) {
-        error = reason;
-        return false;
-      }
-    }
+    if (!KindOfNameToWrite(host_path, kind, error)) return false;
   }
   if (before && !before(host_path, kind == PathKind::kRegular, error)) return false;
   if (!started_) StartThread();
@@ -258,16 +247,10 @@ std::optional<TextFileQueue::Failure> TextFileQueue::Do(const Step& step) {
                             error);
       if (fd_ < 0) return failed(true);
       return std::nullopt;
-    case Step::Kind::kCreate: {
-      fd_ = OpenRegularFile(step.text, kOpenWrite | kOpenCreate | kOpenNoFollow, error);
+    case Step::Kind::kCreate:
+      fd_ = OpenEmptied(step.text, error);
       if (fd_ < 0) return failed(true);
-      int64_t size = 0;
-      // Emptying is a change of the file's bytes, counted as one write.
-      if (!SizeOfOpenFile(fd_, size, error) || (size > 0 && !TruncateToSize(fd_, 0, error))) {
-        return failed(true);
-      }
       return std::nullopt;
-    }
     case Step::Kind::kWrite:
       if (!WriteToFile(fd_, step.text.data(), step.text.size(), -1, error)) return failed(false);
       return std::nullopt;
