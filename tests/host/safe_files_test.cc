@@ -249,24 +249,22 @@ TEST(ReplacingWriters, ADeclinedOrFailedWriteKeepsTheOldFile) {
   EXPECT_EQ(test::Snapshot(dir.path()), (std::map<std::string, std::string>{{"OUT.GED", "old"}}));
 
   // A full disk, as a file size limit gives it, in a child process.
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{4096, 4096};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    ReplacingWriter writer;
-    std::string error;
-    if (!writer.Create(dir / "OUT.GED", error)) _exit(2);
-    for (int i = 0; i < 100000; ++i) {
-      if (!writer.WriteLine("1 NOTE a line of text that fills the disk", error)) _exit(0);
-    }
-    _exit(writer.Commit(error) ? 3 : 0);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  test::ChildOptions full_disk;
+  full_disk.file_size = 4096;
+  EXPECT_EQ(test::RunInChild(
+                [&dir] {
+                  ReplacingWriter writer;
+                  std::string error;
+                  if (!writer.Create(dir / "OUT.GED", error)) return 2;
+                  for (int i = 0; i < 100000; ++i) {
+                    if (!writer.WriteLine("1 NOTE a line of text that fills the disk", error)) {
+                      return 0;
+                    }
+                  }
+                  return writer.Commit(error) ? 3 : 0;
+                },
+                full_disk),
+            0);
   EXPECT_EQ(test::Snapshot(dir.path()), (std::map<std::string, std::string>{{"OUT.GED", "old"}}));
 
   ReplacingWriter writer;

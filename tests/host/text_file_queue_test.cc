@@ -1,10 +1,6 @@
 #include "host/text_file_queue.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -139,28 +135,26 @@ TEST(TextFileQueues, AMissingDirectoryFailsItsFirstCreate) {
 // told by a later call, and nothing is written after it.
 TEST(TextFileQueues, AFullDiskIsToldAsTheFailureOfItsFile) {
   test::TempDir dir;
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{4096, 4096};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    TextFileQueue queue;
-    std::string error;
-    if (!queue.Create(dir / "F1N1.TXT", "F1N1.TXT", error) || !queue.WriteLine("fits")) _exit(2);
-    if (!queue.Create(dir / "F1N2.TXT", "F1N2.TXT", error)) _exit(3);
-    for (int i = 0; i < 1000; ++i) queue.WriteLine("a line of text that is too much for the disk");
-    queue.Create(dir / "F1N3.TXT", "F1N3.TXT", error);
-    queue.WriteLine("never");
-    if (queue.Finish()) _exit(4);
-    const auto& failed = queue.failure();
-    if (!failed || failed->name != "F1N2.TXT" || failed->at_create) _exit(5);
-    _exit(failed->reason == "File too large" ? 0 : 6);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  test::ChildOptions full_disk;
+  full_disk.file_size = 4096;
+  const int status = test::RunInChild(
+      [&dir] {
+        TextFileQueue queue;
+        std::string error;
+        if (!queue.Create(dir / "F1N1.TXT", "F1N1.TXT", error) || !queue.WriteLine("fits"))
+          return 2;
+        if (!queue.Create(dir / "F1N2.TXT", "F1N2.TXT", error)) return 3;
+        for (int i = 0; i < 1000; ++i)
+          queue.WriteLine("a line of text that is too much for the disk");
+        queue.Create(dir / "F1N3.TXT", "F1N3.TXT", error);
+        queue.WriteLine("never");
+        if (queue.Finish()) return 4;
+        const auto& failed = queue.failure();
+        if (!failed || failed->name != "F1N2.TXT" || failed->at_create) return 5;
+        return failed->reason == "File too large" ? 0 : 6;
+      },
+      full_disk);
+  EXPECT_EQ(status, 0);
   Files files = test::Snapshot(dir.path());
   EXPECT_EQ(files.at("F1N1.TXT"), "fits\r\n");
   EXPECT_EQ(files.at("F1N2.TXT").size(), 4096u);

@@ -1,6 +1,7 @@
 #include "support/test_support.h"
 
 #include <grp.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -84,6 +85,11 @@ void StartChild(const ChildOptions& options) {
   if (options.address_space > 0) {
     rlimit limit{options.address_space, options.address_space};
     if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(125);
+  }
+  if (options.file_size > 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{options.file_size, options.file_size};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
   }
 }
 

@@ -54,10 +54,14 @@ class ScopedEnv {
 // SIGALRM (status 142), so a call that blocks fails the test instead of hanging it.
 // address_space (0: no limit): the child's address space is limited to that
 // many bytes (RLIMIT_AS), as a machine short of memory would have it.
+// file_size (0: no limit): no file of the child grows past that many bytes
+// (RLIMIT_FSIZE, its signal ignored), as a full disk would have it: a write
+// past it fails with "File too large".
 struct ChildOptions {
   bool as_nobody = false;
   unsigned timeout_seconds = 0;
   size_t address_space = 0;
+  size_t file_size = 0;
 };
 constexpr int kNobody = 65534;
 constexpr int kTimedOut = 128 + 14;
