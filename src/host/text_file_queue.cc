@@ -1,5 +1,6 @@
 #include "host/text_file_queue.h"
 
+#include <algorithm>
 #include <new>
 #include <system_error>
 #include <utility>
@@ -145,8 +146,11 @@ void TextFileQueue::Cancel() {
   if (background_) {
     std::unique_lock<std::mutex> lock(mutex_);
     steps_.clear();
-    queued_bytes_ = 0;
+    // The steps the thread has taken and not begun are dropped too.
+    cancelling_ = true;
     WaitIdle(lock);
+    cancelling_ = false;
+    queued_bytes_ = 0;
     thread_failure_.reset();
     out_of_memory_ = false;
   }
@@ -209,27 +213,32 @@ void TextFileQueue::Run() {
       waiting_ = false;
     }
     if (steps_.empty()) return;
-    Step step = std::move(steps_.front());
-    steps_.pop_front();
-    queued_bytes_ -= step.text.size();
+    // Every step asked for so far is taken at once, so that the program
+    // asking for more meets the lock free.
+    std::deque<Step> batch;
+    batch.swap(steps_);
     busy_ = true;
-    const bool failed_before = thread_failure_.has_value();
+    std::optional<Failure> failed = thread_failure_;
     lock.unlock();
-    std::optional<Failure> failed;
+    size_t bytes = 0;
     bool no_memory = false;
-    try {
-      if (!failed_before) failed = Do(step);
-    } catch (const std::bad_alloc&) {
-      // Told on the program's own thread, which ends the run as for any lack of memory.
-      no_memory = true;
+    for (const Step& step : batch) {
+      bytes += step.text.size();
+      if (failed || cancelling_.load(std::memory_order_relaxed)) continue;
+      try {
+        failed = Do(step);
+      } catch (const std::bad_alloc&) {
+        // Told on the program's own thread, which ends the run as for any lack of memory.
+        no_memory = true;
+        failed = Failure{step.name, false, false, "out of memory"};
+      }
     }
+    batch.clear();
     lock.lock();
-    if (no_memory) {
-      out_of_memory_ = true;
-      failed = Failure{step.name, false, false, "out of memory"};
-    }
+    out_of_memory_ = out_of_memory_ || no_memory;
+    queued_bytes_ -= std::min(queued_bytes_, bytes);
     busy_ = false;
-    if (failed) thread_failure_ = std::move(failed);
+    if (failed && !thread_failure_) thread_failure_ = std::move(failed);
     done_.notify_all();
   }
 }

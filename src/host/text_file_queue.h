@@ -23,6 +23,7 @@
 // order, every step is done at once instead.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -116,7 +117,8 @@ class TextFileQueue {
   size_t queued_bytes_ = 0;
   int files_queued_ = 0;  // files whole in the queue, since the thread was last woken
   bool waiting_ = false;  // the thread waits for steps
-  bool busy_ = false;     // the thread is doing a step
+  bool busy_ = false;     // the thread is doing steps it has taken
+  std::atomic<bool> cancelling_ = false;  // the thread leaves the steps it took undone
   bool stop_ = false;
   std::optional<Failure> thread_failure_;
   bool out_of_memory_ = false;  // the thread found no memory for a step
