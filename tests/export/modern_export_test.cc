@@ -16,6 +16,7 @@
 #include "charset/code_page.h"
 #include "dates/dates.h"
 #include "export/export.h"
+#include "export/export_fixture.h"
 #include "export/format_lines.h"
 #include "support/records.h"
 #include "support/samples.h"
@@ -27,17 +28,9 @@ namespace {
 
 using N = NameRecord;
 using M = MarriageRecord;
+using test::Joined;
+using test::LinesOf;
 using test::Record;
-
-std::vector<std::string> LinesOf(const std::string& file) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t end; (end = file.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    lines.push_back(file.substr(start, end - start));
-  }
-  if (start != file.size()) lines.push_back(file.substr(start) + "<no CR LF>");
-  return lines;
-}
 
 bool IsValidUtf8(std::string_view text) {
   for (size_t at = 0; at < text.size();) {
@@ -128,12 +121,6 @@ std::vector<std::string> StructuralFaults(const std::string& file) {
   return faults;
 }
 
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const std::string& line : lines) out += line + "\n";
-  return out;
-}
-
 // What both formats must have alike, in order: the record lines and
 // links whole, the level and tag of events and the other values, and each
 // line of note text (a modern note runs on where the PAF 2.1 file starts
@@ -155,54 +142,15 @@ std::vector<std::string> RecordsAndLinks(const std::string& file) {
   return out;
 }
 
-// A database in a temporary directory and its export in both formats.
-class ModernExportTest : public ::testing::Test {
+// A database in a temporary directory and its export in both formats,
+// whose body is read from the NAME of @I1@ on.
+class ModernExportTest : public test::ExportFixture {
  protected:
-  void SetUp() override { db_ = test::OpenDatabase(unused_, dir_.path()); }
-
-  void Person(int n, std::string_view name, const std::function<void(Record&)>& fill = {}) {
-    Record r = Record::Name(n);
-    r.Text(N::name, name);
-    if (fill) fill(r);
-    Store(db_->db.names, n, r);
-  }
-  template <class Layout>
-  void Store(RecordFileOf<Layout>& file, int n, const Record& record) {
-    file.Write(n, rw::Record<Layout>(record.bytes()));
-  }
-
-  std::string Export(ExportFormat format, CodePage page = CodePage::k437,
-                     const std::string& db_dir = "") {
-    db_->db.Flush();
-    ScriptedConsole console;
-    std::unique_ptr<Conversion> c =
-        test::OpenDatabase(console, db_dir.empty() ? dir_.path() : db_dir);
-    c->gedcom_name = "out.ged";
-    ExportOptions options;
-    options.format = format;
-    options.code_page = page;
-    std::string error;
-    EXPECT_TRUE(c->gedcom_out.Create(dir_ / "OUT.GED", error)) << error;
-    day_before_ = Today();
-    ExportGedcom(*c, options);
-    day_after_ = Today();
-    screen_ = console.transcript();
-    return test::ReadFile(dir_ / "OUT.GED");
-  }
-
-  // The lines of a modern export from the NAME of @I1@ on, without the header.
   std::vector<std::string> Body(const std::string& file) {
     std::vector<std::string> lines = LinesOf(file);
     auto first = std::find(lines.begin(), lines.end(), "0 @I1@ INDI");
     return std::vector<std::string>(first == lines.end() ? lines.end() : first + 1, lines.end());
   }
-
-  test::TempDir dir_;
-  ScriptedConsole unused_;
-  std::unique_ptr<Conversion> db_;
-  Date day_before_;
-  Date day_after_;
-  std::string screen_;
 };
 
 // The examples' database, checked against a file whose every line was read
