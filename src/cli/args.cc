@@ -87,6 +87,14 @@ std::string Quoted(std::string_view text) {
   return quoted;
 }
 
+// A flag: present, it sets target.
+std::function<std::optional<std::string>(std::string_view)> Flag(bool& target) {
+  return [&target](std::string_view) -> std::optional<std::string> {
+    target = true;
+    return std::nullopt;
+  };
+}
+
 // A value that must not be empty (a directory or file name).
 std::function<std::optional<std::string>(std::string_view)> Path(std::string& target) {
   return [&target](std::string_view value) -> std::optional<std::string> {
@@ -143,16 +151,8 @@ std::vector<Option> ExportOptions(ExportArgs& a) {
          a.submitter_named = true;
          return std::nullopt;
        }},
-      {"--force", true,
-       [&a](std::string_view) -> std::optional<std::string> {
-         a.force = true;
-         return std::nullopt;
-       }},
-      {"--strict", true,
-       [&a](std::string_view) -> std::optional<std::string> {
-         a.strict = true;
-         return std::nullopt;
-       }},
+      {"--force", true, Flag(a.force)},
+      {"--strict", true, Flag(a.strict)},
   };
 }
 
@@ -186,11 +186,7 @@ std::vector<Option> ImportOptions(ImportArgs& a) {
               {"occupation", TitlePlacement::kOccupation}},
              "before, after or occupation")},
       {"--report", false, Path(a.report)},
-      {"--force", true,
-       [&a](std::string_view) -> std::optional<std::string> {
-         a.force = true;
-         return std::nullopt;
-       }},
+      {"--force", true, Flag(a.force)},
   };
 }
 
@@ -295,12 +291,7 @@ bool ParseCommand(ParsedArgs& out, const std::vector<std::string_view>& args) {
     }
     case Command::kRecover: {
       RecoverArgs& a = out.recover_args;
-      std::vector<Option> options = {
-          {"--db", false, Path(a.db)},
-          {"--force", true, [&a](std::string_view) -> std::optional<std::string> {
-             a.force = true;
-             return std::nullopt;
-           }}};
+      std::vector<Option> options = {{"--db", false, Path(a.db)}, {"--force", true, Flag(a.force)}};
       return parser.Parse(args, options, 0, operands);
     }
   }
