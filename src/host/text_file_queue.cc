@@ -61,9 +61,11 @@ bool TextFileQueue::Create(const std::string& host_path, std::string name, std::
   Close();
   TakeFailure();
   if (failure_) return false;
-  const bool first_in_dir = dirs_.count(DirectoryOf(host_path)) == 0;
+  const std::string dir = DirectoryOf(host_path);
+  const std::string file_name = Capitals(FileNameOf(host_path));
+  const bool first_in_dir = dirs_.count(dir) == 0;
   PathKind kind = PathKind::kAbsent;
-  if (MayBeThere(host_path)) {
+  if (MayBeThere(dir, file_name)) {
     if (created_.count(host_path) > 0 && background_) {
       // Made again in this run: what it holds is seen once the thread is done with it.
       std::unique_lock<std::mutex> lock(mutex_);
@@ -74,7 +76,7 @@ bool TextFileQueue::Create(const std::string& host_path, std::string name, std::
   if (before && !before(host_path, kind == PathKind::kRegular, error)) return false;
   if (!started_) StartThread();
   created_.insert(host_path);
-  dirs_[DirectoryOf(host_path)].insert(Capitals(FileNameOf(host_path)));
+  dirs_[dir].insert(file_name);
   name_ = std::move(name);
   open_ = true;
   // A name found nowhere is made new: should a file have come there since,
@@ -92,8 +94,7 @@ bool TextFileQueue::Create(const std::string& host_path, std::string name, std::
   return !failure_;
 }
 
-bool TextFileQueue::MayBeThere(const std::string& host_path) {
-  const std::string dir = DirectoryOf(host_path);
+bool TextFileQueue::MayBeThere(const std::string& dir, const std::string& file_name) {
   if (unlisted_dirs_.count(dir) > 0) return true;
   auto listed = dirs_.find(dir);
   if (listed == dirs_.end()) {
@@ -107,7 +108,7 @@ bool TextFileQueue::MayBeThere(const std::string& host_path) {
     listed = dirs_.emplace(dir, std::set<std::string>{}).first;
     for (const std::string& name : names) listed->second.insert(Capitals(name));
   }
-  return listed->second.count(Capitals(FileNameOf(host_path))) > 0;
+  return listed->second.count(file_name) > 0;
 }
 
 bool TextFileQueue::WriteLine(std::string_view line) {

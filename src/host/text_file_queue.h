@@ -85,9 +85,9 @@ class TextFileQueue {
     std::string text;  // the path (kCreate, kSync) or the bytes (kWrite)
     std::string name;  // of the file, for a failure
   };
-  // Whether a file of that name (in any letter case) was in its directory
-  // when the queue first looked, or was made by it since.
-  bool MayBeThere(const std::string& host_path);
+  // Whether a file of that name (in capitals: in any letter case) was in
+  // the directory when the queue first looked, or was made by it since.
+  bool MayBeThere(const std::string& dir, const std::string& file_name);
   void Put(Step step);
   void WakeThread();
   void Send();  // hands the buffered bytes of the open file to the thread
