@@ -43,13 +43,19 @@ void Conversion::MessageTextsWritten() {
   if (!message_text_dir.empty()) message_text_out.SyncFileSystemOf(message_text_dir);
 }
 
+namespace {
+
+[[noreturn]] void TextDirectoryFailed(const std::string& dir, const std::string& reason) {
+  throw ProgramEnd{ExitStatus::kFailed,
+                   "Error writing message text directory " + dir + ": " + reason};
+}
+
+}  // namespace
+
 void Conversion::MessageTextFailed() const {
   const std::optional<TextFileQueue::Failure>& failed = message_text_out.failure();
   if (!failed) throw ProgramEnd{ExitStatus::kFailed, "Error writing message text file"};
-  if (failed->at_sync) {
-    throw ProgramEnd{ExitStatus::kFailed, "Error writing message text directory " + failed->name +
-                                              ": " + failed->reason};
-  }
+  if (failed->at_sync) TextDirectoryFailed(failed->name, failed->reason);
   throw ProgramEnd{ExitStatus::kFailed,
                    (failed->at_create ? "Error - cannot create message text file "
                                       : "Error writing message text file ") +
@@ -92,10 +98,7 @@ void Conversion::CommitImport() {
       message_text_dir.empty() || SyncFileSystemOf(message_text_dir, text_error);
   std::string error;
   if (!db.Sync(error)) throw ProgramEnd{ExitStatus::kFailed, "Error writing " + error};
-  if (!texts_synced) {
-    throw ProgramEnd{ExitStatus::kFailed, "Error writing message text directory " +
-                                              message_text_dir + ": " + text_error};
-  }
+  if (!texts_synced) TextDirectoryFailed(message_text_dir, text_error);
   if (!SyncDirectory(db.location.dir.empty() ? "." : db.location.dir, error) ||
       !db.journal.Commit(error)) {
     throw ProgramEnd{ExitStatus::kFailed,
