@@ -38,6 +38,7 @@ class CommandStatus : public ConversionStatus {
   void RecordKey(Pass, int) override {}
   void RecordNumber(Pass, int) override {}
   void RecordStored(Pass pass, int done, int total) override;
+  bool ShowsTotals() const override { return progress_on_; }
   void RecordReached(Pass, int, std::string_view) override {}
   void PlaceStored(int) override {}
   void KeyMade(std::string_view, std::string_view) override {}

@@ -19,6 +19,7 @@ class DialogueScreen : public ConversionStatus {
   void RecordKey(Pass pass, int number_in_file) override;
   void RecordNumber(Pass pass, int number) override;
   void RecordStored(Pass, int, int) override {}
+  bool ShowsTotals() const override { return false; }
   void RecordReached(Pass pass, int number, std::string_view name) override;
   void PlaceStored(int location) override;
   void KeyMade(std::string_view name, std::string_view key) override;

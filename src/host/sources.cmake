@@ -8,6 +8,7 @@ else()
 endif()
 
 list(APPEND RW_SOURCES
+  src/host/background.cc
   src/host/console.cc
   src/host/database_lock_${RW_HOST_PLATFORM}.cc
   src/host/files.cc

@@ -90,6 +90,7 @@ void ImportPaf21(Conversion& c, const ImportOptions& options, paf21::Paf21Tables
     paf21::ReadIndividuals(im);
     c.MessageTextsWritten();  // the families pass writes none
     paf21::ReadFamilies(im);
+    im.notes.Finish();
     CheckMarriages(c, tables.marriage_written);
   } catch (const ProgramEnd& end) {
     if (!end.message.empty()) c.status.ImportStopped();

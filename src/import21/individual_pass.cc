@@ -392,7 +392,9 @@ void ReadIndividual(Paf21Import& im, const KeyLookup& individual) {
     names.SetText(NameRecord::name, kNoName);
   }
   im.c.db.names.Write(person.links.number, names);
-  im.c.status.RecordStored(Pass::kPaf21Names, ++im.records_done, im.notes.individuals());
+  // Only a total that is shown waits for the note reading to count the records.
+  const int total = im.c.status.ShowsTotals() ? im.notes.individuals() : 0;
+  im.c.status.RecordStored(Pass::kPaf21Names, ++im.records_done, total);
 }
 
 // A level-0 line that starts an individual record: its table entry, or none

@@ -54,6 +54,9 @@ class ConversionStatus {
   // A record written by an import, or gone through by an export: done of
   // total (total 0 when not known).
   virtual void RecordStored(Pass pass, int done, int total) = 0;
+  // Whether RecordStored shows the total: where it does not, an import need
+  // not wait to know it.
+  virtual bool ShowsTotals() const { return true; }
   // The record an export or the marriage check is at, with its name field
   // (empty for a marriage).
   virtual void RecordReached(Pass pass, int number, std::string_view name) = 0;

@@ -1,6 +1,8 @@
 #include "run/import_report.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 
 namespace rw {
 
@@ -30,6 +32,18 @@ constexpr KindWords kKindWords[] = {
 void ImportReport::Add(Kind kind, std::string_view what, int line) {
   first_.try_emplace({kind, std::string(what)}, entries_.size());
   entries_.push_back(Entry{kind, std::string(what), line});
+}
+
+void ImportReport::Insert(size_t at, ImportReport&& earlier) {
+  if (earlier.entries_.empty()) return;
+  at = std::min(at, entries_.size());
+  entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(at),
+                  std::make_move_iterator(earlier.entries_.begin()),
+                  std::make_move_iterator(earlier.entries_.end()));
+  first_.clear();
+  for (size_t i = 0; i < entries_.size(); ++i)
+    first_.try_emplace({entries_[i].kind, entries_[i].what}, i);
+  earlier = ImportReport();
 }
 
 std::vector<ImportReport::Count> ImportReport::Counts() const {

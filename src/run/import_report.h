@@ -37,6 +37,9 @@ class ImportReport {
   };
 
   void Add(Kind kind, std::string_view what, int line);
+  // Puts the entries of another report in this one's, as if they had been
+  // added when it held its first `at` entries.
+  void Insert(size_t at, ImportReport&& earlier);
   // Entries of kind and what, counted; in the order of their first entry.
   struct Count {
     Kind kind;

@@ -122,5 +122,58 @@ TEST(StoreNote, ASecondPersonClosesTheFirstPersonsFileAndAnOldFileIsReplaced) {
   EXPECT_EQ(run.Messages()[11], std::string(Record::Message(12, 2, "$$C:\\F1N2.TXT")));
 }
 
+// The file is read for its note records while its persons are stored:
+// whether a "1 NOTE" is HTML and what that reading reports must come out as
+// if it had read the whole file first, in a file of many thousands of lines.
+TEST(Import21Notes, ALongFileReadForItsNotesWhileItsPersonsAreStored) {
+  constexpr int kPersons = 3000;
+  std::vector<std::string> lines = {"0 HEAD", "1 CHAR UTF-8"};
+  std::vector<std::string> expected_texts;
+  using K = ImportReport::Kind;
+  std::vector<std::tuple<K, std::string, int>> from_notes, from_persons;
+  for (int i = 1; i <= kPersons; ++i) {
+    const std::string n = std::to_string(i);
+    lines.push_back("0 @I" + n + "@ INDI");
+    lines.push_back("1 NAME P" + n + " /X/");
+    lines.push_back("1 NOTE <b>n</b>" + n);
+    // HTML on every seventh note and on the notes about the first lines
+    // where the reading hands over what it found.
+    const bool html = i % 7 == 0 || (lines.size() > 4090 && lines.size() < 4100) ||
+                      (lines.size() > 8185 && lines.size() < 8200);
+    if (html) {
+      lines.push_back("2 MIME text/html");
+      from_persons.emplace_back(K::kTagPassedOver, "INDI NOTE MIME",
+                                static_cast<int>(lines.size()));
+    }
+    expected_texts.push_back(html ? "n" + n : "<b>n</b>" + n);
+    if (i % 400 == 0) {
+      lines.push_back("stray " + n);
+      from_notes.emplace_back(K::kNoLevel, "INDI", static_cast<int>(lines.size()));
+    }
+    if (i % 300 == 0) {
+      lines.push_back("1 RESI");
+      from_persons.emplace_back(K::kTagPassedOver, "INDI RESI", static_cast<int>(lines.size()));
+    }
+  }
+  lines.push_back("0 TRLR");
+  lines.push_back("0 @S1@ SOUR");
+  from_notes.emplace_back(K::kRecordPassedOver, "SOUR after 0 TRLR",
+                          static_cast<int>(lines.size()));
+  Paf21Run run;
+  ASSERT_FALSE(run.Import(test::Gedcom(lines)));
+  std::vector<std::string> texts;
+  for (const std::string& message : run.Messages()) {
+    texts.emplace_back(TrimRight(test::FieldOf(message, MessageRecord::text)));
+  }
+  EXPECT_EQ(texts, expected_texts);
+  // What the note reading found stands first, as it was found first.
+  std::vector<std::tuple<K, std::string, int>> seen, expected = from_notes;
+  expected.insert(expected.end(), from_persons.begin(), from_persons.end());
+  for (const ImportReport::Entry& e : run.conversion().report.entries()) {
+    seen.emplace_back(e.kind, e.what, e.line);
+  }
+  EXPECT_EQ(seen, expected);
+}
+
 }  // namespace
 }  // namespace rw
