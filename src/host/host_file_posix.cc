@@ -123,7 +123,11 @@ int OpenRegularFile(const std::string& path, unsigned open_flags, std::string& e
   const int flags = OpenFlagsOf(open_flags);
   // O_NONBLOCK: a FIFO opens at once (or fails) instead of waiting for the
   // other end; O_NOCTTY: a terminal never becomes the controlling one.
-  int fd = open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+  // A file made new by this open (O_EXCL fails where any name stands, a
+  // symlink too) is a regular file: it needs no look at what it is.
+  const bool made_new = (flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL);
+  int fd = open(path.c_str(), flags | O_CLOEXEC | (made_new ? 0 : O_NONBLOCK) | O_NOCTTY, 0666);
+  if (fd >= 0 && made_new) return fd;
   if (fd < 0) {
     int reason = errno;
     struct stat st;
