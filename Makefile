@@ -1,7 +1,9 @@
 # Two commands for a newcomer: `make run` builds and starts the program,
-# `make test` builds and runs every test. Every build goes to a folder of its
-# own (BUILD, ASAN_BUILD, FUZZ_BUILD), so a read-only checkout can build
-# elsewhere: make test BUILD=/tmp/rw. WERROR=ON makes warnings errors.
+# `make test` builds and runs every test: the program's own (`ctest` in the
+# build folder), then Gramps' checks of the export, which take longer. Every
+# build goes to a folder of its own (BUILD, ASAN_BUILD, FUZZ_BUILD), so a
+# read-only checkout can build elsewhere: make test BUILD=/tmp/rw. WERROR=ON
+# makes warnings errors.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
@@ -25,6 +27,7 @@ test: build
 	@test -x $(BUILD)/tests/rwtests || { echo "make test: no tests were built;" \
 	  "GoogleTest was not found (install libgtest-dev) and CMake said so" >&2; exit 1; }
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --test-dir tests/gramps --output-on-failure -j $(JOBS)
 
 # The whole suite once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize:
