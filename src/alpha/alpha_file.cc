@@ -95,6 +95,7 @@ void BuildAlphaFile(Conversion& c) {
   c.CloseMessageText();  // handle 2 may still hold the import's last text file
   c.message_text_in.Close();
   c.db.Flush();  // every record of the import stored before the index and "All done!"
+  c.RecordsStored();
 
   // An existing index is overwritten in place, never emptied: records past
   // the last name record stay as they are.

@@ -40,6 +40,18 @@ void Conversion::CloseMessageText() {
 
 void Conversion::MessageTextsWritten() {
   CloseMessageText();
+  if (message_text_dir.empty()) return;
+  // The later passes append no message and only a few location records
+  // (the families' places), after those stored here.
+  db.messages.Flush();
+  db.locations.Flush();
+  message_text_out.SyncFileSystemOf(message_text_dir);
+}
+
+void Conversion::RecordsStored() {
+  // Where the text files share the database's file system (as they mostly
+  // do), this writes out the record files too; a failure is told at the
+  // commit, after the record files' own syncs have named their file.
   if (!message_text_dir.empty()) message_text_out.SyncFileSystemOf(message_text_dir);
 }
 

@@ -88,8 +88,13 @@ struct Conversion {
   // report naming its file.
   void CloseMessageText();
   // Once the import has written its last message text file: their file
-  // system starts writing them out while the import goes on.
+  // system starts writing them out while the import goes on, and with them
+  // the message and location records stored so far.
   void MessageTextsWritten();
+  // Once every record of the import is stored (Flush): their file system
+  // starts writing them out while the name index is built, so that the
+  // commit's syncs find the work done.
+  void RecordsStored();
   // Ends the program with the report of the message text file whose create
   // or write failed.
   [[noreturn]] void MessageTextFailed() const;
