@@ -53,16 +53,22 @@ bool Database::Sync(std::string& error) {
 
 bool Database::BeginImport(const std::string& dir, std::string& error) {
   if (!journal.Begin(dir, error)) return false;
+  // A file created here stays empty until the journal holds its identity;
+  // an undo removes an empty one it has none for.
+  std::vector<DatabaseFile> created;
   for (int i = 0; i < 4; ++i) {
     RecordFile& file = *files()[static_cast<size_t>(i)];
-    auto which = static_cast<DatabaseFile>(i);
     if (!file.CreateIfAbsent(error)) {
       error = file.name() + ": " + error;
       return false;
     }
-    if (journal.OriginalSize(which) < 0 && !journal.NoteCreatedRecordFile(which, error)) {
-      return false;
-    }
+    auto which = static_cast<DatabaseFile>(i);
+    if (journal.OriginalSize(which) < 0) created.push_back(which);
+  }
+  if (!journal.NoteCreatedRecordFiles(created, error)) return false;
+  for (int i = 0; i < 4; ++i) {
+    RecordFile& file = *files()[static_cast<size_t>(i)];
+    auto which = static_cast<DatabaseFile>(i);
     file.set_before_rewrite([this, &file, which](int64_t offset) {
       if (offset >= journal.OriginalSize(which)) return;  // a record of this import
       // The new records an old one is about to point to are stored first.

@@ -735,13 +735,19 @@ bool Journal::Begin(const std::string& dir, std::string& error) {
 }
 
 bool Journal::Append(char kind, std::string_view payload, std::string& error) {
+  return AppendAll({{kind, std::string(payload)}}, error);
+}
+
+bool Journal::AppendAll(const std::vector<std::pair<char, std::string>>& frames,
+                        std::string& error) {
   if (!file_.is_open()) {
     error = "no import journal is open";
     return false;
   }
-  std::string frame = Frame(kind, payload);
-  if (!file_.WriteAt(end_, frame.data(), frame.size(), error) || !file_.Sync(error)) return false;
-  end_ += static_cast<int64_t>(frame.size());
+  std::string bytes;
+  for (const auto& [kind, payload] : frames) bytes += Frame(kind, payload);
+  if (!file_.WriteAt(end_, bytes.data(), bytes.size(), error) || !file_.Sync(error)) return false;
+  end_ += static_cast<int64_t>(bytes.size());
   return true;
 }
 
@@ -780,11 +786,16 @@ std::string Journal::PlaceOf(const std::string& dir) {
   return place;
 }
 
-bool Journal::NoteCreatedRecordFile(DatabaseFile which, std::string& error) {
-  int index = static_cast<int>(which);
-  std::string payload(1, static_cast<char>(index));
-  PutIdentity(payload, IdentityOf(DatabaseFilePath(dir_, kRecordFileNames[index])));
-  return Append('F', payload, error);
+bool Journal::NoteCreatedRecordFiles(const std::vector<DatabaseFile>& files, std::string& error) {
+  if (files.empty()) return true;
+  std::vector<std::pair<char, std::string>> frames;
+  for (DatabaseFile which : files) {
+    int index = static_cast<int>(which);
+    std::string payload(1, static_cast<char>(index));
+    PutIdentity(payload, IdentityOf(DatabaseFilePath(dir_, kRecordFileNames[index])));
+    frames.emplace_back('F', std::move(payload));
+  }
+  return AppendAll(frames, error);
 }
 
 bool Journal::SaveRecord(DatabaseFile which, int64_t offset, int length, std::string& error) {

@@ -73,9 +73,10 @@ class Journal {
   // The size a record file had at Begin; -1 when it was absent.
   int64_t OriginalSize(DatabaseFile file) const { return sizes_[static_cast<int>(file)]; }
 
-  // After a record file that was absent at Begin has been created: keeps
-  // its identity, so that an undo removes that file and no other.
-  bool NoteCreatedRecordFile(DatabaseFile file, std::string& error);
+  // After record files that were absent at Begin have been created: keeps
+  // their identities, so that an undo removes those files and no others
+  // (one that is still empty goes anyway), in one write and one sync.
+  bool NoteCreatedRecordFiles(const std::vector<DatabaseFile>& files, std::string& error);
   // Before the record at offset (length bytes) of a file is rewritten in
   // place: keeps its stored bytes, read from the file itself. Records past the
   // size the file had at Begin, and ones kept already, need nothing.
@@ -110,6 +111,8 @@ class Journal {
   // import all lie in one directory, and each is checked against it.
   const std::string& AbsoluteDir(const std::string& dir) const;
   bool Append(char kind, std::string_view payload, std::string& error);
+  // The frames (kind, payload) in one write, then one sync.
+  bool AppendAll(const std::vector<std::pair<char, std::string>>& frames, std::string& error);
 
   std::string dir_;
   std::string path_;

@@ -181,10 +181,12 @@ TEST_F(Journals, FilesThatWereAbsentAreRemoved) {
   ASSERT_TRUE(journal.Begin(empty / "db", error)) << error;
   EXPECT_EQ(journal.OriginalSize(DatabaseFile::kNames), -1);
   // Each record file is created empty and its identity kept before it is written.
+  std::vector<DatabaseFile> created;
   for (int i = 0; i < 4; ++i) {
     test::WriteFile(empty / "db/" + kRecordFileNames[i], "");
-    ASSERT_TRUE(journal.NoteCreatedRecordFile(static_cast<DatabaseFile>(i), error)) << error;
+    created.push_back(static_cast<DatabaseFile>(i));
   }
+  ASSERT_TRUE(journal.NoteCreatedRecordFiles(created, error)) << error;
   for (const char* name :
        {"FAMLFILE.DT4", "MARRFILE.DT4", "MESSFILE.DT4", "LOCATEFL.DT4", "alphfile.DT4"}) {
     WriteRecord(empty / "db/" + name, 0, "new");
