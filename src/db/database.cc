@@ -33,6 +33,10 @@ void Database::Flush() {
   EachFile(*this, [](RecordFile& file) { file.Flush(); });
 }
 
+void Database::FlushAndRelease() {
+  EachFile(*this, [](RecordFile& file) { file.FlushAndRelease(); });
+}
+
 void Database::Close() {
   EachFile(*this, [](RecordFile& file) { file.Close(); });
 }

@@ -53,6 +53,9 @@ struct Database {
   // Stores every record written so far, in all four files; a failure ends
   // the program with a report (after the other files are stored too).
   void Flush();
+  // Flush(), then gives back the memory the four files collected records
+  // in: for when the import stores no more.
+  void FlushAndRelease();
   // Flush() and close all four; a failure is reported after all are closed.
   void Close();
   // Closes all four without storing what they collected.

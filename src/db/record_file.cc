@@ -82,6 +82,11 @@ void RecordFile::Close() {
   block_.clear();
 }
 
+void RecordFile::FlushAndRelease() {
+  Flush();
+  span_.reset();
+}
+
 void RecordFile::Flush() {
   if (span_size_ == 0) return;
   std::string error;

@@ -46,6 +46,9 @@ class RecordFile {
 
   // Stores the records written so far; a failure ends the program with a report.
   void Flush();
+  // Flush(), then gives back the memory that collected them (a later write
+  // past the end takes some anew): for when the file takes no more records.
+  void FlushAndRelease();
   // Flush() and close; a failure still closes the file and is then reported.
   void Close();
   // Closes without storing the records collected: they are not wanted.

@@ -53,6 +53,8 @@ void Conversion::RecordsStored() {
   // do), this writes out the record files too; a failure is told at the
   // commit, after the record files' own syncs have named their file.
   if (!message_text_dir.empty()) message_text_out.SyncFileSystemOf(message_text_dir);
+  // Given back while the disk writes, rather than at the end.
+  db.FlushAndRelease();
 }
 
 namespace {

@@ -93,7 +93,8 @@ struct Conversion {
   void MessageTextsWritten();
   // Once every record of the import is stored (Flush): their file system
   // starts writing them out while the name index is built, so that the
-  // commit's syncs find the work done.
+  // commit's syncs find the work done, and the memory that collected them
+  // is given back.
   void RecordsStored();
   // Ends the program with the report of the message text file whose create
   // or write failed.
