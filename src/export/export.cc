@@ -27,6 +27,16 @@ void WriteTrailer(ExportRun& run) {
   run.c.status.ExportFinished();
 }
 
+// The identities of the files that are there.
+std::vector<FileIdentity> IdentitiesOf(const std::vector<std::string>& paths) {
+  std::vector<FileIdentity> identities;
+  for (const std::string& path : paths) {
+    const FileIdentity identity = path.empty() ? FileIdentity{} : IdentityOf(path);
+    if (identity.known()) identities.push_back(identity);
+  }
+  return identities;
+}
+
 }  // namespace
 
 ExportRun::ExportRun(Conversion& conversion, const ExportOptions& export_options)
@@ -36,7 +46,9 @@ ExportRun::ExportRun(Conversion& conversion, const ExportOptions& export_options
       marriages(conversion.db.marriages, conversion.next_marriage_number - 1),
       in_use(MarriagesInUse(marriages, names)),
       out(conversion.gedcom_out, conversion.gedcom_name),
-      database_files(DatabaseFilesIn(conversion.db.location.dir)) {
+      database_files(IdentitiesOf(DatabaseFilesIn(conversion.db.location.dir))),
+      output_files(
+          IdentitiesOf({conversion.gedcom_out.target(), conversion.gedcom_out.temporary()})) {
   if (IsModern(*this)) links = FamilyLinks(names, marriages, in_use);
 }
 

@@ -9,6 +9,7 @@
 #include "db/record_table.h"
 #include "export/family_links.h"
 #include "export/gedcom_writer.h"
+#include "host/host_file.h"
 #include "run/conversion.h"
 #include "run/options.h"
 
@@ -31,8 +32,12 @@ struct ExportRun {
   // writes the links as the records hold them).
   FamilyLinks links;
   GedcomWriter out;
-  // The files of the database, which a "$$" line must never bring in.
-  std::vector<std::string> database_files;
+  // What a "$$" line must never bring in, known by their identities from
+  // the start of the export, so that each text file is looked at once: the
+  // files of the database, and the GEDCOM file being written (the file
+  // written and the one it replaces).
+  std::vector<FileIdentity> database_files;
+  std::vector<FileIdentity> output_files;
 };
 
 // A marriage is in use when its husband field is empty, or when the husband

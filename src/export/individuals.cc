@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,17 +52,16 @@ bool EndsInTxt(std::string_view name) {
 // copy the output into itself.
 // Empty when it may; else why not, after the file's name.
 std::string NotAMessageTextFile(const ExportRun& run, const std::string& host_path) {
-  const Conversion& c = run.c;
   std::optional<std::string> existing = FindExisting(host_path);
   if (!existing) return host_path + ": No such file or directory";
   if (!EndsInTxt(*existing)) return *existing + ": not a message text file (*.TXT)";
   if (KindOfPath(*existing) != PathKind::kRegular) return *existing + ": not a regular file";
-  for (const std::string& output : {c.gedcom_out.target(), c.gedcom_out.temporary()}) {
-    if (!output.empty() && SameFile(*existing, output)) {
-      return *existing + ": the GEDCOM file being written";
-    }
-  }
-  if (IsOneOfFiles(run.database_files, *existing)) return *existing + ": a database file";
+  const FileIdentity identity = IdentityOf(*existing);
+  const auto among = [&identity](const std::vector<FileIdentity>& files) {
+    return identity.known() && std::find(files.begin(), files.end(), identity) != files.end();
+  };
+  if (among(run.output_files)) return *existing + ": the GEDCOM file being written";
+  if (among(run.database_files)) return *existing + ": a database file";
   return "";
 }
 

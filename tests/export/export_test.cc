@@ -349,6 +349,32 @@ TEST_F(ExportTest, NotesFromMessageLinesAndTextFiles) {
                                   "/dev/zero: not a message text file (*.TXT)\n");
 }
 
+// A "$$" name may be another name of a file it must not copy: a database
+// file, or the GEDCOM file being replaced, linked under a *.TXT name.
+TEST_F(ExportTest, ATextFileThatIsADatabaseFileOrTheOutputIsNotCopied) {
+  test::WriteFile(dir_ / "OUT.GED", "0 HEAD\r\n0 TRLR\r\n");  // an earlier export, replaced
+  Message(1, "first");
+  Person(1, "Ann Lee", [](Record& r) {
+    for (int slot = 1; slot <= 4; ++slot) r.Num2(N::messages, slot, slot);
+  });
+  db_->db.Flush();
+  std::filesystem::create_hard_link(dir_ / "OUT.GED", dir_ / "OLD.TXT");
+  std::filesystem::create_hard_link(dir_ / "FAMLFILE.DT4", dir_ / "NAMES.TXT");
+  test::WriteFile(dir_ / "KEPT.TXT", "kept\r\n");
+  std::string dos_dir = dir_.path();
+  for (char& ch : dos_dir) {
+    if (ch == '/') ch = '\\';
+  }
+  Message(2, "$$" + dos_dir + "\\OLD.TXT");
+  Message(3, "$$" + dos_dir + "\\NAMES.TXT");
+  Message(4, "$$" + dos_dir + "\\KEPT.TXT");
+  const std::string gedcom = Export();
+  EXPECT_EQ(console_.notes(), dir_ / "OLD.TXT" + ": the GEDCOM file being written\n" +
+                                  dir_ / "NAMES.TXT" + ": a database file\n");
+  EXPECT_NE(gedcom.find("kept"), std::string::npos);
+  EXPECT_EQ(gedcom.find("Ann Lee  "), std::string::npos) << "the name record was copied";
+}
+
 TEST_F(ExportTest, OnlyMarriagesInUseGetFamiliesAndLinks) {
   BuildFamilies();
   ExpectGedcom(Export(), "families.ged");
