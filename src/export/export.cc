@@ -44,6 +44,7 @@ ExportRun::ExportRun(Conversion& conversion, const ExportOptions& export_options
       options(export_options),
       names(conversion.db.names, conversion.people_census - 1),
       marriages(conversion.db.marriages, conversion.next_marriage_number - 1),
+      places(conversion.db.locations, conversion.next_location_number - 1),
       in_use(MarriagesInUse(marriages, names)),
       out(conversion.gedcom_out, conversion.gedcom_name),
       database_files(IdentitiesOf(DatabaseFilesIn(conversion.db.location.dir))),

@@ -27,6 +27,9 @@ struct ExportRun {
   const ExportOptions& options;
   RecordTable<NameRecord> names;          // records 1 to the people census - 1
   RecordTable<MarriageRecord> marriages;  // records 1 to next_marriage_number - 1
+  // Records 1 to next_location_number - 1: a person's places and those of
+  // the person's marriages lie far apart in the file.
+  RecordTable<LocationRecord> places;
   std::vector<bool> in_use;
   // A modern file's links both ways (empty for the PAF 2.1 file, which
   // writes the links as the records hold them).
@@ -47,7 +50,7 @@ std::vector<bool> MarriagesInUse(RecordTable<MarriageRecord>& marriages,
                                  RecordTable<NameRecord>& names);
 
 // The 40-character place of a location record; 40 blanks for no reference.
-std::string PlaceText(RecordFileOf<LocationRecord>& locations, int location);
+std::string PlaceText(RecordTable<LocationRecord>& places, int location);
 
 // One individual record per person, each told as it is reached.
 void WriteIndividuals(ExportRun& run);

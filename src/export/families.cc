@@ -36,11 +36,11 @@ void WriteFamily(ExportRun& run, int m) {
     }
   }
   WriteEvent(run, "1 MARR", "", marriage.Text(M::marriage_date),
-             PlaceText(run.c.db.locations, marriage.Reference(M::marriage_place)));
+             PlaceText(run.places, marriage.Reference(M::marriage_place)));
   // The PAF 2.1 file has no place for the date after marriage.
   if (IsModern(run)) {
     WriteEvent(run, "1 EVEN", "Date after marriage", marriage.Text(M::after_marriage_date),
-               PlaceText(run.c.db.locations, marriage.Reference(M::after_marriage_place)));
+               PlaceText(run.places, marriage.Reference(M::after_marriage_place)));
   }
 }
 

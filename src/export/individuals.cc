@@ -38,7 +38,7 @@ void WriteEvents(ExportRun& run, const RecordView& person) {
   const int slots = IsModern(run) ? 5 : 4;
   for (int slot = 0; slot < slots; ++slot) {
     WriteEvent(run, kTags[slot], slot == 4 ? "Fifth date" : "", person.Text(N::dates[slot]),
-               PlaceText(run.c.db.locations, person.Reference(N::places[slot])));
+               PlaceText(run.places, person.Reference(N::places[slot])));
   }
 }
 
@@ -176,10 +176,9 @@ void WriteIndividual(ExportRun& run, int n, const RecordView& person) {
 
 }  // namespace
 
-std::string PlaceText(RecordFileOf<LocationRecord>& locations, int location) {
+std::string PlaceText(RecordTable<LocationRecord>& places, int location) {
   if (location == 0) return std::string(LocationRecord::place.width, ' ');
-  const Record<LocationRecord> place = locations.Read(location);  // blanks past the end
-  return std::string(place.Text(LocationRecord::place));
+  return std::string(places.Get(location).Text(LocationRecord::place));  // blanks past the end
 }
 
 void WriteIndividuals(ExportRun& run) {
