@@ -1,5 +1,6 @@
 #include "import/gedcom_lines.h"
 
+#include <bit>
 #include <cstring>
 #include <optional>
 
@@ -25,20 +26,69 @@ int LevelOf(std::string_view line) {
   return level;
 }
 
-// Whether "@@" stands anywhere in the line: a search for "@" alone, which
-// most lines do not hold at all. Past the first one the rest is read byte
-// by byte: what follows an "@" is mostly a short identifier.
+// Lines are read eight bytes at a time as one word.
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+constexpr uint64_t kLows = 0x7F7F7F7F7F7F7F7Full;
+constexpr uint64_t kHighs = 0x8080808080808080ull;
+
+uint64_t WordAt(const char* at) {
+  uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+// The high bit of each byte of the word that is ch, and of no other byte.
+uint64_t BytesOf(uint64_t word, char ch) {
+  const uint64_t x = word ^ (kOnes * static_cast<unsigned char>(ch));
+  return ~(((x & kLows) + kLows) | x | kLows);
+}
+
+// Not 0 when a byte of the word is ch; which bits are set tells nothing
+// more, but it takes fewer steps than BytesOf.
+uint64_t AnyByteOf(uint64_t word, char ch) {
+  const uint64_t x = word ^ (kOnes * static_cast<unsigned char>(ch));
+  return (x - kOnes) & ~x & kHighs;
+}
+
+// Two bytes side by side that are both "@", in either byte order.
+bool PairIn(uint64_t word) {
+  const uint64_t signs = BytesOf(word, '@');
+  return (signs & (signs >> 8)) != 0;
+}
+
+// The first byte of the word flagged, as an index into the bytes it was read from.
+size_t FirstFlagged(uint64_t flags) {
+  if constexpr (std::endian::native == std::endian::little) {
+    return static_cast<size_t>(std::countr_zero(flags)) / 8;
+  } else {
+    return static_cast<size_t>(std::countl_zero(flags)) / 8;
+  }
+}
+
+}  // namespace
+
+// Most lines are of 8 to 15 bytes and hold no "@" at all: two words that
+// overlap tell. Elsewhere a search for "@" alone, and past the first one
+// the rest is read byte by byte: what follows an "@" is mostly a short
+// identifier.
 bool HasAtPair(std::string_view line) {
-  const char* const end = line.data() + line.size();
-  const char* at = static_cast<const char*>(std::memchr(line.data(), '@', line.size()));
+  const char* const data = line.data();
+  const size_t size = line.size();
+  constexpr size_t kWord = sizeof(uint64_t);
+  if (size >= kWord && size < 2 * kWord) {
+    const uint64_t first = WordAt(data), last = WordAt(data + size - kWord);
+    if ((AnyByteOf(first, '@') | AnyByteOf(last, '@')) == 0) return false;
+    // Each two neighbours lie in one of the two words.
+    return PairIn(first) || PairIn(last);
+  }
+  const char* const end = data + size;
+  const char* at = static_cast<const char*>(std::memchr(data, '@', size));
   if (at == nullptr) return false;
   for (++at; at < end; ++at) {
     if (*at == '@' && at[-1] == '@') return true;
   }
   return false;
 }
-
-}  // namespace
 
 void GedcomLines::Next() {
   had_escape_ = false;
@@ -102,51 +152,63 @@ void GedcomLines::SeekTowardWanted() {
 }
 
 void GedcomLines::Take(std::string_view text) {
-  const int level = LevelOf(text);
-  FollowLevels(level);
-  line_.assign(text);
-  level_ = level;
-  Unescape();
+  line_ = text;
+  if (HasAtPair(line_)) Unescape();
+  level_ = LevelOf(line_);
+  FollowLevels(level_);
   // The stand-in closing line is read from no file.
   if (first_reading_ && wanted_ != nullptr && !ended_ && IsLevelZero() && wanted_(line_)) {
-    wanted_lines_.push_back(WantedLine{c_.gedcom_in.line_start(), line_number_, level == 0});
+    wanted_lines_.push_back(WantedLine{c_.gedcom_in.line_start(), line_number_, level_ == 0});
   }
 }
 
 // The written line is kept only where it differs, which is rare.
 void GedcomLines::Unescape() {
-  if (!HasAtPair(line_)) return;
-  written_ = line_;
-  had_escape_ = UnescapeAtSigns(line_, gedcom7_);
+  written_.assign(line_);
+  unescaped_.assign(line_);
+  had_escape_ = UnescapeAtSigns(unescaped_, gedcom7_);
+  line_ = unescaped_;
 }
 
 // A line without a level number belongs to the structure it stands in and
 // leaves the path as it is.
 void GedcomLines::FollowLevels(int level) {
-  if (level < 0) return KeepCurrentTag();
+  if (level < 0) return;
   if (accounted_for_ && level <= accounted_level_) accounted_for_ = false;
   size_t at = static_cast<size_t>(level < kDeepestPathLevel ? level : kDeepestPathLevel);
   // The levels a line skips over hold no tag.
-  if (at + 1 > depth_) KeepCurrentTag();  // the new line lies under the current one
   for (size_t skipped = depth_; skipped < at; ++skipped) tags_[skipped].size = 0;
   depth_ = at + 1;
-  current_kept_ = false;
-}
-
-void GedcomLines::KeepCurrentTag() {
-  if (depth_ == 0 || current_kept_) return;
+  PathTag& kept = tags_[at];
+  const char* const data = line_.data();
+  const size_t size = line_.size();
+  // Most lines: a level of one digit, a blank and the tag, which is mostly
+  // shorter than eight characters: copied as one word where the line is
+  // long enough, else byte by byte.
+  if (size > 2 && data[0] != ' ' && data[1] == ' ' && data[2] != ' ' && data[2] != '@') {
+    if (size >= 2 + sizeof(uint64_t)) {
+      const uint64_t word = WordAt(data + 2);
+      const uint64_t blanks = BytesOf(word, ' ');
+      if (blanks != 0) {
+        std::memcpy(kept.text.data(), &word, sizeof word);
+        kept.size = FirstFlagged(blanks);
+        return;
+      }
+    } else {
+      size_t n = 0;
+      for (size_t from = 2; from < size && data[from] != ' '; ++from) kept.text[n++] = data[from];
+      kept.size = n;
+      return;
+    }
+  }
   std::string_view tag = TagOf(line_).substr(0, kLongestPathTag);
-  PathTag& kept = tags_[depth_ - 1];
   kept.size = tag.copy(kept.text.data(), tag.size());
-  current_kept_ = true;
 }
 
 std::string GedcomLines::TagPath() const {
   std::string path;
   for (size_t level = 1; level < depth_; ++level) {
-    std::string_view tag = level + 1 == depth_ && !current_kept_
-                               ? TagOf(line_).substr(0, kLongestPathTag)
-                               : tags_[level].view();
+    std::string_view tag = tags_[level].view();
     if (tag.empty()) continue;
     if (!path.empty()) path += ' ';
     path += tag;
@@ -271,10 +333,9 @@ void GedcomLines::Restart() {
   first_reading_ = false;
   next_wanted_ = 0;
   line_number_ = 0;
-  line_ = std::string(6, ' ');
+  line_ = "      ";
   level_ = -1;
   depth_ = 0;
-  current_kept_ = false;
   accounted_for_ = false;
 }
 

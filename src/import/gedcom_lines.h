@@ -22,7 +22,8 @@ class GedcomLines {
   GedcomLines(Conversion& c, std::string_view closing_line)
       : c_(c), closing_line_(closing_line), tags_(kDeepestPathLevel + 1) {}
 
-  const std::string& line() const { return line_; }
+  // The current line: it holds until the next line is read, or Restart.
+  std::string_view line() const { return line_; }
   bool Is(std::string_view tag) const { return line_.starts_with(tag); }
   bool IsLevelZero() const { return !line_.empty() && line_[0] == '0'; }
   // The level number the line starts with; -1 when it starts with none.
@@ -67,7 +68,7 @@ class GedcomLines {
   bool had_escape() const { return had_escape_; }
   // The current line as the file writes it, before "@@" is read as "@": what
   // an error shows, so that it can be found in the file.
-  const std::string& written_line() const { return had_escape_ ? written_ : line_; }
+  std::string_view written_line() const { return had_escape_ ? std::string_view(written_) : line_; }
   // A line turned as Next turns it.
   void Decode(std::string& line) const;
   // Back to the first line; the current line is six blanks until Next.
@@ -90,10 +91,8 @@ class GedcomLines {
   static constexpr int kDeepestPathLevel = 99;
   // Makes text the current line.
   void Take(std::string_view text);
-  // Follows the path to a line of this level, before it replaces the current one.
+  // Follows the path to the current line, of this level, and keeps its tag there.
   void FollowLevels(int level);
-  // Keeps the current line's tag in the path, before another line replaces it.
-  void KeepCurrentTag();
   void Unescape();
   // Before the next line is read: to the next wanted line the first reading
   // kept, where that is far enough ahead and provably the line reading on
@@ -101,8 +100,11 @@ class GedcomLines {
   void SeekTowardWanted();
   Conversion& c_;
   std::string closing_line_;
-  std::string line_;
+  // The current line: in the reader's buffer as read, or in one of the
+  // strings below, or the closing line.
+  std::string_view line_;
   std::string converted_;  // the line read, in the database's code page
+  std::string unescaped_;  // the line read with its "@@" read as "@", when it had any
   int level_ = -1;         // of line_
   bool ended_ = false;
   int line_number_ = 0;
@@ -113,15 +115,13 @@ class GedcomLines {
     size_t size = 0;
     std::string_view view() const { return {text.data(), size}; }
   };
-  // By level: the tags of the lines the current line lies under. The
-  // current line's own tag is read from the line itself, and kept here only
-  // once a line under it (or one without a level) comes: most lines have
-  // none under them, and their tags are never copied. An entry from depth_
-  // on is set before it is read.
+  // By level: the tags of the lines the current line lies under, and its
+  // own, kept as each line is taken: the line's bytes are gone once the
+  // next line is read, and a tag is a few bytes. A line without a level
+  // keeps none. An entry from depth_ on is set before it is read.
   std::vector<PathTag> tags_;
-  size_t depth_ = 0;           // the entries of tags_ in use; the last is the current line's
-  bool current_kept_ = false;  // the current line's tag is in tags_
-  int accounted_level_ = -1;   // of the line accounted for that the current line lies under
+  size_t depth_ = 0;          // the entries of tags_ in use; the last is the current line's
+  int accounted_level_ = -1;  // of the line accounted for that the current line lies under
   bool accounted_for_ = false;
   GedcomCharset charset_ = GedcomCharset::kCopied;
   CodePage page_ = CodePage::k437;
@@ -144,6 +144,8 @@ class GedcomLines {
 // Where a line's value begins: after its level, a record's identifier, its
 // tag and one blank; npos when it has none.
 size_t ValueStart(std::string_view line);
+// Whether "@@" stands anywhere in the line.
+bool HasAtPair(std::string_view line);
 // A value's "@@" turned into "@" as the version writes it; true when there was one.
 bool UnescapeAtSigns(std::string& line, bool gedcom7);
 

@@ -26,20 +26,20 @@ int& MarriageNumberOf(Paf20Import& im, int family) {
 
 // The new person number of the individual named on a reference line
 // (0 when it had no record in the file).
-int PersonOf(Paf20Import& im, const std::string& ref) {
+int PersonOf(Paf20Import& im, std::string_view ref) {
   int individual = IndividualIndex(ReferenceNumber(ref, FirstAtSign(ref)), ref);
   return im.tables.new_person_numbers[static_cast<size_t>(individual)];
 }
 
 // "2 OTHE" names a further family of the spouse: it goes into the spouse's
 // first free marriages slot.
-void FurtherMarriage(Paf20Import& im, const std::string& line, int line_number, int spouse,
+void FurtherMarriage(Paf20Import& im, std::string_view line, int line_number, int spouse,
                      bool husband) {
   if (spouse == 0) {
     Stop(
         "A \"2 OTHE\" line follows a spouse who has no record in the GEDCOM file - "
         "the import stops at \"" +
-        line.substr(0, 60) + "\"");
+        std::string(line.substr(0, 60)) + "\"");
   }
   int at = FirstAtSign(line);
   if (at == 0) return;  // names no family
@@ -184,7 +184,7 @@ void Children(Paf20Import& im, GedcomLines& in, Record<MarriageRecord>& marriage
 // One family record, from its level-0 line to the line that ends it, which
 // is left current.
 void WriteFamily(Paf20Import& im, GedcomLines& in, SiblingChains& chains) {
-  const std::string& line = in.line();
+  const std::string_view line = in.line();
   int family = FamilyIndex(ReferenceNumber(line, FirstAtSign(line)), line);
   int& marriage = MarriageNumberOf(im, family);
   // Numbered by the first family pass, unless a reference line there hid

@@ -14,7 +14,7 @@ namespace {
 std::string ReferenceLine(GedcomLines& in, const char* error) {
   in.Next();
   if (FirstAtSign(in.line()) == 0) Stop(error);
-  return in.line();
+  return std::string(in.line());
 }
 
 // The marriage number of the family named on a reference line, given at
@@ -60,7 +60,7 @@ bool PersonLine(Paf20Import& im, GedcomLines& in, ImportPerson& person) {
       SiblingLink(im, in, person);  // its reference line goes on below
       in.MarkAccountedFor();
     }
-    const std::string& line = in.line();
+    const std::string_view line = in.line();
     if (in.Is("1 SEX")) {
       names.SetText(NameRecord::sex, Columns(line, 7, 7));
     } else if (in.Is("1 NAME")) {
@@ -87,7 +87,7 @@ bool PersonLine(Paf20Import& im, GedcomLines& in, ImportPerson& person) {
 // One individual record, from its level-0 line to the line that completes
 // it, which is left current.
 void ReadIndividual(Paf20Import& im, GedcomLines& in) {
-  const std::string& line = in.line();
+  const std::string_view line = in.line();
   int individual = IndividualIndex(ReferenceNumber(line, FirstAtSign(line)), line);
   int& number = im.tables.new_person_numbers[static_cast<size_t>(individual)];
   if (number == 0) number = im.c.TakePersonNumber();

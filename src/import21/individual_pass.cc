@@ -183,7 +183,7 @@ bool PieceOfValue(const GedcomLines& in, std::string_view value) {
 // over, but for pieces its value holds. The line that ends the name stays
 // current.
 void Name(Paf21Import& im, Person& person) {
-  const std::string& line = im.in.line();
+  const std::string_view line = im.in.line();
   const int name_line = im.in.line_number();
   const bool valued = !IsBlankText(Columns(line, 8, 47));
   const std::string value(Columns(line, 8, static_cast<int>(line.size())));
@@ -299,7 +299,7 @@ void FirstValue(Paf21Import& im, Person& person, bool& taken, NameRecord::Field 
 // The tests from "1 SEX" on, which the line after "1 SIBL" meets as well.
 Then PersonField(Paf21Import& im, Person& person) {
   GedcomLines& in = im.in;
-  const std::string& line = in.line();
+  const std::string_view line = in.line();
   if (in.Is("2 CONT") || in.Is("2 CONC")) {
     NoteContinuation(im, person);
     return Then::kReadNext;
@@ -402,7 +402,7 @@ void ReadIndividual(Paf21Import& im, const KeyLookup& individual) {
 // lines are then passed over). Family records are the family pass's, note
 // records the note index's; every other record is reported here.
 std::optional<KeyLookup> IndividualRecord(Paf21Import& im) {
-  const std::string& line = im.in.line();
+  const std::string_view line = im.in.line();
   if (!im.in.IsLevelZero()) return std::nullopt;
   RecordStart record = RecordStartOf(line);
   if (record.tag != "INDI") {

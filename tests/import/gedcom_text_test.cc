@@ -227,6 +227,39 @@ TEST(GedcomText, AtSignsOfAValue) {
   }
 }
 
+// The search for "@@" reads a line in words of eight bytes: a pair is found
+// wherever it stands, across the words' bounds and at the line's ends, and
+// lone "@" signs, next to any letter, make none.
+TEST(GedcomText, AtPairsWhereverTheyStand) {
+  for (size_t size = 0; size <= 40; ++size) {
+    const std::string blanks(size, 'x');
+    EXPECT_FALSE(HasAtPair(blanks)) << size;
+    for (size_t at = 0; at < size; ++at) {
+      std::string lone = blanks;
+      lone[at] = '@';
+      EXPECT_FALSE(HasAtPair(lone)) << lone;
+      // "@A" and "A@": letters a byte from "@" apart, which a quick word test mistakes.
+      std::string beside = lone;
+      if (at + 1 < size) beside[at + 1] = 'A';
+      if (at > 0) beside[at - 1] = 'A';
+      EXPECT_FALSE(HasAtPair(beside)) << beside;
+      if (at + 2 < size) {
+        std::string apart = lone;
+        apart[at + 2] = '@';
+        EXPECT_FALSE(HasAtPair(apart)) << apart;
+      }
+      if (at + 1 < size) {
+        std::string pair = lone;
+        pair[at + 1] = '@';
+        EXPECT_TRUE(HasAtPair(pair)) << pair;
+      }
+    }
+  }
+  for (const char* line : {"1 FAMS @F12@", "0 @I1@ INDI", "1 NOTE @N1@ @@", "2 CONT @@"}) {
+    EXPECT_EQ(HasAtPair(line), std::string_view(line).find("@@") != std::string_view::npos) << line;
+  }
+}
+
 // escapes.ged, one of the GEDCOM 7 test files: only a leading "@@" is one "@".
 TEST(GedcomText, EscapesOfTheGedcom7TestFile) {
   RW_SAMPLES_OR_SKIP(folder);

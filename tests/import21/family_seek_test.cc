@@ -31,8 +31,13 @@ std::ostream& operator<<(std::ostream& out, const Seen& s) {
 }
 
 Seen SeenOf(const GedcomLines& in) {
-  return {in.line_number(), in.line(),         in.written_line(), in.TagPath(),
-          in.Level(),       in.AccountedFor(), in.ended()};
+  return {in.line_number(),
+          std::string(in.line()),
+          std::string(in.written_line()),
+          in.TagPath(),
+          in.Level(),
+          in.AccountedFor(),
+          in.ended()};
 }
 
 enum class FirstReading { kEveryLine, kLevelZeroLines };
