@@ -26,6 +26,22 @@ int DecodeNum2(std::string_view field) {
 }
 
 Num5Digits::Num5Digits(int n) {
+  // Record numbers: written from their last two digits back.
+  if (n >= 0 && n < 100000) {
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    size_ = n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : n < 10000 ? 4 : 5;
+    size_t at = size_;
+    for (; n >= 10; n /= 100) {
+      const size_t pair = 2 * static_cast<size_t>(n % 100);
+      text_[--at] = kPairs[pair + 1];
+      text_[--at] = kPairs[pair];
+    }
+    if (at > 0) text_[0] = static_cast<char>('0' + n);
+    return;
+  }
   const std::to_chars_result written = std::to_chars(text_.data(), text_.data() + text_.size(), n);
   size_ = std::min<size_t>(static_cast<size_t>(written.ptr - text_.data()), 5);
 }
@@ -37,6 +53,19 @@ std::string EncodeNum5(int n) {
 }
 
 int DecodeNum5(std::string_view field) {
+  // Most fields: digits, then blanks, read as they are; any other field is
+  // read through the loop below, which gives the same for these.
+  size_t digits = 0;
+  int leading = 0;
+  for (; digits < field.size() && digits < 6 && field[digits] >= '0' && field[digits] <= '9';
+       ++digits) {
+    leading = leading * 10 + (field[digits] - '0');
+  }
+  if (digits > 0) {
+    size_t blank = digits;
+    while (blank < field.size() && field[blank] == ' ') ++blank;
+    if (blank == field.size()) return leading;
+  }
   int value = 0;
   bool negative = false;
   for (char c : field) {

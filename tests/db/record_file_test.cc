@@ -59,6 +59,21 @@ TEST(Num5, DigitsLeftJustified) {
   EXPECT_EQ(DecodeNum5("     "), 0);
 }
 
+// Digits and blanks after them are read at once; every other field as the
+// database reads it: blanks anywhere passed over, a leading sign, the first
+// other character ending the number.
+TEST(Num5, DecodedLikeTheDatabase) {
+  struct Case {
+    const char* field;
+    int n;
+  };
+  const Case cases[] = {
+      {"32767", 32767},     {"1    ", 1},          {"0    ", 0},  {"", 0},       {"-12  ", -12},
+      {" 12  ", 12},        {"1 2  ", 12},         {"12a  ", 12}, {"12 a ", 12}, {"123456", 123456},
+      {"1234567", 1234567}, {"12345678", 1234567}, {"x1   ", 0},  {"1-2  ", 1}};
+  for (const Case& c : cases) EXPECT_EQ(DecodeNum5(c.field), c.n) << c.field;
+}
+
 // A field set in place holds what the encoded text would: the digits cut to
 // five, blanks after them, a sign kept.
 TEST(Num5, SetInPlaceAsEncoded) {
