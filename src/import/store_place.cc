@@ -1,5 +1,9 @@
 #include "import/store_place.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
 #include "base/text.h"
 
 namespace rw {
@@ -8,38 +12,60 @@ namespace {
 
 constexpr int kPlaceWidth = LocationRecord::place.width;
 
-std::string CleanValue(std::string_view raw, PlaceForm form) {
+// The columns of a place line that its field is cleaned from.
+constexpr int kFirstColumn = 8, kLastColumn = 57;
+constexpr size_t kColumns = kLastColumn - kFirstColumn + 1;
+
+// Writes the cleaned value of raw to out, which has room for twice as many
+// characters as raw (a comma takes at most one blank after it), and
+// returns how many it wrote.
+size_t CleanInto(std::string_view raw, PlaceForm form, char* out) {
   raw = TrimRight(raw);
   if (form == PlaceForm::kPaf21) raw = TrimLeft(raw);
   // A run of commas stands as one; without two commas side by side the
   // value is the text as it stands.
-  std::string value;
-  if (raw.find(",,") == std::string_view::npos) {
-    value.assign(raw);
-  } else {
-    value.reserve(raw.size());
+  std::string collapsed;
+  std::string_view value = raw;
+  if (raw.find(",,") != std::string_view::npos) {
+    collapsed.reserve(raw.size());
     for (char ch : raw) {
-      if (ch == ',' && !value.empty() && value.back() == ',') continue;
-      value += ch;
+      if (ch == ',' && !collapsed.empty() && collapsed.back() == ',') continue;
+      collapsed += ch;
+    }
+    value = collapsed;
+  }
+  if (form == PlaceForm::kPaf21 && !value.empty() && value.front() == ',') value.remove_prefix(1);
+  // A blank after each comma that has none, from the left, while the whole
+  // text with the blanks put in so far is at most 39 characters; a last
+  // comma takes none. The value ends in no blank.
+  char* const start = out;
+  size_t length = value.size();
+  size_t at = 0;
+  for (;;) {
+    const size_t comma = length > 39 ? std::string_view::npos : value.find(',', at);
+    const size_t end = comma == std::string_view::npos ? value.size() : comma + 1;
+    out = std::copy(value.begin() + static_cast<std::ptrdiff_t>(at),
+                    value.begin() + static_cast<std::ptrdiff_t>(end), out);
+    if (comma == std::string_view::npos) break;
+    at = end;
+    if (at < value.size() && value[at] != ' ') {
+      *out++ = ' ';
+      ++length;
     }
   }
-  if (form == PlaceForm::kPaf21 && !value.empty() && value.front() == ',') value.erase(0, 1);
-  size_t search = 0;
-  for (;;) {
-    value.resize(TrimRight(value).size());
-    if (value.size() > 39) break;
-    size_t comma = value.find(',', search);
-    if (comma == std::string::npos) break;
-    search = comma + 1;
-    if (search == value.size() || value[search] != ' ') value.insert(search, 1, ' ');
-  }
+  return static_cast<size_t>(out - start);
+}
+
+std::string CleanValue(std::string_view raw, PlaceForm form) {
+  std::string value(2 * raw.size(), ' ');
+  value.resize(CleanInto(raw, form, value.data()));
   return value;
 }
 
 }  // namespace
 
 std::string CleanPlace(std::string_view line, PlaceForm form) {
-  return CleanValue(Columns(line, 8, 57), form);
+  return CleanValue(Columns(line, kFirstColumn, kLastColumn), form);
 }
 
 bool PlaceIsCut(std::string_view line, PlaceForm form) {
@@ -51,8 +77,8 @@ bool PlaceIsCut(std::string_view line, PlaceForm form) {
   }
   std::string whole = CleanValue(Columns(line, 8, static_cast<int>(line.size())), form);
   // A line that ends within the columns read is stored from the same tidied text.
-  std::string stored = line.size() <= 57 ? whole.substr(0, kPlaceWidth)
-                                         : CleanPlace(line, form).substr(0, kPlaceWidth);
+  std::string stored = line.size() <= kLastColumn ? whole.substr(0, kPlaceWidth)
+                                                  : CleanPlace(line, form).substr(0, kPlaceWidth);
   return whole.size() > TrimRight(stored).size();
 }
 
@@ -60,8 +86,12 @@ int StorePlace(Conversion& c, int owner, std::string_view line, int slot, PlaceF
   int number = c.TakeLocationNumber();
   Record<LocationRecord> location = NewRecord<LocationRecord>(number);
   location.SetNum5(LocationRecord::owner, owner);
-  location.SetText(LocationRecord::place, CleanPlace(line, form));
-  location.SetText(LocationRecord::slot, std::string(1, static_cast<char>('0' + slot)));
+  // Cleaned where it is set, as CleanPlace cleans it.
+  std::array<char, 2 * kColumns> place;
+  const size_t size = CleanInto(Columns(line, kFirstColumn, kLastColumn), form, place.data());
+  location.SetText(LocationRecord::place, std::string_view(place.data(), size));
+  const char slot_digit = static_cast<char>('0' + slot);
+  location.SetText(LocationRecord::slot, std::string_view(&slot_digit, 1));
   c.db.locations.Write(number, location);
   c.status.PlaceStored(number);
   return number;

@@ -181,6 +181,16 @@ TEST(StorePlace, CleansEveryWorkedCase) {
       {"2 PLAC Springfield,Sangamon County,Illinois,US",
        "Springfield, Sangamon County,Illinois,US"},
       {"2 PLAC    Leeds , Yorkshire   ", "Leeds , Yorkshire"},
+      // A blank goes in while the whole text, with the blanks put in so far,
+      // is at most 39 characters.
+      {"2 PLAC a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t",
+       "a, b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t"},
+      {"2 PLAC a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s", "a, b, c, d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s"},
+      {"2 PLAC Springfield,Sangamon County,Illinois,U,",
+       "Springfield, Sangamon County,Illinois,U,"},
+      {"2 PLAC Springfield, Sangamon,Illinois,USA,Earth",
+       "Springfield, Sangamon,Illinois,USA,Earth"},
+      {"2 PLAC a,,b,,,c,", "a, b, c,"},
   };
   for (const Case& k : cases) EXPECT_EQ(CleanPlace(k.line, PlaceForm::kPaf21), k.place) << k.line;
 }
