@@ -80,12 +80,12 @@ void ReadFamilyLines(Paf21Import& im, int m) {
   im.c.status.RecordStored(Pass::kMarriages, ++im.records_done, im.notes.families());
 }
 
-// The family record that starts at the current line. False when it is not
-// imported (no individual named it, or it has no usable identifier); its
-// lines are then passed over by the family search.
-bool ReadFamily(Paf21Import& im) {
+// The family record that starts at the current line, whose first line is
+// record. False when it is not imported (no individual named it, or it has
+// no usable identifier); its lines are then passed over by the family
+// search.
+bool ReadFamily(Paf21Import& im, const RecordStart& record) {
   using K = ImportReport::Kind;
-  RecordStart record = RecordStartOf(im.in.line());
   if (!record.has_identifier) {
     im.c.report.Add(K::kRecordPassedOver, "FAM without an identifier", im.in.line_number());
     return false;
@@ -113,8 +113,13 @@ bool ReadFamily(Paf21Import& im) {
   return true;
 }
 
-bool IsFamilyRecord(const Paf21Import& im) {
-  return im.in.IsLevelZero() && RecordStartOf(im.in.line()).tag == "FAM";
+// The first line of the family record that the current line starts; none
+// when it starts none. What it holds lies in the current line.
+std::optional<RecordStart> FamilyRecord(const Paf21Import& im) {
+  if (!im.in.IsLevelZero()) return std::nullopt;
+  RecordStart record = RecordStartOf(im.in.line());
+  if (record.tag != "FAM") return std::nullopt;
+  return record;
 }
 
 // Every individual and family that a line names but that has no record of
@@ -159,7 +164,9 @@ void ReadFamilies(Paf21Import& im) {
     // record is passed over whole.
     im.in.NextWantedLevelZero();
     // A record completed by a level-0 line goes on with that line.
-    while (!im.in.Is("0 TRLR") && IsFamilyRecord(im) && ReadFamily(im)) {
+    while (!im.in.Is("0 TRLR")) {
+      const std::optional<RecordStart> record = FamilyRecord(im);
+      if (!record || !ReadFamily(im, *record)) break;
     }
   }
 }
