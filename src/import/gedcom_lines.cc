@@ -65,13 +65,11 @@ size_t FirstFlagged(uint64_t flags) {
   }
 }
 
-}  // namespace
-
 // Most lines are of 8 to 15 bytes and hold no "@" at all: two words that
 // overlap tell. Elsewhere a search for "@" alone, and past the first one
 // the rest is read byte by byte: what follows an "@" is mostly a short
 // identifier.
-bool HasAtPair(std::string_view line) {
+inline bool AtPairIn(std::string_view line) {
   const char* const data = line.data();
   const size_t size = line.size();
   constexpr size_t kWord = sizeof(uint64_t);
@@ -89,6 +87,10 @@ bool HasAtPair(std::string_view line) {
   }
   return false;
 }
+
+}  // namespace
+
+bool HasAtPair(std::string_view line) { return AtPairIn(line); }
 
 void GedcomLines::Next() {
   had_escape_ = false;
@@ -151,28 +153,9 @@ void GedcomLines::SeekTowardWanted() {
   line_number_ = to.number - 1;
 }
 
-void GedcomLines::Take(std::string_view text) {
-  line_ = text;
-  if (HasAtPair(line_)) Unescape();
-  level_ = LevelOf(line_);
-  FollowLevels(level_);
-  // The stand-in closing line is read from no file.
-  if (first_reading_ && wanted_ != nullptr && !ended_ && IsLevelZero() && wanted_(line_)) {
-    wanted_lines_.push_back(WantedLine{c_.gedcom_in.line_start(), line_number_, level_ == 0});
-  }
-}
-
-// The written line is kept only where it differs, which is rare.
-void GedcomLines::Unescape() {
-  written_.assign(line_);
-  unescaped_.assign(line_);
-  had_escape_ = UnescapeAtSigns(unescaped_, gedcom7_);
-  line_ = unescaped_;
-}
-
 // A line without a level number belongs to the structure it stands in and
 // leaves the path as it is.
-void GedcomLines::FollowLevels(int level) {
+inline void GedcomLines::FollowLevels(int level) {
   if (level < 0) return;
   if (accounted_for_ && level <= accounted_level_) accounted_for_ = false;
   size_t at = static_cast<size_t>(level < kDeepestPathLevel ? level : kDeepestPathLevel);
@@ -203,6 +186,25 @@ void GedcomLines::FollowLevels(int level) {
   }
   std::string_view tag = TagOf(line_).substr(0, kLongestPathTag);
   kept.size = tag.copy(kept.text.data(), tag.size());
+}
+
+void GedcomLines::Take(std::string_view text) {
+  line_ = text;
+  if (AtPairIn(line_)) Unescape();
+  level_ = LevelOf(line_);
+  FollowLevels(level_);
+  // The stand-in closing line is read from no file.
+  if (first_reading_ && wanted_ != nullptr && !ended_ && IsLevelZero() && wanted_(line_)) {
+    wanted_lines_.push_back(WantedLine{c_.gedcom_in.line_start(), line_number_, level_ == 0});
+  }
+}
+
+// The written line is kept only where it differs, which is rare.
+void GedcomLines::Unescape() {
+  written_.assign(line_);
+  unescaped_.assign(line_);
+  had_escape_ = UnescapeAtSigns(unescaped_, gedcom7_);
+  line_ = unescaped_;
 }
 
 std::string GedcomLines::TagPath() const {
