@@ -9,7 +9,9 @@ namespace {
 // The pointer whose opening "@" is at index at of line; close is the index
 // of its closing "@".
 Pointer PointerBetween(std::string_view line, size_t at, size_t close) {
-  std::string_view text = TrimRight(line.substr(at + 1, close - at - 1));
+  std::string_view text = line.substr(at + 1, close - at - 1);
+  // Most identifiers end in no blank.
+  if (!text.empty() && text.back() == ' ') text = TrimRight(text);
   if (text.empty()) return {};
   if (text == kVoidIdentifier) return Pointer{PointerKind::kVoid, {}};
   return Pointer{PointerKind::kIdentifier, text};
