@@ -121,9 +121,10 @@ void RecordFile::ExtendSpan(int64_t from, int64_t to) {
   span_offset_ = from;
   span_size_ += grow_front + grow_back;
   // Between written records past the stored end lies the hole that storing
-  // them leaves anyway: zeros.
-  std::memset(SpanAt(from), 0, grow_front);
-  std::memset(SpanAt(old_end), 0, grow_back);
+  // them leaves anyway: zeros. Mostly a record is added at the end, and the
+  // span grows at its back alone.
+  if (grow_front > 0) std::memset(SpanAt(from), 0, grow_front);
+  if (grow_back > 0) std::memset(SpanAt(old_end), 0, grow_back);
 }
 
 bool RecordFile::ReadFromBlock(int n, char* record) {
