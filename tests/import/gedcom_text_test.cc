@@ -260,6 +260,55 @@ TEST(GedcomText, AtPairsWhereverTheyStand) {
   }
 }
 
+// The tag path of each line, as a report names a line passed over: tags of
+// every length kept whole up to 32 characters, on lines short and long, a
+// record's tag after its identifier, a skipped level holding no tag, and a
+// line without a level leaving the path as it was.
+TEST(GedcomText, TagPathOfEachLine) {
+  struct Case {
+    const char* line;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"0 @I1@ INDI", ""},
+      {"1 BIRT", "BIRT"},
+      {"2 DATE 1 JAN 1900", "BIRT DATE"},
+      {"3 TIME", "BIRT DATE TIME"},
+      {"1 _MILT", "_MILT"},
+      {"2 _ABCDEFG", "_MILT _ABCDEFG"},
+      {"2 _ABCDEFG x", "_MILT _ABCDEFG"},
+      {"2 _ABCDEFGH x", "_MILT _ABCDEFGH"},
+      {"2 _ABCDEF x", "_MILT _ABCDEF"},
+      {"2 X 1234567", "_MILT X"},
+      {"3 SOUR @S1@", "_MILT X SOUR"},
+      {"1 EVEN", "EVEN"},
+      {"3 NOTE under a skipped level", "EVEN NOTE"},
+      {"text without a level", "EVEN NOTE"},
+      {"4 CONC more", "EVEN NOTE CONC"},
+      {"1 _ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 long", "_ABCDEFGHIJKLMNOPQRSTUVWXYZ01234"},
+      {"2 X", "_ABCDEFGHIJKLMNOPQRSTUVWXYZ01234 X"},
+      {"2 ABCDEFGH", "_ABCDEFGHIJKLMNOPQRSTUVWXYZ01234 ABCDEFGH"},
+      {"0 @F1@ FAM", ""},
+      {"1 MARR Y", "MARR"},
+  };
+  std::string text;
+  for (const Case& k : cases) text += std::string(k.line) + "\n";
+  test::TempDir dir;
+  const std::string path = dir.path() + "/IN.GED";
+  test::WriteFile(path, text);
+  ScriptedConsole console;
+  auto c = test::OpenDatabase(console, dir.path());
+  std::string error;
+  ASSERT_TRUE(c->gedcom_in.OpenAt(path, error)) << error;
+  GedcomLines in(*c, "0 TRLR");
+  for (const Case& k : cases) {
+    in.Next();
+    ASSERT_EQ(in.line(), k.line);
+    EXPECT_EQ(in.TagPath(), k.path) << k.line;
+  }
+  c->gedcom_in.Close();
+}
+
 // escapes.ged, one of the GEDCOM 7 test files: only a leading "@@" is one "@".
 TEST(GedcomText, EscapesOfTheGedcom7TestFile) {
   RW_SAMPLES_OR_SKIP(folder);
