@@ -4,6 +4,8 @@
 // the dialogue in tests and records what was shown.
 #pragma once
 
+#include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -16,6 +18,9 @@ class Console {
   virtual void MoveTo(int row, int column) = 0;  // 1-based
   virtual void MoveToColumn(int column) = 0;     // on the current row
   virtual void Write(std::string_view text) = 0;
+  // Text at a column of the current row: MoveToColumn(column) and then
+  // Write of each piece, in one call, so that a progress row costs one.
+  virtual void WriteAt(int column, std::initializer_list<std::string_view> pieces);
   virtual void Bell() = 0;
   virtual bool ReadLine(std::string& line) = 0;  // false: input ended
   virtual void Pause(int seconds) = 0;           // a key press ends it early
@@ -34,5 +39,17 @@ class Console {
 // A 16-bit number shown inside a line: a leading blank (or the minus sign)
 // and one trailing blank, so twelve reads " 12 ".
 std::string NumberText(int n);
+
+// The characters of NumberText(n) held in place, for a row put together
+// without a string of its own.
+class NumberChars {
+ public:
+  explicit NumberChars(int n);
+  std::string_view text() const { return {chars_ + start_, sizeof chars_ - start_}; }
+
+ private:
+  char chars_[16] = {};  // the text fills the end
+  size_t start_ = sizeof chars_;
+};
 
 }  // namespace rw

@@ -1,5 +1,7 @@
 #include "host/terminal_console.h"
 
+#include <charconv>
+
 #include "base/utf8.h"
 #include "host/interrupt.h"
 #include "host/program_end.h"
@@ -19,6 +21,7 @@ TerminalConsole::TerminalConsole(int input_fd, int output_fd)
       screen_(IsTerminal(output_fd)),
       keyboard_(IsTerminal(input_fd)),
       last_flush_(std::chrono::steady_clock::now()) {
+  pending_.reserve(kFlushSize);
   // Ctrl-C in the middle of a pause gives the terminal its settings back.
   SetInterruptHook(terminal_io::RestoreKeyboard);
   terminal_io::BeginScreen(out_, screen_);
@@ -48,19 +51,45 @@ void TerminalConsole::ClearScreen() {
 }
 
 void TerminalConsole::MoveTo(int row, int column) {
-  if (screen_) Write("\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H");
+  if (!screen_) return;
+  char sequence[32] = "\x1b[";
+  char* at = std::to_chars(sequence + 2, sequence + 15, row).ptr;  // room for the rest
+  *at++ = ';';
+  at = std::to_chars(at, sequence + sizeof sequence - 1, column).ptr;
+  *at++ = 'H';
+  Write(std::string_view(sequence, static_cast<size_t>(at - sequence)));
 }
 
-void TerminalConsole::MoveToColumn(int column) {
+void TerminalConsole::AppendColumn(int column) {
   if (screen_) {
-    Write("\x1b[" + std::to_string(column) + "G");
+    char sequence[16] = "\x1b[";
+    char* at = std::to_chars(sequence + 2, sequence + sizeof sequence - 1, column).ptr;
+    *at++ = 'G';
+    pending_.append(sequence, static_cast<size_t>(at - sequence));
   } else if (column == 1) {
-    Write("\r");
+    pending_ += '\r';
   }
+}
+
+// A move alone shows nothing new, so only the amount of output held can
+// make it write; the text that follows it is written in time.
+void TerminalConsole::MoveToColumn(int column) {
+  AppendColumn(column);
+  if (pending_.size() >= kFlushSize) Flush();
 }
 
 void TerminalConsole::Write(std::string_view text) {
   pending_.append(text);
+  FlushWhenDue();
+}
+
+void TerminalConsole::WriteAt(int column, std::initializer_list<std::string_view> pieces) {
+  AppendColumn(column);
+  for (std::string_view piece : pieces) pending_.append(piece);
+  FlushWhenDue();
+}
+
+void TerminalConsole::FlushWhenDue() {
   if (pending_.size() >= kFlushSize ||
       (screen_ && std::chrono::steady_clock::now() - last_flush_ >= kFlushInterval)) {
     Flush();

@@ -20,6 +20,7 @@ class TerminalConsole : public Console {
   void MoveTo(int row, int column) override;
   void MoveToColumn(int column) override;
   void Write(std::string_view text) override;
+  void WriteAt(int column, std::initializer_list<std::string_view> pieces) override;
   void Bell() override;
   bool ReadLine(std::string& line) override;
   void Pause(int seconds) override;
@@ -28,6 +29,12 @@ class TerminalConsole : public Console {
   void Flush();
 
  private:
+  // Adds the move to a column of the row to the output: a sequence on a
+  // terminal, else a carriage return for column 1 and nothing for another.
+  void AppendColumn(int column);
+  // After output was added: it is written once there is enough of it, and
+  // on a terminal also once the last writing is long enough ago.
+  void FlushWhenDue();
   bool FillInput();  // false: input ended
   bool NextKey(char& key);
   bool ReadEditedLine(std::string& line);

@@ -1,13 +1,19 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
+#include <functional>
 #include <map>
 #include <random>
 #include <string_view>
 
 #include "host/console.h"
 #include "host/files.h"
+#include "host/terminal_console.h"
 #include "support/scripted_console.h"
 #include "support/test_support.h"
 
@@ -261,6 +267,92 @@ TEST(Consoles, NumbersAndTranscript) {
   console.Pause(3);
   EXPECT_FALSE(console.ReadLine(answer));
   EXPECT_EQ(console.transcript(), "<CLS><AT 13,25>Choose a letter <IN C>\n<BEL><PAUSE 3><EOF>");
+}
+
+// What the real console puts out for draw, on a pipe or on a terminal (a
+// pseudo-terminal here): every byte it wrote by the time it is gone.
+std::string DrawnBytes(bool terminal, const std::function<void(Console&)>& draw) {
+  int read_end = -1;
+  int write_end = -1;
+  if (terminal) {
+    read_end = posix_openpt(O_RDWR | O_NOCTTY);
+    EXPECT_GE(read_end, 0);
+    EXPECT_EQ(grantpt(read_end), 0);
+    EXPECT_EQ(unlockpt(read_end), 0);
+    write_end = open(ptsname(read_end), O_RDWR | O_NOCTTY);
+  } else {
+    int ends[2];
+    EXPECT_EQ(pipe(ends), 0);
+    read_end = ends[0];
+    write_end = ends[1];
+  }
+  EXPECT_GE(write_end, 0);
+  const int input = open("/dev/null", O_RDONLY);
+  {
+    TerminalConsole console(input, write_end);
+    draw(console);
+  }
+  close(input);
+  close(write_end);  // what was written stays to be read, then the reads end
+  std::string bytes;
+  struct pollfd ready = {read_end, POLLIN, 0};
+  char buffer[256];
+  while (poll(&ready, 1, 5000) > 0) {
+    const ssize_t n = read(read_end, buffer, sizeof buffer);
+    if (n <= 0) break;
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  close(read_end);
+  return bytes;
+}
+
+// A row written at a column is the move there and then its pieces: on a
+// terminal the move is a sequence, elsewhere only column 1 has one (a
+// carriage return) and no other move shows.
+TEST(Consoles, TerminalConsoleMovesAndRows) {
+  struct Case {
+    const char* what;
+    std::function<void(Console&)> draw;
+    std::string on_pipe;
+    std::string on_terminal;
+  };
+  const Case cases[] = {
+      {"row at column 1",
+       [](Console& c) {
+         c.WriteAt(1, {"@I12@", "   "});
+       },
+       "\r@I12@   ", "\x1b[1G@I12@   "},
+      {"row at column 8",
+       [](Console& c) {
+         c.WriteAt(8, {"new num is ", NumberChars(12).text()});
+       },
+       "new num is  12 ", "\x1b[8Gnew num is  12 "},
+      {"row of no pieces", [](Console& c) { c.WriteAt(10, {}); }, "", "\x1b[10G"},
+      {"moves",
+       [](Console& c) {
+         c.MoveToColumn(70);
+         c.MoveToColumn(1);
+         c.MoveTo(13, 25);
+       },
+       "\r", "\x1b[70G\x1b[1G\x1b[13;25H"},
+      {"rows between writes",
+       [](Console& c) {
+         c.Write("a");
+         c.WriteAt(1, {"b", "c"});
+         c.MoveToColumn(70);
+         c.WriteAt(100, {"d"});
+         c.Write("e");
+       },
+       "a\rbcde", "a\x1b[1Gbc\x1b[70G\x1b[100Gde"},
+  };
+  for (const Case& test : cases) {
+    EXPECT_EQ(DrawnBytes(false, test.draw), test.on_pipe) << test.what;
+    EXPECT_EQ(DrawnBytes(true, test.draw), test.on_terminal) << test.what;
+  }
+  // The scripted console shows a row as the move and the writes it stands for.
+  ScriptedConsole scripted;
+  scripted.WriteAt(8, {"new num is ", NumberChars(-7).text()});
+  EXPECT_EQ(scripted.transcript(), "<COL 8>new num is -7 ");
 }
 
 }  // namespace
