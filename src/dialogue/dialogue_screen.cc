@@ -50,46 +50,39 @@ void DialogueScreen::PassStarted(Pass pass) {
 }
 
 // The progress row of an import's record: first its key, then its new
-// number, both rewritten in place on one row. Its pieces are written one
-// by one, as they come, with no string built for each record.
+// number, both rewritten in place on one row, each with one console call
+// and no string built for it.
 void DialogueScreen::RecordKey(Pass pass, std::string_view key) {
   constexpr std::string_view kBlanks =
       "                                                              ";
   static_assert(kBlanks.size() == 62);
-  console_.MoveToColumn(1);
-  console_.Write(key);
-  console_.Write(kBlanks.substr(0, pass == Pass::kMarriages ? 30 : 62));
+  console_.WriteAt(1, {key, kBlanks.substr(0, pass == Pass::kMarriages ? 30 : 62)});
 }
 
 void DialogueScreen::RecordKey(Pass pass, int number_in_file) {
-  RecordKey(pass, NumberText(number_in_file));
+  RecordKey(pass, NumberChars(number_in_file).text());
 }
 
 void DialogueScreen::RecordNumber(Pass pass, int number) {
   if (pass == Pass::kMarriages) {
-    console_.MoveToColumn(10);
-    console_.Write("new number is ");
+    console_.WriteAt(10, {"new number is ", NumberChars(number).text()});
   } else {
-    console_.MoveToColumn(8);
-    console_.Write("new num is ");
+    console_.WriteAt(8, {"new num is ", NumberChars(number).text()});
   }
-  console_.Write(NumberText(number));
 }
 
 void DialogueScreen::RecordReached(Pass pass, int number, std::string_view name) {
-  console_.MoveToColumn(1);
-  console_.Write(NumberText(number));
-  if (pass == Pass::kExportNames) console_.Write(name);
+  if (pass == Pass::kExportNames) {
+    console_.WriteAt(1, {NumberChars(number).text(), name});
+  } else {
+    console_.WriteAt(1, {NumberChars(number).text()});
+  }
 }
 
 void DialogueScreen::PlaceStored(int) { console_.MoveToColumn(70); }
 
 void DialogueScreen::KeyMade(std::string_view name, std::string_view key) {
-  console_.MoveToColumn(1);
-  console_.Write(name);
-  console_.Write("  ");
-  console_.Write(key);
-  console_.Write("  ");
+  console_.WriteAt(1, {name, "  ", key, "  "});
 }
 
 void DialogueScreen::MessageTextFileStarted(std::string_view name) {
