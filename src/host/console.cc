@@ -1,5 +1,7 @@
 #include "host/console.h"
 
+#include <charconv>
+
 #include "host/terminal_io.h"
 
 namespace rw {
@@ -20,15 +22,12 @@ void Console::WriteAt(int column, std::initializer_list<std::string_view> pieces
   for (std::string_view piece : pieces) Write(piece);
 }
 
-// The digits are put in from the last one back, the blank after them first.
 NumberChars::NumberChars(int n) {
-  chars_[--start_] = ' ';
-  unsigned magnitude = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
-  do {
-    chars_[--start_] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  chars_[--start_] = n < 0 ? '-' : ' ';
+  char* at = chars_;
+  if (n >= 0) *at++ = ' ';
+  at = std::to_chars(at, chars_ + sizeof chars_ - 1, n).ptr;  // room for the last blank
+  *at++ = ' ';
+  length_ = static_cast<size_t>(at - chars_);
 }
 
 std::string NumberText(int n) { return std::string(NumberChars(n).text()); }

@@ -45,11 +45,11 @@ std::string NumberText(int n);
 class NumberChars {
  public:
   explicit NumberChars(int n);
-  std::string_view text() const { return {chars_ + start_, sizeof chars_ - start_}; }
+  std::string_view text() const { return {chars_, length_}; }
 
  private:
-  char chars_[16] = {};  // the text fills the end
-  size_t start_ = sizeof chars_;
+  char chars_[16];
+  size_t length_;
 };
 
 }  // namespace rw

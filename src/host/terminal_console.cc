@@ -1,6 +1,6 @@
 #include "host/terminal_console.h"
 
-#include <charconv>
+#include <cstring>
 
 #include "base/utf8.h"
 #include "host/interrupt.h"
@@ -11,7 +11,6 @@ namespace rw {
 namespace {
 
 constexpr auto kFlushInterval = std::chrono::milliseconds(100);
-constexpr size_t kFlushSize = 64 * 1024;
 
 }  // namespace
 
@@ -20,8 +19,8 @@ TerminalConsole::TerminalConsole(int input_fd, int output_fd)
       out_(output_fd),
       screen_(IsTerminal(output_fd)),
       keyboard_(IsTerminal(input_fd)),
+      pending_(new char[kFlushSize]),
       last_flush_(std::chrono::steady_clock::now()) {
-  pending_.reserve(kFlushSize);
   // Ctrl-C in the middle of a pause gives the terminal its settings back.
   SetInterruptHook(terminal_io::RestoreKeyboard);
   terminal_io::BeginScreen(out_, screen_);
@@ -32,65 +31,116 @@ TerminalConsole::~TerminalConsole() {
   terminal_io::EndScreen();
 }
 
-void TerminalConsole::Flush() {
+void TerminalConsole::WriteOut(const char* data, size_t size) {
   size_t done = 0;
-  while (done < pending_.size()) {
+  while (done < size) {
     size_t n = 0;
-    if (!terminal_io::WriteBytes(out_, pending_.data() + done, pending_.size() - done, n) ||
-        n == 0) {
+    if (!terminal_io::WriteBytes(out_, data + done, size - done, n) || n == 0) {
       break;  // nowhere to show it; the work goes on
     }
     done += n;
   }
-  pending_.clear();
+}
+
+void TerminalConsole::Flush() {
+  WriteOut(pending_.get(), pending_size_);
+  pending_size_ = 0;
   last_flush_ = std::chrono::steady_clock::now();
+}
+
+inline void TerminalConsole::Put(std::string_view text) {
+  if (text.size() > kFlushSize - pending_size_) {
+    PutBeyondRoom(text);
+  } else if (!text.empty()) {  // an empty text may have no bytes to point at
+    std::memcpy(pending_.get() + pending_size_, text.data(), text.size());
+    pending_size_ += text.size();
+  }
+}
+
+// What is held goes out first; a text as large as the room goes out at once.
+void TerminalConsole::PutBeyondRoom(std::string_view text) {
+  Flush();
+  if (text.size() >= kFlushSize) {
+    WriteOut(text.data(), text.size());
+  } else {
+    std::memcpy(pending_.get(), text.data(), text.size());
+    pending_size_ = text.size();
+  }
 }
 
 void TerminalConsole::ClearScreen() {
   if (screen_) Write("\x1b[2J\x1b[H");
 }
 
-void TerminalConsole::MoveTo(int row, int column) {
-  if (!screen_) return;
-  char sequence[32] = "\x1b[";
-  char* at = std::to_chars(sequence + 2, sequence + 15, row).ptr;  // room for the rest
-  *at++ = ';';
-  at = std::to_chars(at, sequence + sizeof sequence - 1, column).ptr;
-  *at++ = 'H';
-  Write(std::string_view(sequence, static_cast<size_t>(at - sequence)));
+namespace {
+
+// The decimal text of n put in just before end (at most 11 characters);
+// gives where it begins.
+char* DigitsBefore(char* end, int n) {
+  unsigned value = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+  do {
+    *--end = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  if (n < 0) *--end = '-';
+  return end;
 }
 
-void TerminalConsole::AppendColumn(int column) {
+}  // namespace
+
+void TerminalConsole::MoveTo(int row, int column) {
+  if (!screen_) return;
+  char sequence[32];
+  char* end = sequence + sizeof sequence;
+  char* at = end;
+  *--at = 'H';
+  at = DigitsBefore(at, column);
+  *--at = ';';
+  at = DigitsBefore(at, row);
+  *--at = '[';
+  *--at = '\x1b';
+  Write(std::string_view(at, static_cast<size_t>(end - at)));
+}
+
+void TerminalConsole::PutColumnSequence(int column) {
+  char sequence[16];
+  char* end = sequence + sizeof sequence;
+  char* at = end;
+  *--at = 'G';
+  at = DigitsBefore(at, column);
+  *--at = '[';
+  *--at = '\x1b';
+  Put(std::string_view(at, static_cast<size_t>(end - at)));
+}
+
+inline void TerminalConsole::PutColumn(int column) {
   if (screen_) {
-    char sequence[16] = "\x1b[";
-    char* at = std::to_chars(sequence + 2, sequence + sizeof sequence - 1, column).ptr;
-    *at++ = 'G';
-    pending_.append(sequence, static_cast<size_t>(at - sequence));
+    PutColumnSequence(column);
   } else if (column == 1) {
-    pending_ += '\r';
+    Put("\r");
   }
 }
 
-// A move alone shows nothing new, so only the amount of output held can
-// make it write; the text that follows it is written in time.
+// A move alone shows nothing new, so only a full room makes it write; the
+// text that follows it is written in time.
 void TerminalConsole::MoveToColumn(int column) {
-  AppendColumn(column);
-  if (pending_.size() >= kFlushSize) Flush();
+  PutColumn(column);
+  if (pending_size_ == kFlushSize) Flush();
 }
 
 void TerminalConsole::Write(std::string_view text) {
-  pending_.append(text);
+  Put(text);
   FlushWhenDue();
 }
 
 void TerminalConsole::WriteAt(int column, std::initializer_list<std::string_view> pieces) {
-  AppendColumn(column);
-  for (std::string_view piece : pieces) pending_.append(piece);
+  PutColumn(column);
+  for (std::string_view piece : pieces) Put(piece);
   FlushWhenDue();
 }
 
 void TerminalConsole::FlushWhenDue() {
-  if (pending_.size() >= kFlushSize ||
+  if (pending_size_ == kFlushSize ||
       (screen_ && std::chrono::steady_clock::now() - last_flush_ >= kFlushInterval)) {
     Flush();
   }

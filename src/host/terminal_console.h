@@ -5,6 +5,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
+#include <memory>
 #include <string>
 
 #include "host/console.h"
@@ -29,12 +31,19 @@ class TerminalConsole : public Console {
   void Flush();
 
  private:
+  static constexpr size_t kFlushSize = 64 * 1024;  // the room for output held
+
+  // Adds text to the output held.
+  void Put(std::string_view text);
+  void PutBeyondRoom(std::string_view text);
   // Adds the move to a column of the row to the output: a sequence on a
   // terminal, else a carriage return for column 1 and nothing for another.
-  void AppendColumn(int column);
-  // After output was added: it is written once there is enough of it, and
-  // on a terminal also once the last writing is long enough ago.
+  void PutColumn(int column);
+  void PutColumnSequence(int column);
+  // After output was added: it is written once the room is full, and on a
+  // terminal also once the last writing is long enough ago.
   void FlushWhenDue();
+  void WriteOut(const char* data, size_t size);
   bool FillInput();  // false: input ended
   bool NextKey(char& key);
   bool ReadEditedLine(std::string& line);
@@ -44,8 +53,9 @@ class TerminalConsole : public Console {
   bool screen_;    // standard output is a terminal
   bool keyboard_;  // standard input is a terminal
   bool input_ended_ = false;
-  std::string pending_;  // output not yet written
-  std::string input_;    // input read but not yet taken
+  std::unique_ptr<char[]> pending_;  // output not yet written: pending_size_ bytes
+  size_t pending_size_ = 0;
+  std::string input_;  // input read but not yet taken
   size_t input_pos_ = 0;
   std::chrono::steady_clock::time_point last_flush_;
 };

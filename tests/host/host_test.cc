@@ -10,6 +10,7 @@
 #include <map>
 #include <random>
 #include <string_view>
+#include <vector>
 
 #include "host/console.h"
 #include "host/files.h"
@@ -353,6 +354,43 @@ TEST(Consoles, TerminalConsoleMovesAndRows) {
   ScriptedConsole scripted;
   scripted.WriteAt(8, {"new num is ", NumberChars(-7).text()});
   EXPECT_EQ(scripted.transcript(), "<COL 8>new num is -7 ");
+}
+
+// Output goes out whole and in order, however the writes meet the room the
+// console holds output in (64 KB): one that fills it exactly, one that runs
+// past its end, one larger than it, and small ones between.
+TEST(Consoles, TerminalConsoleOutputAcrossItsRoom) {
+  const auto text = [](size_t size, char first) {
+    std::string bytes(size, ' ');
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(first + i % 23);
+    return bytes;
+  };
+  const std::vector<std::vector<std::string>> cases = {
+      {text(65536, 'a')},
+      {text(65535, 'a'), "b", "c"},
+      {text(40000, 'a'), text(40000, 'A'), "x"},
+      {"x", text(200000, 'a'), "y"},
+      {text(65000, 'a'), text(70000, 'A'), text(1000, '0')},
+  };
+  for (const std::vector<std::string>& writes : cases) {
+    test::TempDir dir;
+    const int input = open("/dev/null", O_RDONLY);
+    const int output = open((dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(output, 0);
+    std::string expected;
+    {
+      TerminalConsole console(input, output);
+      for (const std::string& write : writes) {
+        console.WriteAt(1, {write});
+        expected += "\r" + write;
+        console.Write(write);
+        expected += write;
+      }
+    }
+    close(output);
+    close(input);
+    EXPECT_TRUE(test::ReadFile(dir / "out") == expected) << writes.size() << " writes";
+  }
 }
 
 }  // namespace
