@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "base/text.h"
 
@@ -11,28 +12,40 @@ namespace {
 constexpr size_t kNameWidth = NameRecord::name.width;  // 40
 constexpr int kSearchEnd = 30;  // the surname is looked for in positions 1-30 only
 
-bool IsSuffix(std::string_view three) {
-  static constexpr std::array<std::string_view, 7> kSuffixes = {"Jr ", "JR ", "Sr ", "SR ",
-                                                                "II ", "III", "IV "};
-  for (std::string_view suffix : kSuffixes) {
-    if (three == suffix) return true;
+// Whether the three characters at a word's start are a suffix: "Jr ",
+// "JR ", "Sr ", "SR ", "II ", "III" or "IV ".
+bool IsSuffix(const char* three) {
+  switch (three[0]) {
+    case 'J':
+    case 'S': return (three[1] == 'r' || three[1] == 'R') && three[2] == ' ';
+    case 'I':
+      return three[1] == 'I' ? three[2] == ' ' || three[2] == 'I'
+                             : three[1] == 'V' && three[2] == ' ';
+    default: return false;
   }
-  return false;
 }
 
 // Position (from 1) where the surname word of a 40-character name begins:
 // the last word within positions 1-30, passing over words that end in "."
 // and suffixes, unless the word in hand begins before position 6.
-int SurnameStart(std::string_view name) {
-  auto blank = [&](int position) { return name[static_cast<size_t>(position - 1)] == ' '; };
+int SurnameStart(const char* name) {
+  auto blank = [name](int position) { return name[position - 1] == ' '; };
+  // Whether positions from..from+7 are all blanks.
+  auto eight_blanks = [name](int from) {
+    uint64_t eight;
+    std::memcpy(&eight, name + from - 1, sizeof eight);
+    return eight == 0x2020202020202020u;
+  };
   int j = kSearchEnd;
   for (;;) {
+    // The blanks of a short name's end are passed over eight at a time.
+    while (j - 8 >= 2 && eight_blanks(j - 7)) j -= 8;
     while (j > 2 && blank(j)) --j;
     const int end = j;
     while (j > 1 && !blank(j)) --j;  // j: the blank in front of the word, or 1
     if (j < 5) break;
-    if (name[static_cast<size_t>(end - 1)] == '.') continue;
-    if (IsSuffix(name.substr(static_cast<size_t>(j), 3))) continue;
+    if (name[end - 1] == '.') continue;
+    if (IsSuffix(name + j)) continue;
     break;
   }
   return j > 1 ? j + 1 : 1;
@@ -43,6 +56,19 @@ int SurnameStart(std::string_view name) {
 char KeyCase(char ch) {
   unsigned char code = static_cast<unsigned char>(ch);
   return code > 96 ? static_cast<char>(code - 32) : ch;
+}
+
+// The key of a name field of its full width, put in at key.
+void PutKey(const char* name, char* key) {
+  static_assert(AlphaRecord::surname_key.width == 5 && AlphaRecord::given_key.width == 5);
+  static_assert(kSearchEnd + 5 <= static_cast<int>(kNameWidth));
+  const char* surname = name + (SurnameStart(name) - 1);
+  char* surname_key = key + AlphaRecord::surname_key.offset;
+  char* given_key = key + AlphaRecord::given_key.offset;
+  for (int i = 0; i < 5; ++i) {
+    surname_key[i] = KeyCase(surname[i]);
+    given_key[i] = KeyCase(name[i]);
+  }
 }
 
 int NameRecordCount(const RecordFile& names) {
@@ -56,14 +82,15 @@ int NameRecordCount(const RecordFile& names) {
 
 // One key per name record, each shown on the progress row as it is made.
 std::string MakeKeys(Conversion& c, int count) {
-  std::string keys;
-  keys.reserve(static_cast<size_t>(count) * AlphaRecord::kLength);
+  constexpr size_t kKeyLength = AlphaRecord::kLength;
+  std::string keys(static_cast<size_t>(count) * kKeyLength, ' ');
   for (int i = 1; i <= count; ++i) {
     const Record<NameRecord> person = c.db.names.Read(i);
-    std::string_view name = person.Text(NameRecord::name);
-    std::string key = AlphaKey(name);
-    c.status.KeyMade(name, key);
-    keys += key;
+    const std::string_view name = person.Text(NameRecord::name);
+    static_assert(NameRecord::name.width == kNameWidth);
+    char* key = keys.data() + static_cast<size_t>(i - 1) * kKeyLength;
+    PutKey(name.data(), key);
+    c.status.KeyMade(name, std::string_view(key, kKeyLength));
   }
   return keys;
 }
@@ -71,22 +98,13 @@ std::string MakeKeys(Conversion& c, int count) {
 }  // namespace
 
 std::string AlphaKey(std::string_view name_field) {
-  // The name padded to its field in place: a surname starts by position 30,
+  // The name padded to its field, in which a surname starts by position 30,
   // so both keys lie whole within it.
   std::array<char, kNameWidth> padded;
   padded.fill(' ');
   name_field.copy(padded.data(), kNameWidth);
-  const std::string_view name(padded.data(), padded.size());
-  static_assert(AlphaRecord::given_key.width == 5 && AlphaRecord::surname_key.width == 5);
-  static_assert(kSearchEnd + 5 <= static_cast<int>(kNameWidth));
   std::string key(AlphaRecord::kLength, ' ');
-  const auto set = [&key](AlphaRecord::Field field, std::string_view text) {
-    for (size_t i = 0; i < text.size(); ++i) {
-      key[static_cast<size_t>(field.offset) + i] = KeyCase(text[i]);
-    }
-  };
-  set(AlphaRecord::given_key, name.substr(0, 5));
-  set(AlphaRecord::surname_key, name.substr(static_cast<size_t>(SurnameStart(name) - 1), 5));
+  PutKey(padded.data(), key.data());
   return key;
 }
 

@@ -52,6 +52,23 @@ constexpr KeyCase kKeyCases[] = {
     {"Ana ~Ruiz", "^RUIZANA ^"},
     {"Ana \x7fRuiz", "_RUIZANA _"},
     {"\xe9mile Zola", "ZOLA \xc9MILE"},
+    // Names of every length up to the search's end, and runs of blanks
+    // longer than eight at the end, between words and before a suffix.
+    {"A", "     A    "},
+    {"Al", "AL   AL   "},
+    {"Ann Marie", "MARIEANN M"},
+    {"Anne Marie", "MARIEANNE "},
+    {"Anne Marie Louise Cath", "CATH ANNE "},
+    {"Anne Marie Louise Cathe", "CATHEANNE "},
+    {"John Smith          Jr", "SMITHJOHN "},
+    {"John         Smith", "SMITHJOHN "},
+    {"Ann        J.  Lee          Jr", "LEE  ANN  "},
+    {"Jo                            Smith", "JO   JO   "},
+    {"Karl Marx     II", "MARX KARL "},
+    {"         Smith", "SMITH     "},
+    {"A        Jr", "     A    "},
+    {"A         Jr", "     A    "},
+    {"Al       Jr.", "AL   AL   "},
 };
 
 TEST(AlphaKey, WorkedKeys) {
