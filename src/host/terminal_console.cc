@@ -103,6 +103,14 @@ void TerminalConsole::MoveTo(int row, int column) {
 }
 
 void TerminalConsole::PutColumnSequence(int column) {
+  if (column >= 1 && column <= 99) {  // the screen's own columns, the digits put in straight
+    const bool one_digit = column < 10;
+    const char digits[5] = {'\x1b', '[',
+                            static_cast<char>('0' + (one_digit ? column : column / 10)),
+                            one_digit ? 'G' : static_cast<char>('0' + column % 10), 'G'};
+    Put(std::string_view(digits, one_digit ? 4 : 5));
+    return;
+  }
   char sequence[16];
   char* end = sequence + sizeof sequence;
   char* at = end;

@@ -334,8 +334,10 @@ TEST(Consoles, TerminalConsoleMovesAndRows) {
          c.MoveToColumn(70);
          c.MoveToColumn(1);
          c.MoveTo(13, 25);
+         c.MoveToColumn(9);
+         c.MoveToColumn(99);
        },
-       "\r", "\x1b[70G\x1b[1G\x1b[13;25H"},
+       "\r", "\x1b[70G\x1b[1G\x1b[13;25H\x1b[9G\x1b[99G"},
       {"rows between writes",
        [](Console& c) {
          c.Write("a");
