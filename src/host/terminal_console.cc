@@ -10,7 +10,7 @@
 namespace rw {
 namespace {
 
-constexpr auto kFlushInterval = std::chrono::milliseconds(100);
+constexpr int64_t kFlushIntervalMs = 100;
 
 }  // namespace
 
@@ -20,7 +20,7 @@ TerminalConsole::TerminalConsole(int input_fd, int output_fd)
       screen_(IsTerminal(output_fd)),
       keyboard_(IsTerminal(input_fd)),
       pending_(new char[kFlushSize]),
-      last_flush_(std::chrono::steady_clock::now()) {
+      last_flush_ms_(terminal_io::CoarseMilliseconds()) {
   // Ctrl-C in the middle of a pause gives the terminal its settings back.
   SetInterruptHook(terminal_io::RestoreKeyboard);
   terminal_io::BeginScreen(out_, screen_);
@@ -45,7 +45,7 @@ void TerminalConsole::WriteOut(const char* data, size_t size) {
 void TerminalConsole::Flush() {
   WriteOut(pending_.get(), pending_size_);
   pending_size_ = 0;
-  last_flush_ = std::chrono::steady_clock::now();
+  last_flush_ms_ = terminal_io::CoarseMilliseconds();
 }
 
 inline void TerminalConsole::Put(std::string_view text) {
@@ -149,7 +149,7 @@ void TerminalConsole::WriteAt(int column, std::initializer_list<std::string_view
 
 void TerminalConsole::FlushWhenDue() {
   if (pending_size_ == kFlushSize ||
-      (screen_ && std::chrono::steady_clock::now() - last_flush_ >= kFlushInterval)) {
+      (screen_ && terminal_io::CoarseMilliseconds() - last_flush_ms_ >= kFlushIntervalMs)) {
     Flush();
   }
 }

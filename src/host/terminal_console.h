@@ -4,8 +4,8 @@
 // row", and a line end after each answer read, as the screen would show.
 #pragma once
 
-#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -57,7 +57,7 @@ class TerminalConsole : public Console {
   size_t pending_size_ = 0;
   std::string input_;  // input read but not yet taken
   size_t input_pos_ = 0;
-  std::chrono::steady_clock::time_point last_flush_;
+  int64_t last_flush_ms_;  // terminal_io::CoarseMilliseconds() at the last writing
 };
 
 // Whether a file descriptor (2: standard error) is a terminal.

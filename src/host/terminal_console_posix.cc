@@ -2,6 +2,7 @@
 // read one by one, and poll(2) for the wait of a pause.
 #include <poll.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,6 +28,17 @@ namespace terminal_io {
 
 void BeginScreen(int /*out_fd*/, bool /*screen*/) {}
 void EndScreen() {}
+
+int64_t CoarseMilliseconds() {
+#ifdef CLOCK_MONOTONIC_COARSE
+  constexpr clockid_t kClock = CLOCK_MONOTONIC_COARSE;  // read without the time stamp counter
+#else
+  constexpr clockid_t kClock = CLOCK_MONOTONIC;
+#endif
+  struct timespec now = {};
+  clock_gettime(kClock, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 bool WriteBytes(int fd, const char* data, size_t n, size_t& done) {
   for (;;) {

@@ -130,6 +130,8 @@ void EndScreen() {
   screen_changed = false;
 }
 
+int64_t CoarseMilliseconds() { return static_cast<int64_t>(GetTickCount64()); }
+
 bool WriteBytes(int fd, const char* data, size_t n, size_t& done) {
   DWORD written = 0;
   constexpr size_t kMost = 1 << 20;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace rw::terminal_io {
 
@@ -12,6 +13,10 @@ namespace rw::terminal_io {
 // on); EndScreen puts back what BeginScreen changed.
 void BeginScreen(int out_fd, bool screen);
 void EndScreen();
+
+// Milliseconds on a clock that only goes forward, cheap to read because its
+// steps may lie a few milliseconds apart: for the timed flush of the screen.
+int64_t CoarseMilliseconds();
 
 // Writes up to n bytes; done tells how many were taken. False when nothing
 // more can be written there.
