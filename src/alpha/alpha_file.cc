@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/text.h"
+#include "host/background.h"
 
 namespace rw {
 namespace {
@@ -112,8 +113,10 @@ void BuildAlphaFile(Conversion& c) {
   c.status.PassStarted(Pass::kAlphaFile);
   c.CloseMessageText();  // handle 2 may still hold the import's last text file
   c.message_text_in.Close();
-  c.db.Flush();  // every record of the import stored before the index and "All done!"
-  c.RecordsStored();
+  // Every record of the import is stored before the index and "All done!":
+  // written to the files while the keys are made from them.
+  BackgroundWork storing;
+  storing.Start([&c] { c.db.StoreCollected(); });
 
   // An existing index is overwritten in place, never emptied: records past
   // the last name record stay as they are.
@@ -127,6 +130,9 @@ void BuildAlphaFile(Conversion& c) {
   const int count = NameRecordCount(c.db.names);
   c.status.PassStarted(Pass::kAlphaKeys);
   const std::string keys = MakeKeys(c, count);
+  storing.Wait();
+  c.db.Flush();  // tells a failure of the store
+  c.RecordsStored();
   if (!keys.empty() && !alpha.WriteAt(0, keys.data(), keys.size(), error)) {
     throw ProgramEnd{ExitStatus::kFailed, "Error writing file " + alpha_name + ": " + error};
   }

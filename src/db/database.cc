@@ -33,6 +33,10 @@ void Database::Flush() {
   EachFile(*this, [](RecordFile& file) { file.Flush(); });
 }
 
+void Database::StoreCollected() {
+  for (RecordFile* file : files()) file->StoreCollected();
+}
+
 void Database::FlushAndRelease() {
   EachFile(*this, [](RecordFile& file) { file.FlushAndRelease(); });
 }

@@ -56,6 +56,9 @@ struct Database {
   // Stores every record written so far, in all four files; a failure ends
   // the program with a report (after the other files are stored too).
   void Flush();
+  // RecordFile::StoreCollected() of all four: the first half of Flush(),
+  // which may run on another thread while this one only reads records.
+  void StoreCollected();
   // Flush(), then gives back the memory the four files collected records
   // in: for when the import stores no more.
   void FlushAndRelease();

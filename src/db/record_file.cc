@@ -66,6 +66,7 @@ bool RecordFile::CreateIfAbsent(std::string& error) {
 
 void RecordFile::Discard() {
   span_size_ = 0;
+  collected_ = Collected{};
   block_.clear();
   file_.Close();
 }
@@ -87,10 +88,25 @@ void RecordFile::FlushAndRelease() {
   span_.reset();
 }
 
+void RecordFile::StoreCollected() {
+  if (span_size_ == 0) return;
+  collected_ = Collected{};
+  collected_.failed =
+      !file_.WriteAt(span_offset_, SpanAt(span_offset_), span_size_, collected_.error);
+  collected_.stored = !collected_.failed;
+}
+
 void RecordFile::Flush() {
   if (span_size_ == 0) return;
   std::string error;
-  bool stored = file_.WriteAt(span_offset_, SpanAt(span_offset_), span_size_, error);
+  bool stored = true;
+  if (collected_.stored || collected_.failed) {
+    stored = collected_.stored;
+    error = std::move(collected_.error);
+    collected_ = Collected{};
+  } else {
+    stored = file_.WriteAt(span_offset_, SpanAt(span_offset_), span_size_, error);
+  }
   int first = static_cast<int>(span_offset_ / length_) + 1;
   int last = static_cast<int>(SpanEnd() / length_);
   int64_t end = SpanEnd();
@@ -192,7 +208,9 @@ void RecordFile::WriteFrom(int n, const char* record) {
     if (end > stored_size_) stored_size_ = end;  // a partial last record made whole
     return;
   }
-  // Records past the stored end are collected in the span.
+  // Records past the stored end are collected in the span, which a store
+  // made before no longer holds as it stands.
+  collected_ = Collected{};
   if (span_size_ > 0) {
     int64_t from = std::min(span_offset_, offset);
     int64_t to = std::max(SpanEnd(), end);

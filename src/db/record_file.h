@@ -46,6 +46,12 @@ class RecordFile {
 
   // Stores the records written so far; a failure ends the program with a report.
   void Flush();
+  // The first half of Flush(), for when the records are to be stored while
+  // this thread goes on reading them: it writes them to the file and keeps
+  // how that went, and may run on another thread as long as this one only
+  // reads records meanwhile. Flush() then finds them stored (or reports the
+  // failure); a record written before it makes Flush() store them anew.
+  void StoreCollected();
   // Flush(), then gives back the memory that collected them (a later write
   // past the end takes some anew): for when the file takes no more records.
   void FlushAndRelease();
@@ -106,6 +112,13 @@ class RecordFile {
   size_t span_front_ = 0;
   size_t span_size_ = 0;
   int64_t span_offset_ = 0;
+  // What StoreCollected() did with the span, for Flush().
+  struct Collected {
+    bool stored = false;  // the span as it stands is in the file
+    bool failed = false;
+    std::string error;
+  };
+  Collected collected_;
   // The block of the file read last: the bytes from block_offset_ on, as stored.
   std::string block_;
   int64_t block_offset_ = 0;
