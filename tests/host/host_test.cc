@@ -364,7 +364,8 @@ TEST(Consoles, TerminalConsoleMovesAndRows) {
 TEST(Consoles, TerminalConsoleOutputAcrossItsRoom) {
   const auto text = [](size_t size, char first) {
     std::string bytes(size, ' ');
-    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(first + i % 23);
+    for (size_t i = 0; i < size; ++i)
+      bytes[i] = static_cast<char>(first + static_cast<int>(i % 23));
     return bytes;
   };
   const std::vector<std::vector<std::string>> cases = {
