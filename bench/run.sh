@@ -49,9 +49,13 @@ for name in ("full", "tenth"):
     ged = os.path.join(work, name + ".ged")
     db = os.path.join(work, "db-" + name)
     import_once(ged, db)  # warm the page cache and the binary
-    imports = [import_once(ged, db) for _ in range(runs)]
-    exports = [export_once(db) for _ in range(runs)]
-    floors = [floor(ged) for _ in range(runs)]
+    # Round by round, so that the floor is read in the same moments as the
+    # runs it is set against: this machine's speed drifts within a minute.
+    imports, exports, floors = [], [], []
+    for _ in range(runs):
+        floors.append(floor(ged))
+        imports.append(import_once(ged, db))
+        exports.append(export_once(db))
     floor_time = statistics.median(floors)
     print(f"{name}: {os.path.getsize(ged)} bytes, floor (cat x3) median {floor_time * 1000:.2f} ms")
     for what, timings in (("import", imports), ("export", exports)):
