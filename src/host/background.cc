@@ -21,7 +21,6 @@ void BackgroundWork::Start(std::function<void()> work) {
           thrown_ = std::current_exception();
         }
       });
-      apart_ = true;
       return;
     } catch (const std::system_error&) {
       // No thread to be had: the work is done at once, as on a host without.

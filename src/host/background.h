@@ -27,14 +27,11 @@ class BackgroundWork {
   void Start(std::function<void()> work);
   // Waits until the work has ended, then throws what it threw, once.
   void Wait();
-  // The work runs (or ran) on a thread of its own.
-  bool apart() const { return apart_; }
 
  private:
   std::function<void()> work_;
   std::thread thread_;
   std::exception_ptr thrown_;
-  bool apart_ = false;
 };
 
 }  // namespace rw
