@@ -1,9 +1,6 @@
 #include "dialogue/dialogue_screen.h"
 
-#include <cstring>
 #include <string>
-
-#include "db/records.h"
 
 namespace rw {
 
@@ -85,16 +82,7 @@ void DialogueScreen::RecordReached(Pass pass, int number, std::string_view name)
 void DialogueScreen::PlaceStored(int) { console_.MoveToColumn(70); }
 
 void DialogueScreen::KeyMade(std::string_view name, std::string_view key) {
-  constexpr size_t kKeyLength = AlphaRecord::kLength;
-  if (key.size() != kKeyLength) {
-    console_.WriteAt(1, {name, "  ", key, "  "});
-    return;
-  }
-  char gap_key_gap[kKeyLength + 4] = {' ', ' '};  // a key as the index holds it, in one piece
-  std::memcpy(gap_key_gap + 2, key.data(), kKeyLength);
-  gap_key_gap[kKeyLength + 2] = ' ';
-  gap_key_gap[kKeyLength + 3] = ' ';
-  console_.WriteAt(1, {name, std::string_view(gap_key_gap, sizeof gap_key_gap)});
+  console_.WriteAt(1, {name, "  ", key, "  "});
 }
 
 void DialogueScreen::MessageTextFileStarted(std::string_view name) {
