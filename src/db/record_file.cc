@@ -210,7 +210,7 @@ void RecordFile::WriteFrom(int n, const char* record) {
   }
   // Records past the stored end are collected in the span, which a store
   // made before no longer holds as it stands.
-  collected_ = Collected{};
+  if (collected_.stored || collected_.failed) collected_ = Collected{};
   if (span_size_ > 0) {
     int64_t from = std::min(span_offset_, offset);
     int64_t to = std::max(SpanEnd(), end);
