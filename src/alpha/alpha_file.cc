@@ -131,8 +131,7 @@ void BuildAlphaFile(Conversion& c) {
   c.status.PassStarted(Pass::kAlphaKeys);
   const std::string keys = MakeKeys(c, count);
   storing.Wait();
-  c.db.Flush();  // tells a failure of the store
-  c.RecordsStored();
+  c.RecordsStored();  // tells a failure of the store
   if (!keys.empty() && !alpha.WriteAt(0, keys.data(), keys.size(), error)) {
     throw ProgramEnd{ExitStatus::kFailed, "Error writing file " + alpha_name + ": " + error};
   }

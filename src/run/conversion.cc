@@ -49,6 +49,7 @@ void Conversion::MessageTextsWritten() {
 }
 
 void Conversion::RecordsStored() {
+  db.Flush();
   // Where the text files share the database's file system (as they mostly
   // do), this writes out the record files too; a failure is told at the
   // commit, after the record files' own syncs have named their file.

@@ -91,10 +91,11 @@ struct Conversion {
   // system starts writing them out while the import goes on, and with them
   // the message and location records stored so far.
   void MessageTextsWritten();
-  // Once every record of the import is stored (Flush): their file system
-  // starts writing them out while the name index is built, so that the
-  // commit's syncs find the work done, and the memory that collected them
-  // is given back.
+  // Once the import has made its last record: every record is stored
+  // (Flush, whose failure ends the program with its report), their file
+  // system starts writing them out while the name index is built, so that
+  // the commit's syncs find the work done, and the memory that collected
+  // them is given back.
   void RecordsStored();
   // Ends the program with the report of the message text file whose create
   // or write failed.
