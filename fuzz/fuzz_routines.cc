@@ -1,4 +1,5 @@
 // Fuzz target: the pure routines, each checked against what it promises.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -124,9 +125,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   if (size >= 2) {
     int n = rw::DecodeNum2(value.substr(0, 2));
-    if (n >= 0) Check(rw::DecodeNum2(rw::EncodeNum2(n)) == n);
+    const auto field_of = [](int k) {
+      const std::array<char, 2> chars = rw::Num2Chars(k);
+      return std::string(chars.data(), chars.size());
+    };
+    if (n >= 0) Check(rw::DecodeNum2(field_of(n)) == n);
     int m = ((data[0] << 8) | data[1]) % 32768;
-    std::string field = rw::EncodeNum2(m);
+    std::string field = field_of(m);
     Check(rw::DecodeNum2(field) == m);
     Check(static_cast<unsigned char>(field[0]) >= 32 && static_cast<unsigned char>(field[1]) >= 32);
   }

@@ -14,11 +14,6 @@ std::array<char, 2> Num2Chars(int n) {
   return {static_cast<char>(high + 32), static_cast<char>(low + 32)};
 }
 
-std::string EncodeNum2(int n) {
-  const std::array<char, 2> chars = Num2Chars(n);
-  return {chars[0], chars[1]};
-}
-
 int DecodeNum2(std::string_view field) {
   unsigned k1 = field.size() > 0 ? static_cast<unsigned char>(field[0]) : 32;
   unsigned k2 = field.size() > 1 ? static_cast<unsigned char>(field[1]) : 32;
@@ -44,12 +39,6 @@ Num5Digits::Num5Digits(int n) {
   }
   const std::to_chars_result written = std::to_chars(text_.data(), text_.data() + text_.size(), n);
   size_ = std::min<size_t>(static_cast<size_t>(written.ptr - text_.data()), 5);
-}
-
-std::string EncodeNum5(int n) {
-  std::string text(Num5Digits(n).text());
-  text.resize(5, ' ');
-  return text;
 }
 
 int DecodeNum5(std::string_view field) {

@@ -15,17 +15,15 @@ namespace rw {
 
 constexpr int kMaxRecordNumber = 32767;
 
-// n must be 0..32767. Rounds (n - 111) / 222 half to even, as the database does,
-// so 222 encodes as codes 32 254 and 444 as 34 32.
-std::string EncodeNum2(int n);
-// The two characters of EncodeNum2(n), for a field written in place.
+// The two characters of n in a 2-byte number field. n must be 0..32767.
+// Rounds (n - 111) / 222 half to even, as the database does, so 222 encodes
+// as codes 32 254 and 444 as 34 32.
 std::array<char, 2> Num2Chars(int n);
 // Signed 16-bit wrap-around of k1 * 222 + k2 - 7136; readers treat below 1 as none.
 int DecodeNum2(std::string_view field);
 
-std::string EncodeNum5(int n);  // n 1..32767 (0 gives "0    ")
-// The characters of EncodeNum5(n) before its padding blanks, for a field
-// written in place: the decimal digits of n, at most five.
+// The characters of n in a 5-character number field before its padding
+// blanks: the decimal digits of n (1..32767; 0 gives "0"), at most five.
 class Num5Digits {
  public:
   explicit Num5Digits(int n);

@@ -65,7 +65,7 @@ class Record {
       SetText(f, std::string_view(chars.data(), chars.size()), slot);
     }
   }
-  // The field's blanks pad the digits as EncodeNum5's do.
+  // The field's blanks pad the digits.
   void SetNum5(Field f, int n) { SetText(f, Num5Digits(n).text()); }
   // Every slot of the field.
   void Blank(Field f) { std::memset(At(f, 1), ' ', static_cast<size_t>(f.width * f.count)); }

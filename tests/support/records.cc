@@ -4,6 +4,21 @@
 #include "db/num_codes.h"
 #include "support/test_support.h"
 
+namespace rw {
+
+std::string EncodeNum2(int n) {
+  const std::array<char, 2> chars = Num2Chars(n);
+  return {chars[0], chars[1]};
+}
+
+std::string EncodeNum5(int n) {
+  std::string text(Num5Digits(n).text());
+  text.resize(5, ' ');
+  return text;
+}
+
+}  // namespace rw
+
 namespace rw::test {
 
 namespace {

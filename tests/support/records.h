@@ -8,6 +8,16 @@
 
 #include "db/records.h"
 
+namespace rw {
+
+// A number field's bytes as a string, for a test that compares a field
+// with them: the 2-byte code of n (Num2Chars) and the 5 characters of n
+// padded with blanks (Num5Digits).
+std::string EncodeNum2(int n);
+std::string EncodeNum5(int n);
+
+}  // namespace rw
+
 namespace rw::test {
 
 // A record of the given length made of blanks with "*" CR LF at its end
