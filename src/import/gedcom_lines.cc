@@ -163,6 +163,11 @@ inline void GedcomLines::FollowLevels(int level) {
   for (size_t skipped = depth_; skipped < at; ++skipped) tags_[skipped].size = 0;
   depth_ = at + 1;
   PathTag& kept = tags_[at];
+  // The path is told from level 1: a record's own tag is never part of it.
+  if (at == 0) {
+    kept.size = 0;
+    return;
+  }
   const char* const data = line_.data();
   const size_t size = line_.size();
   // Most lines: a level of one digit, a blank and the tag, which is mostly

@@ -118,7 +118,8 @@ class GedcomLines {
   // By level: the tags of the lines the current line lies under, and its
   // own, kept as each line is taken: the line's bytes are gone once the
   // next line is read, and a tag is a few bytes. A line without a level
-  // keeps none. An entry from depth_ on is set before it is read.
+  // keeps none, nor does a record's own line, which no path shows. An entry
+  // from depth_ on is set before it is read.
   std::vector<PathTag> tags_;
   size_t depth_ = 0;          // the entries of tags_ in use; the last is the current line's
   int accounted_level_ = -1;  // of the line accounted for that the current line lies under
