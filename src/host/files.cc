@@ -234,6 +234,23 @@ bool TextReader::ReadLineOn(std::string_view& line) {
   }
 }
 
+bool TextReader::ReadLineStartingWith(char first, std::string_view& line, int& passed) {
+  for (;;) {
+    // As ReadLine would pass each of them: where a line's end is not read
+    // yet, or a CR ends the bytes read, ReadLine reads on.
+    while (pos_ < filled_ && buffer_[pos_] != first && !interrupt_requested) {
+      const size_t end = FindLineEnd(pos_);
+      if (end == std::string::npos || (buffer_[end] == '\r' && end + 1 == filled_)) break;
+      pos_ = end + 1;
+      if (buffer_[end] == '\r' && buffer_[pos_] == '\n') ++pos_;
+      ++passed;
+    }
+    if (!ReadLine(line)) return false;
+    if (!line.empty() && line[0] == first) return true;
+    ++passed;
+  }
+}
+
 bool TextReader::ReadLine(std::string& line) {
   std::string_view read;
   if (!ReadLine(read)) {

@@ -113,6 +113,10 @@ class TextReader {
     return true;
   }
   bool ReadLine(std::string& line);  // the same, copied into line
+  // ReadLine called until the line read starts with first: the lines before
+  // it are passed over where they lie, without being handed out one by one.
+  // passed counts them.
+  bool ReadLineStartingWith(char first, std::string_view& line, int& passed);
   // The file offset where the line read last began.
   int64_t line_start() const { return line_start_; }
   // At most this many bytes of a line are kept; the rest of a longer line

@@ -111,15 +111,20 @@ void GedcomLines::NextLevelZero() {
   had_escape_ = false;
   if (ended_) return;
   std::string_view read;
-  for (;;) {
-    ++line_number_;
-    if (!c_.gedcom_in.ReadLine(read)) break;
-    std::string_view text = read;
-    if (charset_ != GedcomCharset::kCopied) {
+  if (charset_ == GedcomCharset::kCopied) {
+    // The reader passes over the lines where they lie.
+    int passed = 0;
+    const bool found = c_.gedcom_in.ReadLineStartingWith('0', read, passed);
+    line_number_ += passed + 1;
+    if (found) return Take(read);
+  } else {
+    // A line's first character is known once the line is converted.
+    for (;;) {
+      ++line_number_;
+      if (!c_.gedcom_in.ReadLine(read)) break;
       ConvertLine(read, charset_, page_, converted_);
-      text = converted_;
+      if (!converted_.empty() && converted_[0] == '0') return Take(converted_);
     }
-    if (!text.empty() && text[0] == '0') return Take(text);
   }
   if (!c_.gedcom_in.error().empty()) GedcomReadError(c_, c_.gedcom_in.error());
   ended_ = true;

@@ -175,6 +175,23 @@ TEST(TextReaders, LineEndsAtEveryBlockAndChunkEdge) {
         ASSERT_TRUE(reader.ReadLine(line));
         EXPECT_EQ(std::string(line), capped[i]) << "line " << i;
       }
+      // Passing over the lines up to each that starts with "q" stops at the
+      // same lines, and counts those in between.
+      ASSERT_TRUE(reader.Rewind(error)) << error;
+      size_t next = 0;
+      int passed = 0;
+      while (reader.ReadLineStartingWith('q', line, passed)) {
+        while (next < capped.size() && !capped[next].starts_with('q')) ++next;
+        ASSERT_LT(next, capped.size());
+        EXPECT_EQ(std::string(line), capped[next]);
+        EXPECT_EQ(reader.line_start(), starts[next]);
+        EXPECT_EQ(passed, static_cast<int>(next)) << "line " << next;
+        ++passed;
+        ++next;
+      }
+      while (next < capped.size() && !capped[next].starts_with('q')) ++next;
+      EXPECT_EQ(next, capped.size());
+      EXPECT_EQ(passed, static_cast<int>(capped.size()));
     }
 }
 
