@@ -6,6 +6,7 @@
 // preference (a birth name before a married name, birth parents before
 // adoptive ones): the first of each is the one stored, later ones are
 // passed over.
+#include <array>
 #include <optional>
 
 #include "base/text.h"
@@ -165,11 +166,14 @@ void SetName(Paf21Import& im, Person& person, std::string_view stored, std::stri
   person.links.record.SetText(NameRecord::name, kept);
 }
 
+// How much of a name's value and of a piece of it PieceOfValue compares.
+constexpr size_t kComparedName = 120;
+
 // Whether the current line is a piece of a name ("2 NPFX Dr", "2 NICK",
 // "2 SPFX", "2 NSFX") that the name's value holds already, as most programs
 // write them: nothing of it is lost. Both are compared only so far.
 bool PieceOfValue(const GedcomLines& in, std::string_view value) {
-  constexpr size_t kCompared = 120;
+  constexpr size_t kCompared = kComparedName;
   if (!in.Is("2 NPFX ") && !in.Is("2 NICK ") && !in.Is("2 SPFX ") && !in.Is("2 NSFX ")) {
     return false;
   }
@@ -186,13 +190,17 @@ void Name(Paf21Import& im, Person& person) {
   const std::string_view line = im.in.line();
   const int name_line = im.in.line_number();
   const bool valued = !IsBlankText(Columns(line, 8, 47));
-  const std::string value(Columns(line, 8, static_cast<int>(line.size())));
+  const std::string_view whole = Columns(line, 8, static_cast<int>(line.size()));
+  // The line is gone once the lines under it are read: what their pieces
+  // are compared with is kept.
+  std::array<char, kComparedName> kept;
+  const std::string_view value(kept.data(), whole.copy(kept.data(), kept.size()));
   // A name after the one stored: passed over with its lines.
   const bool later = valued ? person.name == NameFrom::kValue : person.name != NameFrom::kNothing;
   if (later) {
     im.in.MarkAccountedFor();
   } else if (valued) {
-    SetName(im, person, Columns(line, 8, 47), value, name_line);
+    SetName(im, person, Columns(line, 8, 47), whole, name_line);
     person.name = NameFrom::kValue;
   }
   std::string given, surname;
