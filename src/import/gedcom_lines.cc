@@ -194,8 +194,12 @@ inline void GedcomLines::FollowLevels(int level) {
       return;
     }
   }
+  KeepUncommonTag(at);
+}
+
+void GedcomLines::KeepUncommonTag(size_t at) {
   std::string_view tag = TagOf(line_).substr(0, kLongestPathTag);
-  kept.size = tag.copy(kept.text.data(), tag.size());
+  tags_[at].size = tag.copy(tags_[at].text.data(), tag.size());
 }
 
 void GedcomLines::Take(std::string_view text) {
@@ -204,7 +208,11 @@ void GedcomLines::Take(std::string_view text) {
   level_ = LevelOf(line_);
   FollowLevels(level_);
   // The stand-in closing line is read from no file.
-  if (first_reading_ && wanted_ != nullptr && !ended_ && IsLevelZero() && wanted_(line_)) {
+  if (first_reading_ && wanted_ != nullptr && !ended_ && IsLevelZero()) NoteIfWanted();
+}
+
+void GedcomLines::NoteIfWanted() {
+  if (wanted_(line_)) {
     wanted_lines_.push_back(WantedLine{c_.gedcom_in.line_start(), line_number_, level_ == 0});
   }
 }

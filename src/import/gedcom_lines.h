@@ -93,7 +93,12 @@ class GedcomLines {
   void Take(std::string_view text);
   // Follows the path to the current line, of this level, and keeps its tag there.
   void FollowLevels(int level);
-  void Unescape();
+  // The rare steps of taking a line, out of line so that the common path
+  // saves no registers for them: a value with "@@", a tag past an
+  // identifier or a blank, a wanted line of the first reading.
+  [[gnu::noinline]] void Unescape();
+  [[gnu::noinline]] void KeepUncommonTag(size_t at);
+  [[gnu::noinline]] void NoteIfWanted();
   // Before the next line is read: to the next wanted line the first reading
   // kept, where that is far enough ahead and provably the line reading on
   // would stop at.
