@@ -1,8 +1,45 @@
 #include "dialogue/dialogue_screen.h"
 
+#include <cstring>
 #include <string>
 
 namespace rw {
+namespace {
+
+// The pieces of a progress row, put together in the console's room: a text
+// in the program (its length known when it is built, so copied without a
+// call), a text of the run, and blanks.
+struct Blanks {
+  size_t count;
+};
+
+template <size_t N>
+constexpr size_t SizeOf(const char (&)[N]) {
+  return N - 1;
+}
+size_t SizeOf(std::string_view text) { return text.size(); }
+size_t SizeOf(Blanks blanks) { return blanks.count; }
+
+template <size_t N>
+char* PutIn(char* at, const char (&text)[N]) {
+  std::memcpy(at, text, N - 1);
+  return at + (N - 1);
+}
+char* PutIn(char* at, std::string_view text) { return at + text.copy(at, text.size()); }
+char* PutIn(char* at, Blanks blanks) {
+  std::memset(at, ' ', blanks.count);
+  return at + blanks.count;
+}
+
+// The row of the pieces at a column, as WriteAt(column, {pieces...}) shows it.
+template <class... Pieces>
+void DrawRow(Console& console, int column, const Pieces&... pieces) {
+  char* at = console.Row(column, (SizeOf(pieces) + ...));
+  ((at = PutIn(at, pieces)), ...);
+  console.ShowRow();
+}
+
+}  // namespace
 
 void DialogueScreen::Heading(std::string_view heading) {
   console_.WriteLine();
@@ -50,13 +87,10 @@ void DialogueScreen::PassStarted(Pass pass) {
 }
 
 // The progress row of an import's record: first its key, then its new
-// number, both rewritten in place on one row, each with one console call
-// and no string built for it.
+// number, both rewritten in place on one row, each put together in the
+// console's room with no string built for it.
 void DialogueScreen::RecordKey(Pass pass, std::string_view key) {
-  constexpr std::string_view kBlanks =
-      "                                                              ";
-  static_assert(kBlanks.size() == 62);
-  console_.WriteAt(1, {key, kBlanks.substr(0, pass == Pass::kMarriages ? 30 : 62)});
+  DrawRow(console_, 1, key, Blanks{pass == Pass::kMarriages ? 30u : 62u});
 }
 
 void DialogueScreen::RecordKey(Pass pass, int number_in_file) {
@@ -65,24 +99,24 @@ void DialogueScreen::RecordKey(Pass pass, int number_in_file) {
 
 void DialogueScreen::RecordNumber(Pass pass, int number) {
   if (pass == Pass::kMarriages) {
-    console_.WriteAt(10, {"new number is ", NumberChars(number).text()});
+    DrawRow(console_, 10, "new number is ", NumberChars(number).text());
   } else {
-    console_.WriteAt(8, {"new num is ", NumberChars(number).text()});
+    DrawRow(console_, 8, "new num is ", NumberChars(number).text());
   }
 }
 
 void DialogueScreen::RecordReached(Pass pass, int number, std::string_view name) {
   if (pass == Pass::kExportNames) {
-    console_.WriteAt(1, {NumberChars(number).text(), name});
+    DrawRow(console_, 1, NumberChars(number).text(), name);
   } else {
-    console_.WriteAt(1, {NumberChars(number).text()});
+    DrawRow(console_, 1, NumberChars(number).text());
   }
 }
 
 void DialogueScreen::PlaceStored(int) { console_.MoveToColumn(70); }
 
 void DialogueScreen::KeyMade(std::string_view name, std::string_view key) {
-  console_.WriteAt(1, {name, "  ", key, "  "});
+  DrawRow(console_, 1, name, "  ", key, "  ");
 }
 
 void DialogueScreen::MessageTextFileStarted(std::string_view name) {

@@ -22,6 +22,14 @@ void Console::WriteAt(int column, std::initializer_list<std::string_view> pieces
   for (std::string_view piece : pieces) Write(piece);
 }
 
+char* Console::Row(int column, size_t size) {
+  row_column_ = column;
+  row_.assign(size, ' ');
+  return row_.data();
+}
+
+void Console::ShowRow() { WriteAt(row_column_, {row_}); }
+
 NumberChars::NumberChars(int n) {
   char* at = chars_;
   if (n >= 0) *at++ = ' ';

@@ -21,6 +21,12 @@ class Console {
   // Text at a column of the current row: MoveToColumn(column) and then
   // Write of each piece, in one call, so that a progress row costs one.
   virtual void WriteAt(int column, std::initializer_list<std::string_view> pieces);
+  // A row at a column of the current row put together in place: Row gives
+  // room for its size characters, which the caller fills whole, and
+  // ShowRow, the next call, shows what WriteAt(column, {row}) would. The
+  // real console gives the room in its own output, so the row is copied once.
+  virtual char* Row(int column, size_t size);
+  virtual void ShowRow();
   virtual void Bell() = 0;
   virtual bool ReadLine(std::string& line) = 0;  // false: input ended
   virtual void Pause(int seconds) = 0;           // a key press ends it early
@@ -34,6 +40,10 @@ class Console {
     Write(text);
     Write("\n");
   }
+
+ private:
+  std::string row_;  // the row of Row, until ShowRow
+  int row_column_ = 1;
 };
 
 // A 16-bit number shown inside a line: a leading blank (or the minus sign)

@@ -147,6 +147,41 @@ void TerminalConsole::WriteAt(int column, std::initializer_list<std::string_view
   FlushWhenDue();
 }
 
+// The room of a row is taken in the output held, after what is held went
+// out if the row would run past its end; only a row larger than the whole
+// room is put together apart.
+char* TerminalConsole::Row(int column, size_t size) {
+  PutColumn(column);
+  if (size > kFlushSize - pending_size_) return RowBeyondRoom(size);
+  char* row = pending_.get() + pending_size_;
+  pending_size_ += size;
+  return row;
+}
+
+char* TerminalConsole::RowBeyondRoom(size_t size) {
+  Flush();
+  if (size <= kFlushSize) {
+    pending_size_ = size;
+    return pending_.get();
+  }
+  row_apart_.assign(size, ' ');
+  return row_apart_.data();
+}
+
+void TerminalConsole::ShowRow() {
+  if (!row_apart_.empty()) {
+    ShowRowApart();
+  } else {
+    FlushWhenDue();
+  }
+}
+
+void TerminalConsole::ShowRowApart() {
+  WriteOut(row_apart_.data(), row_apart_.size());
+  row_apart_.clear();
+  FlushWhenDue();
+}
+
 void TerminalConsole::FlushWhenDue() {
   if (pending_size_ == kFlushSize ||
       (screen_ && terminal_io::CoarseMilliseconds() - last_flush_ms_ >= kFlushIntervalMs)) {

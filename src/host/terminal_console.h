@@ -23,6 +23,8 @@ class TerminalConsole : public Console {
   void MoveToColumn(int column) override;
   void Write(std::string_view text) override;
   void WriteAt(int column, std::initializer_list<std::string_view> pieces) override;
+  char* Row(int column, size_t size) override;
+  void ShowRow() override;
   void Bell() override;
   bool ReadLine(std::string& line) override;
   void Pause(int seconds) override;
@@ -36,6 +38,9 @@ class TerminalConsole : public Console {
   // Adds text to the output held.
   void Put(std::string_view text);
   void PutBeyondRoom(std::string_view text);
+  // The rare ends of Row and ShowRow: a row that runs past the room's end.
+  char* RowBeyondRoom(size_t size);
+  void ShowRowApart();
   // Adds the move to a column of the row to the output: a sequence on a
   // terminal, else a carriage return for column 1 and nothing for another.
   void PutColumn(int column);
@@ -55,7 +60,8 @@ class TerminalConsole : public Console {
   bool input_ended_ = false;
   std::unique_ptr<char[]> pending_;  // output not yet written: pending_size_ bytes
   size_t pending_size_ = 0;
-  std::string input_;  // input read but not yet taken
+  std::string row_apart_;  // a row of Row larger than the room, until ShowRow
+  std::string input_;      // input read but not yet taken
   size_t input_pos_ = 0;
   int64_t last_flush_ms_;  // terminal_io::CoarseMilliseconds() at the last writing
 };

@@ -324,6 +324,12 @@ std::string DrawnBytes(bool terminal, const std::function<void(Console&)>& draw)
   return bytes;
 }
 
+// A row of text put together in the console's room at a column.
+void FillRow(Console& console, int column, std::string_view text) {
+  text.copy(console.Row(column, text.size()), text.size());
+  console.ShowRow();
+}
+
 // A row written at a column is the move there and then its pieces: on a
 // terminal the move is a sequence, elsewhere only column 1 has one (a
 // carriage return) and no other move shows.
@@ -346,6 +352,13 @@ TEST(Consoles, TerminalConsoleMovesAndRows) {
        },
        "new num is  12 ", "\x1b[8Gnew num is  12 "},
       {"row of no pieces", [](Console& c) { c.WriteAt(10, {}); }, "", "\x1b[10G"},
+      {"rows put together in place",
+       [](Console& c) {
+         FillRow(c, 8, "new num is  12 ");
+         FillRow(c, 1, "");
+         FillRow(c, 1, "@I12@");
+       },
+       "new num is  12 \r\r@I12@", "\x1b[8Gnew num is  12 \x1b[1G\x1b[1G@I12@"},
       {"moves",
        [](Console& c) {
          c.MoveToColumn(70);
@@ -372,12 +385,14 @@ TEST(Consoles, TerminalConsoleMovesAndRows) {
   // The scripted console shows a row as the move and the writes it stands for.
   ScriptedConsole scripted;
   scripted.WriteAt(8, {"new num is ", NumberChars(-7).text()});
-  EXPECT_EQ(scripted.transcript(), "<COL 8>new num is -7 ");
+  FillRow(scripted, 10, "new number is  3 ");
+  EXPECT_EQ(scripted.transcript(), "<COL 8>new num is -7 <COL 10>new number is  3 ");
 }
 
 // Output goes out whole and in order, however the writes meet the room the
 // console holds output in (64 KB): one that fills it exactly, one that runs
-// past its end, one larger than it, and small ones between.
+// past its end, one larger than it, and small ones between; and so do rows
+// put together in the room.
 TEST(Consoles, TerminalConsoleOutputAcrossItsRoom) {
   const auto text = [](size_t size, char first) {
     std::string bytes(size, ' ');
@@ -405,6 +420,8 @@ TEST(Consoles, TerminalConsoleOutputAcrossItsRoom) {
         expected += "\r" + write;
         console.Write(write);
         expected += write;
+        FillRow(console, 1, write);
+        expected += "\r" + write;
       }
     }
     close(output);
