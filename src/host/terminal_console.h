@@ -30,7 +30,9 @@ class TerminalConsole : public Console {
   void Pause(int seconds) override;
   void Note(std::string_view line) override;  // after what the screen holds so far
 
-  void Flush();
+  // Kept out of line, so that the common paths that may call it save no
+  // registers for it.
+  [[gnu::noinline]] void Flush();
 
  private:
   static constexpr size_t kFlushSize = 64 * 1024;  // the room for output held
@@ -38,9 +40,10 @@ class TerminalConsole : public Console {
   // Adds text to the output held.
   void Put(std::string_view text);
   void PutBeyondRoom(std::string_view text);
-  // The rare ends of Row and ShowRow: a row that runs past the room's end.
-  char* RowBeyondRoom(size_t size);
-  void ShowRowApart();
+  // The rare ends of Row and ShowRow (a row that runs past the room's end),
+  // out of line as Flush is.
+  [[gnu::noinline]] char* RowBeyondRoom(size_t size);
+  [[gnu::noinline]] void ShowRowApart();
   // Adds the move to a column of the row to the output: a sequence on a
   // terminal, else a carriage return for column 1 and nothing for another.
   void PutColumn(int column);
