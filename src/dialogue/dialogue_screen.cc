@@ -7,18 +7,20 @@ namespace rw {
 namespace {
 
 // The pieces of a progress row, put together in the console's room: a text
-// in the program (its length known when it is built, so copied without a
-// call), a text of the run, and blanks.
-struct Blanks {
-  size_t count;
-};
+// in the program and a count of blanks (both of a length known when it is
+// built, so copied without a call), and a text of the run.
+template <size_t N>
+struct Blanks {};
 
 template <size_t N>
 constexpr size_t SizeOf(const char (&)[N]) {
   return N - 1;
 }
 size_t SizeOf(std::string_view text) { return text.size(); }
-size_t SizeOf(Blanks blanks) { return blanks.count; }
+template <size_t N>
+constexpr size_t SizeOf(Blanks<N>) {
+  return N;
+}
 
 template <size_t N>
 char* PutIn(char* at, const char (&text)[N]) {
@@ -26,9 +28,10 @@ char* PutIn(char* at, const char (&text)[N]) {
   return at + (N - 1);
 }
 char* PutIn(char* at, std::string_view text) { return at + text.copy(at, text.size()); }
-char* PutIn(char* at, Blanks blanks) {
-  std::memset(at, ' ', blanks.count);
-  return at + blanks.count;
+template <size_t N>
+char* PutIn(char* at, Blanks<N>) {
+  std::memset(at, ' ', N);
+  return at + N;
 }
 
 // The row of the pieces at a column, as WriteAt(column, {pieces...}) shows it.
@@ -90,7 +93,11 @@ void DialogueScreen::PassStarted(Pass pass) {
 // number, both rewritten in place on one row, each put together in the
 // console's room with no string built for it.
 void DialogueScreen::RecordKey(Pass pass, std::string_view key) {
-  DrawRow(console_, 1, key, Blanks{pass == Pass::kMarriages ? 30u : 62u});
+  if (pass == Pass::kMarriages) {
+    DrawRow(console_, 1, key, Blanks<30>{});
+  } else {
+    DrawRow(console_, 1, key, Blanks<62>{});
+  }
 }
 
 void DialogueScreen::RecordKey(Pass pass, int number_in_file) {
