@@ -6,9 +6,10 @@
 namespace rw {
 namespace {
 
-// The pieces of a progress row, put together in the console's room: a text
-// in the program and a count of blanks (both of a length known when it is
-// built, so copied without a call), and a text of the run.
+// The pieces of a progress row, put together in the console's room: a
+// string literal (N - 1 characters, the last of its N being the closing NUL)
+// and a count of blanks, both of a length known when the program is built
+// and so copied without a call, and a text of the run.
 template <size_t N>
 struct Blanks {};
 
