@@ -26,29 +26,45 @@ std::string SingleBlanks(std::string_view text) {
   return out;
 }
 
+// A name with no underscore, no empty surname ("//"), no run of five dashes
+// and a given name takes none of the marks below: its slashes become blanks
+// and each run of blanks one blank, with none at the end. That is done here
+// in the one reading that also looks for what would need a mark; false
+// when the name needs one, with name to be made anew. name comes as long
+// as value and leaves as long as the converted name.
+bool ConvertPlainName(std::string_view value, std::string& name) {
+  size_t size = 0;
+  size_t dashes = 0;        // the run of dashes up to here
+  bool only_blanks = true;  // nothing but blanks before here
+  for (size_t at = 0; at < value.size(); ++at) {
+    char ch = value[at];
+    if (ch == '_') return false;
+    if (ch == '/') {
+      // The first non-blank a slash within the first four columns: no given name.
+      if (only_blanks && at <= 3) return false;
+      if (at > 0 && value[at - 1] == '/') return false;  // an empty surname
+    }
+    if (ch != ' ') only_blanks = false;
+    dashes = ch == '-' ? dashes + 1 : 0;
+    if (dashes == 5) return false;
+    if (ch == '/') ch = ' ';
+    if (ch == ' ' && size > 0 && name[size - 1] == ' ') continue;
+    name[size++] = ch;
+  }
+  if (size > 0 && name[size - 1] == ' ') --size;  // the blank a last slash leaves
+  name.resize(size);
+  return true;
+}
+
 }  // namespace
 
 std::string ConvertName(std::string_view value) { return PadTo(ConvertNameText(value), 40); }
 
 std::string ConvertNameText(std::string_view value) {
   value = TrimRight(value);
-  // A name with no underscore, no empty surname, no run of five dashes and a
-  // given name takes none of the marks below: its slashes become blanks and
-  // each run of blanks one blank, in one go.
-  if (value.find('_') == std::string_view::npos && value.find("//") == std::string_view::npos &&
-      value.find("-----") == std::string_view::npos && !LacksGivenName(value)) {
-    std::string name(value.size(), ' ');
-    size_t size = 0;
-    for (char ch : value) {
-      if (ch == '/') ch = ' ';
-      if (ch == ' ' && size > 0 && name[size - 1] == ' ') continue;
-      name[size++] = ch;
-    }
-    if (size > 0 && name[size - 1] == ' ') --size;  // the blank a last slash leaves
-    name.resize(size);
-    return name;
-  }
-  std::string name(value);
+  std::string name(value.size(), ' ');
+  if (ConvertPlainName(value, name)) return name;
+  name.assign(value);
   ReplaceAll(name, "_____", "-----");
   if (LacksGivenName(name)) name.insert(0, "----- ");
   size_t empty_surname = name.find("//");
