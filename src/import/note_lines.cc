@@ -1,6 +1,7 @@
 #include "import/note_lines.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace rw {
 namespace {
@@ -38,9 +39,12 @@ void NoteLineWrapper::Join(std::string_view text) {
     held_blanks_ += text.size();
     return;
   }
-  const std::string blanks(std::min(held_blanks_, kNoteLineWidth), ' ');
-  for (; held_blanks_ > 0; held_blanks_ -= std::min(held_blanks_, blanks.size())) {
-    Append(std::string_view(blanks).substr(0, std::min(held_blanks_, blanks.size())));
+  // The held blanks go in first, a stored line's width of them at a time.
+  static constexpr std::string_view kBlanks =
+      "                                                                              ";
+  static_assert(kBlanks.size() == kNoteLineWidth);
+  for (; held_blanks_ > 0; held_blanks_ -= std::min(held_blanks_, kBlanks.size())) {
+    Append(kBlanks.substr(0, std::min(held_blanks_, kBlanks.size())));
   }
   Append(text.substr(0, last + 1));
   held_blanks_ = text.size() - last - 1;
@@ -50,28 +54,29 @@ void NoteLineWrapper::Join(std::string_view text) {
 // character more than a stored line waits.
 void NoteLineWrapper::Append(std::string_view text) {
   while (!text.empty()) {
-    size_t take = std::min(text.size(), kNoteLineWidth + 1 - pending_.size());
-    pending_.append(text.substr(0, take));
+    const size_t take = std::min(text.size(), pending_.size() - pending_size_);
+    std::memcpy(pending_.data() + pending_size_, text.data(), take);
+    pending_size_ += take;
     text.remove_prefix(take);
     HandOnFullLines();
   }
 }
 
-void NoteLineWrapper::End() {
-  if (!open_) return;
+void NoteLineWrapper::Close() {
   held_blanks_ = 0;
   HandOnFullLines();
-  HandOn(pending_);
-  pending_.clear();
+  HandOn(pending());
+  pending_size_ = 0;
   open_ = false;
 }
 
 // Once more than a line's width is waiting, the next stored line is decided.
 void NoteLineWrapper::HandOnFullLines() {
-  while (pending_.size() > WidthFor(pending_)) {
-    size_t length = NextLineLength(pending_);
-    HandOn(std::string_view(pending_).substr(0, length));
-    pending_.erase(0, length);
+  while (pending_size_ > WidthFor(pending())) {
+    const size_t length = NextLineLength(pending());
+    HandOn(pending().substr(0, length));
+    pending_size_ -= length;
+    std::memmove(pending_.data(), pending_.data() + length, pending_size_);
   }
 }
 

@@ -14,6 +14,7 @@
 // the blank put before it to keep it text fits.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -38,16 +39,24 @@ class NoteLineWrapper {
   // note line begun, it begins one.
   void Join(std::string_view text);
   // Ends the current note line: what is left of it goes out, an empty note
-  // line as one empty stored line. Nothing when no note line is open.
-  void End();
+  // line as one empty stored line. Nothing when no note line is open, as
+  // for most lines of a record, which end whatever note came before them.
+  void End() {
+    if (open_) Close();
+  }
 
  private:
+  void Close();
   void Append(std::string_view text);
   void HandOnFullLines();
   void HandOn(std::string_view stored);
+  std::string_view pending() const { return {pending_.data(), pending_size_}; }
 
   Sink sink_;
-  std::string pending_;
+  // The text not handed on yet: never more than a stored line and one
+  // character, so it has room of its own and needs no allocation.
+  std::array<char, kNoteLineWidth + 1> pending_{};
+  size_t pending_size_ = 0;
   // Blanks after the last text, counted rather than kept: they come back
   // when further text follows them, and a note line's last ones are lost.
   size_t held_blanks_ = 0;
