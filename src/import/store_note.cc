@@ -128,7 +128,12 @@ void StoreNoteText(Conversion& c, const ImportOptions& options, ImportPerson& pe
   int& note_count = person.note_count;
   ++note_count;
   if (note_count <= 5) {
-    WriteMessageRecord(c, person, AsNoteText(text), note_count);
+    // Most text is stored as it stands: only one that reads as a reference is changed.
+    if (text.starts_with(kTextFileReference)) {
+      WriteMessageRecord(c, person, AsNoteText(text), note_count);
+    } else {
+      WriteMessageRecord(c, person, text, note_count);
+    }
     return;
   }
   if (note_count == 6) StartMessageText(c, options, person, 1);

@@ -7,6 +7,28 @@
 namespace rw {
 namespace {
 
+// Only a message line that reads as a reference to a text file is changed;
+// every other one is stored as it stands.
+TEST(StoreNote, AMessageLineThatReadsAsAFileReferenceGetsABlankInFront) {
+  struct Case {
+    const char* line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"1 NOTE $$500 paid", " $$500 paid"},
+      {"1 NOTE $ 500 paid", "$ 500 paid"},
+      {"1 NOTE paid $$500", "paid $$500"},
+      {"1 NOTE  $$500 paid", " $$500 paid"},  // a blank of its own already
+      {"1 NOTE $$", " $$"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.line);
+    NoteRun run;
+    run.Store({k.line});
+    EXPECT_EQ(run.Messages(), Records{Record::Message(1, 57, k.message)});
+  }
+}
+
 TEST(StoreNote, FiveLinesAreMessagesThenTwoTextFilesWithSeparatorsCounted) {
   struct Case {
     const char* what;
