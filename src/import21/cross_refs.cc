@@ -100,12 +100,16 @@ size_t IdentifierHash(std::string_view identifier) {
 }  // namespace
 
 // Four numbers for each entry: files number their records from 1, with gaps
-// where records were deleted; beyond that the hash serves.
+// where records were deleted; beyond that the hash serves. The tables by
+// entry have their room from the start, so that adding an entry never moves them.
 KeyTable::KeyTable(int capacity, ConversionStatus& status)
     : capacity_(capacity),
       status_(status),
       numbered_(4 * static_cast<size_t>(capacity) + 16),
-      slots_(SlotCount(capacity)) {}
+      slots_(SlotCount(capacity)) {
+  identifiers_.reserve(static_cast<size_t>(capacity) + 1);
+  first_lines_.reserve(static_cast<size_t>(capacity) + 1);
+}
 
 int KeyTable::Add(int line) {
   if (size_ >= capacity_) {
