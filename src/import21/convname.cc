@@ -26,32 +26,41 @@ std::string SingleBlanks(std::string_view text) {
   return out;
 }
 
-// A name with no underscore, no empty surname ("//"), no run of five dashes
-// and a given name takes none of the marks below: its slashes become blanks
-// and each run of blanks one blank, with none at the end. That is done here
-// in the one reading that also looks for what would need a mark; false
-// when the name needs one, with name to be made anew. name comes as long
-// as value and leaves as long as the converted name.
+// What makes a name take the marks below, looked for at the character at of
+// the name: a slash right after another (an empty surname, "//"), a slash
+// with only blanks before it in the first four columns (no given name), the
+// fifth dash of a run of five.
+bool EmptySurnameAt(std::string_view name, size_t at) { return at > 0 && name[at - 1] == '/'; }
+bool NoGivenNameAt(std::string_view name, size_t at) {
+  return at <= 3 && IsBlankText(name.substr(0, at));
+}
+bool FiveDashesEndAt(std::string_view name, size_t at) {
+  return at >= 4 && name.substr(at - 4, 5) == "-----";
+}
+
+// A name with no underscore, no empty surname, no run of five dashes and a
+// given name takes none of the marks below: its slashes become blanks and
+// each run of blanks one blank, with none at the end. That is done here in
+// the one reading that also looks for what would need a mark; false when
+// the name needs one, with name to be made anew. name comes as long as value
+// and leaves as long as the converted name.
 bool ConvertPlainName(std::string_view value, std::string& name) {
+  // Written through a pointer of its own: a char written through the string
+  // could, for all the compiler knows, change the string, which it then reads anew.
+  char* const out = name.data();
   size_t size = 0;
-  size_t dashes = 0;        // the run of dashes up to here
-  bool only_blanks = true;  // nothing but blanks before here
   for (size_t at = 0; at < value.size(); ++at) {
-    char ch = value[at];
-    if (ch == '_') return false;
-    if (ch == '/') {
-      // The first non-blank a slash within the first four columns: no given name.
-      if (only_blanks && at <= 3) return false;
-      if (at > 0 && value[at - 1] == '/') return false;  // an empty surname
+    const char ch = value[at];
+    if (ch == ' ' || ch == '/') {
+      if (ch == '/' && (EmptySurnameAt(value, at) || NoGivenNameAt(value, at))) return false;
+      if (size == 0 || out[size - 1] != ' ') out[size++] = ' ';
+    } else if (ch == '_' || (ch == '-' && FiveDashesEndAt(value, at))) {
+      return false;
+    } else {
+      out[size++] = ch;
     }
-    if (ch != ' ') only_blanks = false;
-    dashes = ch == '-' ? dashes + 1 : 0;
-    if (dashes == 5) return false;
-    if (ch == '/') ch = ' ';
-    if (ch == ' ' && size > 0 && name[size - 1] == ' ') continue;
-    name[size++] = ch;
   }
-  if (size > 0 && name[size - 1] == ' ') --size;  // the blank a last slash leaves
+  if (size > 0 && out[size - 1] == ' ') --size;  // the blank a last slash leaves
   name.resize(size);
   return true;
 }
