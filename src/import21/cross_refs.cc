@@ -6,27 +6,6 @@
 namespace rw::paf21 {
 namespace {
 
-// The pointer whose opening "@" is at index at of line; close is the index
-// of its closing "@".
-Pointer PointerBetween(std::string_view line, size_t at, size_t close) {
-  std::string_view text = line.substr(at + 1, close - at - 1);
-  // Most identifiers end in no blank.
-  if (!text.empty() && text.back() == ' ') text = TrimRight(text);
-  if (text.empty()) return {};
-  if (text == kVoidIdentifier) return Pointer{PointerKind::kVoid, {}};
-  return Pointer{PointerKind::kIdentifier, text};
-}
-
-// The first ch in line at or after from, or npos. Identifiers and tags are a
-// few characters long, and a plain loop finds their ends sooner than a call
-// to the library's search would.
-size_t Find(std::string_view line, char ch, size_t from) {
-  for (size_t at = from; at < line.size(); ++at) {
-    if (line[at] == ch) return at;
-  }
-  return std::string_view::npos;
-}
-
 size_t SkipBlanks(std::string_view line, size_t at) {
   while (at < line.size() && line[at] == ' ') ++at;
   return at;
@@ -38,14 +17,6 @@ KeyLookup Look(KeyTable& table, std::string_view identifier, int line) {
 
 }  // namespace
 
-Pointer PointerOf(std::string_view line) {
-  size_t at = Find(line, '@', 0);
-  if (at == std::string_view::npos) return {};
-  size_t close = Find(line, '@', at + 1);
-  if (close == std::string_view::npos) return {};
-  return PointerBetween(line, at, close);
-}
-
 RecordStart RecordStartOf(std::string_view line) {
   RecordStart record;
   size_t at = 0;
@@ -54,9 +25,9 @@ RecordStart RecordStartOf(std::string_view line) {
   at = SkipBlanks(line, at);
   if (at < line.size() && line[at] == '@') {
     record.has_identifier = true;
-    size_t close = Find(line, '@', at + 1);
+    size_t close = FindChar(line, '@', at + 1);
     if (close == std::string_view::npos) {  // "0 @I1 INDI": the tag follows the cut identifier
-      at = Find(line, ' ', at);
+      at = FindChar(line, ' ', at);
       if (at == std::string_view::npos) return record;
     } else if (close == at + 1) {  // "0 @@ INDI", "0 @@@@@ INDI"
       at = close;
@@ -68,7 +39,7 @@ RecordStart RecordStartOf(std::string_view line) {
     if (at >= line.size() || line[at] != ' ') return record;  // "0 @1@INDI" names no tag
     at = SkipBlanks(line, at);
   }
-  size_t end = Find(line, ' ', at);
+  size_t end = FindChar(line, ' ', at);
   record.tag = line.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
   return record;
 }

@@ -38,8 +38,37 @@ struct Pointer {
   std::string_view identifier;  // for kIdentifier: the text between the "@" signs
 };
 
+// The first ch in line at or after from, or npos. Identifiers and tags are a
+// few characters long, and a plain loop finds their ends sooner than a call
+// to the library's search would.
+inline size_t FindChar(std::string_view line, char ch, size_t from) {
+  for (size_t at = from; at < line.size(); ++at) {
+    if (line[at] == ch) return at;
+  }
+  return std::string_view::npos;
+}
+
+// The pointer whose opening "@" is at index at of line; close is the index
+// of its closing "@".
+inline Pointer PointerBetween(std::string_view line, size_t at, size_t close) {
+  std::string_view text = line.substr(at + 1, close - at - 1);
+  // Most identifiers end in no blank.
+  if (!text.empty() && text.back() == ' ') text = TrimRight(text);
+  if (text.empty()) return {};
+  if (text == kVoidIdentifier) return Pointer{PointerKind::kVoid, {}};
+  return Pointer{PointerKind::kIdentifier, text};
+}
+
 // The pointer that starts at the line's first "@" ("1 FAMS @F3@", "2 @I7@").
-Pointer PointerOf(std::string_view line);
+// Inline, as every reference line is read for one: where the line holds an
+// identifier, its reader then makes no call at all.
+inline Pointer PointerOf(std::string_view line) {
+  const size_t at = FindChar(line, '@', 0);
+  if (at == std::string_view::npos) return {};
+  const size_t close = FindChar(line, '@', at + 1);
+  if (close == std::string_view::npos) return {};
+  return PointerBetween(line, at, close);
+}
 
 // A level-0 line: the record's tag and its identifier ("0 @I12@ INDI" is an
 // INDI record named "I12"). has_identifier is false for a record that has

@@ -49,19 +49,28 @@ void ShowLineError(Paf21Import& im, std::string_view heading, ImportReport::Kind
   im.c.status.LineError(heading, im.in.written_line());
 }
 
+namespace {
+
+// A reference line that names no record: "@VOID@" is reported, anything
+// else shown under heading as well.
+void ReportNoIdentifier(Paf21Import& im, std::string_view heading, std::string_view what,
+                        PointerKind kind) {
+  if (kind == PointerKind::kVoid) {
+    im.c.report.Add(ImportReport::Kind::kVoidPointer, what, im.in.line_number());
+    return;
+  }
+  ShowLineError(im, heading, ImportReport::Kind::kNoIdentifier, what);
+}
+
+}  // namespace
+
 std::optional<std::string_view> ReferencedIdentifier(Paf21Import& im, std::string_view heading,
                                                      std::string_view what) {
   // A value with an escaped "@" is text, never a pointer.
-  Pointer pointer =
+  const Pointer pointer =
       im.in.had_escape() ? Pointer{PointerKind::kMalformed, {}} : PointerOf(im.in.line());
-  switch (pointer.kind) {
-    case PointerKind::kIdentifier: return pointer.identifier;
-    case PointerKind::kVoid:
-      im.c.report.Add(ImportReport::Kind::kVoidPointer, what, im.in.line_number());
-      return std::nullopt;
-    case PointerKind::kMalformed: break;
-  }
-  ShowLineError(im, heading, ImportReport::Kind::kNoIdentifier, what);
+  if (pointer.kind == PointerKind::kIdentifier) return pointer.identifier;
+  ReportNoIdentifier(im, heading, what, pointer.kind);
   return std::nullopt;
 }
 
