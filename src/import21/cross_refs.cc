@@ -1,5 +1,7 @@
 #include "import21/cross_refs.h"
 
+#include <algorithm>
+
 #include "base/text.h"
 #include "host/program_end.h"
 
@@ -45,7 +47,11 @@ RecordStart RecordStartOf(std::string_view line) {
 }
 
 std::string ScreenKey(std::string_view identifier) {
-  return PadTo(identifier.substr(identifier.empty() ? 0 : 1), 8);
+  const std::string_view shown = identifier.substr(identifier.empty() ? 0 : 1);
+  // Made blank at its width and the shown text copied in: one string, never resized.
+  std::string key(kScreenKeyWidth, ' ');
+  std::copy_n(shown.data(), std::min(shown.size(), kScreenKeyWidth), key.begin());
+  return key;
 }
 
 namespace {

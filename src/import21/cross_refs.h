@@ -83,6 +83,7 @@ RecordStart RecordStartOf(std::string_view line);
 
 // The key the screen shows for an identifier.
 std::string ScreenKey(std::string_view identifier);
+constexpr size_t kScreenKeyWidth = 8;
 
 // Identifiers to entry numbers 1..capacity, filled in order of first appearance.
 class KeyTable {
