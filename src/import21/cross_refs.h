@@ -120,9 +120,10 @@ class KeyTable {
     if (letter != letter_ && (letter_ != 0 || !IsAsciiLetter(letter))) return nullptr;
     size_t number = 0;
     for (size_t at = 1; at < size; ++at) {
-      const char ch = identifier[at];
-      if (!IsDigit(ch)) return nullptr;
-      number = number * 10 + static_cast<size_t>(ch - '0');
+      // The digit's value: above 9 for any other character (below '0' it wraps round).
+      const auto digit = static_cast<unsigned char>(identifier[at] - '0');
+      if (digit > 9) return nullptr;
+      number = number * 10 + digit;
     }
     if (number >= numbered_.size()) return nullptr;
     letter_ = letter;
