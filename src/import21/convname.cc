@@ -1,5 +1,7 @@
 #include "import21/convname.h"
 
+#include <array>
+
 #include "base/text.h"
 
 namespace rw::paf21 {
@@ -38,6 +40,15 @@ bool FiveDashesEndAt(std::string_view name, size_t at) {
   return at >= 4 && name.substr(at - 4, 5) == "-----";
 }
 
+// The characters of a name that conversion looks at: blanks, slashes,
+// underscores and dashes. A table, so that each of the others, most of a
+// name, takes one test on its way through.
+constexpr std::array<bool, 256> kLookedAt = [] {
+  std::array<bool, 256> looked_at{};
+  for (char ch : {' ', '/', '_', '-'}) looked_at[static_cast<unsigned char>(ch)] = true;
+  return looked_at;
+}();
+
 // A name with no underscore, no empty surname, no run of five dashes and a
 // given name takes none of the marks below: its slashes become blanks and
 // each run of blanks one blank, with none at the end. That is done here in
@@ -51,14 +62,15 @@ bool ConvertPlainName(std::string_view value, std::string& name) {
   size_t size = 0;
   for (size_t at = 0; at < value.size(); ++at) {
     const char ch = value[at];
-    if (ch == ' ' || ch == '/') {
-      if (ch == '/' && (EmptySurnameAt(value, at) || NoGivenNameAt(value, at))) return false;
-      if (size == 0 || out[size - 1] != ' ') out[size++] = ' ';
-    } else if (ch == '_' || (ch == '-' && FiveDashesEndAt(value, at))) {
-      return false;
-    } else {
-      out[size++] = ch;
+    if (kLookedAt[static_cast<unsigned char>(ch)]) {
+      if (ch == '_' || (ch == '-' && FiveDashesEndAt(value, at))) return false;
+      if (ch == ' ' || ch == '/') {
+        if (ch == '/' && (EmptySurnameAt(value, at) || NoGivenNameAt(value, at))) return false;
+        if (size == 0 || out[size - 1] != ' ') out[size++] = ' ';
+        continue;
+      }
     }
+    out[size++] = ch;
   }
   if (size > 0 && out[size - 1] == ' ') --size;  // the blank a last slash leaves
   name.resize(size);
