@@ -70,8 +70,7 @@ void NoteLineWrapper::Close() {
   open_ = false;
 }
 
-// Once more than a line's width is waiting, the next stored line is decided.
-void NoteLineWrapper::HandOnFullLines() {
+void NoteLineWrapper::HandOnStoredLines() {
   while (pending_size_ > WidthFor(pending())) {
     const size_t length = NextLineLength(pending());
     HandOn(pending().substr(0, length));

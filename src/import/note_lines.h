@@ -48,7 +48,13 @@ class NoteLineWrapper {
  private:
   void Close();
   void Append(std::string_view text);
-  void HandOnFullLines();
+  // Once more than a line's width is waiting, the next stored line is
+  // decided. No width is below kNoteLineWidth - 1 (that of a line that
+  // begins with "$$"), so text no longer than that waits as it is.
+  void HandOnFullLines() {
+    if (pending_size_ > kNoteLineWidth - 1) HandOnStoredLines();
+  }
+  void HandOnStoredLines();
   void HandOn(std::string_view stored);
   std::string_view pending() const { return {pending_.data(), pending_size_}; }
 
