@@ -21,6 +21,7 @@ int DecodeNum2(std::string_view field) {
 }
 
 Num5Digits::Num5Digits(int n) {
+  field_.fill(' ');
   // Record numbers: written from their last two digits back.
   if (n >= 0 && n < 100000) {
     static constexpr char kPairs[] =
@@ -31,14 +32,16 @@ Num5Digits::Num5Digits(int n) {
     size_t at = size_;
     for (; n >= 10; n /= 100) {
       const size_t pair = 2 * static_cast<size_t>(n % 100);
-      text_[--at] = kPairs[pair + 1];
-      text_[--at] = kPairs[pair];
+      field_[--at] = kPairs[pair + 1];
+      field_[--at] = kPairs[pair];
     }
-    if (at > 0) text_[0] = static_cast<char>('0' + n);
+    if (at > 0) field_[0] = static_cast<char>('0' + n);
     return;
   }
-  const std::to_chars_result written = std::to_chars(text_.data(), text_.data() + text_.size(), n);
-  size_ = std::min<size_t>(static_cast<size_t>(written.ptr - text_.data()), 5);
+  std::array<char, 12> text{};
+  const std::to_chars_result written = std::to_chars(text.data(), text.data() + text.size(), n);
+  size_ = std::min<size_t>(static_cast<size_t>(written.ptr - text.data()), field_.size());
+  std::copy_n(text.begin(), size_, field_.begin());
 }
 
 int DecodeNum5(std::string_view field) {

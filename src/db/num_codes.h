@@ -22,15 +22,18 @@ std::array<char, 2> Num2Chars(int n);
 // Signed 16-bit wrap-around of k1 * 222 + k2 - 7136; readers treat below 1 as none.
 int DecodeNum2(std::string_view field);
 
-// The characters of n in a 5-character number field before its padding
-// blanks: the decimal digits of n (1..32767; 0 gives "0"), at most five.
+// The characters of n in a 5-character number field: the decimal digits of
+// n (1..32767; 0 gives "0"), at most five, then the blanks that pad them.
 class Num5Digits {
  public:
   explicit Num5Digits(int n);
-  std::string_view text() const { return {text_.data(), size_}; }
+  // The digits alone.
+  std::string_view text() const { return {field_.data(), size_}; }
+  // The whole field: the digits and their padding.
+  std::string_view field() const { return {field_.data(), field_.size()}; }
 
  private:
-  std::array<char, 12> text_{};
+  std::array<char, 5> field_;
   size_t size_ = 0;
 };
 // The digits of the field with its blanks removed, read as a decimal number.

@@ -65,8 +65,8 @@ class Record {
       SetText(f, std::string_view(chars.data(), chars.size()), slot);
     }
   }
-  // The field's blanks pad the digits.
-  void SetNum5(Field f, int n) { SetText(f, Num5Digits(n).text()); }
+  // The digits with the blanks that pad them, set as one text of the field's width.
+  void SetNum5(Field f, int n) { SetText(f, Num5Digits(n).field()); }
   // Every slot of the field.
   void Blank(Field f) { std::memset(At(f, 1), ' ', static_cast<size_t>(f.width * f.count)); }
   // Every slot moves on by one, the last one's value is dropped, and the
