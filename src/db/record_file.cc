@@ -127,20 +127,25 @@ int64_t RecordFile::SizeInBytes() const {
 
 int64_t RecordFile::Census() const { return CensusValue(SizeInBytes(), length_); }
 
-void RecordFile::ExtendSpan(int64_t from, int64_t to) {
+void RecordFile::ExtendSpan(int64_t offset) {
   // The span starts in the middle of room for max_span_ bytes on either
-  // side, and never grows past max_span_: it never moves.
-  size_t grow_front = static_cast<size_t>(span_offset_ - from);
-  size_t grow_back = static_cast<size_t>(to - SpanEnd());
-  int64_t old_end = SpanEnd();
-  span_front_ -= grow_front;
-  span_offset_ = from;
-  span_size_ += grow_front + grow_back;
-  // Between written records past the stored end lies the hole that storing
-  // them leaves anyway: zeros. Mostly a record is added at the end, and the
-  // span grows at its back alone.
-  if (grow_front > 0) std::memset(SpanAt(from), 0, grow_front);
-  if (grow_back > 0) std::memset(SpanAt(old_end), 0, grow_back);
+  // side, and never grows past max_span_: it never moves. Between written
+  // records past the stored end lies the hole that storing them leaves
+  // anyway: zeros. The record itself is copied in next, so only the gap is
+  // zeroed; mostly a record is added right at the end, and there is none.
+  const int64_t end = offset + length_;
+  if (offset < span_offset_) {
+    const int64_t old_offset = span_offset_;
+    const size_t grow = static_cast<size_t>(old_offset - offset);
+    span_front_ -= grow;
+    span_offset_ = offset;
+    span_size_ += grow;
+    if (old_offset > end) std::memset(SpanAt(end), 0, static_cast<size_t>(old_offset - end));
+  } else {
+    const int64_t old_end = SpanEnd();
+    span_size_ += static_cast<size_t>(end - old_end);
+    if (offset > old_end) std::memset(SpanAt(old_end), 0, static_cast<size_t>(offset - old_end));
+  }
 }
 
 bool RecordFile::ReadFromBlock(int n, char* record) {
@@ -218,7 +223,7 @@ void RecordFile::WriteFrom(int n, const char* record) {
       Flush();
       return WriteFrom(n, record);  // the record may now lie in what the file holds
     }
-    if (from < span_offset_ || to > SpanEnd()) ExtendSpan(from, to);
+    if (from < span_offset_ || to > SpanEnd()) ExtendSpan(offset);
   } else {
     // Pages of the room are only touched as the span grows into them.
     if (!span_) span_ = std::unique_ptr<char[]>(new char[2 * max_span_]);

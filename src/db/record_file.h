@@ -91,8 +91,9 @@ class RecordFile {
   int64_t Offset(int n) const { return static_cast<int64_t>(n - 1) * length_; }
   int64_t SpanEnd() const { return span_offset_ + static_cast<int64_t>(span_size_); }
   char* SpanAt(int64_t offset) { return span_.get() + span_front_ + (offset - span_offset_); }
-  // Grows the span to cover [from, to); what no record fills is zeros.
-  void ExtendSpan(int64_t from, int64_t to);
+  // Grows the span to take the record at offset, which lies before or after
+  // it; what lies between the two is zeros.
+  void ExtendSpan(int64_t offset);
   // Copies record n from the read block into record, if it is there.
   bool ReadFromBlock(int n, char* record);
 
