@@ -72,7 +72,8 @@ int EventSlot(const GedcomLines& in, std::string_view christening_tag);
 
 // How a dialect reads the lines under an event.
 struct EventLineRules {
-  // The date field's text for the current "2 DATE" line (a cut reported).
+  // The date field's text for the current "2 DATE" line (a cut reported),
+  // which the field cuts or pads to its width.
   std::function<std::string(Conversion& c, const GedcomLines& in)> date;
   PlaceForm place = PlaceForm::kPaf21;
   // Whether the first line that is no DATE or PLAC line ends the event;

@@ -13,8 +13,8 @@ namespace paf21 {
 
 namespace {
 
-// The date field of a "2 DATE" line: simplified and tidied, then cut to
-// the field (a longer date reported cut).
+// The date field of a "2 DATE" line: simplified and tidied, for the field
+// to cut to its width (a longer date reported cut).
 std::string DateField(Conversion& c, const GedcomLines& in) {
   // Most dates are simplified as they stand, and are read from the line.
   std::string simplified;
@@ -27,7 +27,8 @@ std::string DateField(Conversion& c, const GedcomLines& in) {
   std::string tidied = TidiedDateValue(value);
   if (tidied.size() > 15) c.report.Add(ImportReport::Kind::kFieldCut, "date", in.line_number());
   // The field tidies the value's first 24 characters: of a shorter value, all of it.
-  return PadTo(value.size() <= 24 ? tidied : TidyDate21(line), 15);
+  if (value.size() > 24) return TidyDate21(line);
+  return tidied;
 }
 
 }  // namespace
