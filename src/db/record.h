@@ -53,8 +53,11 @@ class Record {
     char* field = At(f, slot);
     const size_t width = static_cast<size_t>(f.width);
     const size_t n = value.size() < width ? value.size() : width;
+    // Only a value shorter than the field leaves blanks to pad (padded first:
+    // in the other order GCC's bounds check takes the value to be one of its
+    // own short strings and warns).
+    if (n < width) std::memset(field + n, ' ', width - n);
     if (n > 0) std::memmove(field, value.data(), n);
-    std::memset(field + n, ' ', width - n);
   }
   // 0 (none) is two blanks.
   void SetNum2(Field f, int n, int slot = 1) {
