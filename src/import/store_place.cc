@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <optional>
 
 #include "base/text.h"
 
@@ -16,41 +17,52 @@ constexpr int kPlaceWidth = LocationRecord::place.width;
 constexpr int kFirstColumn = 8, kLastColumn = 57;
 constexpr size_t kColumns = kLastColumn - kFirstColumn + 1;
 
+// How many commas of text stand right after another comma.
+size_t RepeatedCommas(std::string_view text) {
+  size_t count = 0;
+  for (size_t at = text.find(",,"); at != std::string_view::npos; at = text.find(",,", at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
 // Writes the cleaned value of raw to out, which has room for twice as many
 // characters as raw (a comma takes at most one blank after it), and
 // returns how many it wrote.
 size_t CleanInto(std::string_view raw, PlaceForm form, char* out) {
   raw = TrimRight(raw);
-  if (form == PlaceForm::kPaf21) raw = TrimLeft(raw);
-  // A run of commas stands as one; without two commas side by side the
-  // value is the text as it stands.
-  std::string collapsed;
-  std::string_view value = raw;
-  if (raw.find(",,") != std::string_view::npos) {
-    collapsed.reserve(raw.size());
-    for (char ch : raw) {
-      if (ch == ',' && !collapsed.empty() && collapsed.back() == ',') continue;
-      collapsed += ch;
-    }
-    value = collapsed;
+  if (form == PlaceForm::kPaf21) {
+    raw = TrimLeft(raw);
+    // A leading comma goes, and with it the run of commas it opens.
+    const size_t text = raw.find_first_not_of(',');
+    raw.remove_prefix(text == std::string_view::npos ? raw.size() : text);
   }
-  if (form == PlaceForm::kPaf21 && !value.empty() && value.front() == ',') value.remove_prefix(1);
-  // A blank after each comma that has none, from the left, while the whole
-  // text with the blanks put in so far is at most 39 characters; a last
-  // comma takes none. The value ends in no blank.
+  // A run of commas stands as one. A blank goes after each comma that has
+  // none, from the left, while the whole text (its runs made one, with the
+  // blanks put in so far) is at most 39 characters; a last comma takes none.
+  // The value ends in no blank.
+  size_t blanks = 0;
+  // Made one, the runs only shorten the text: they are counted once the
+  // text with them is too long, and mostly never.
+  std::optional<size_t> repeated;
+  const auto fits = [&] {
+    if (raw.size() + blanks <= 39) return true;
+    if (!repeated) repeated = RepeatedCommas(raw);
+    return raw.size() - *repeated + blanks <= 39;
+  };
   char* const start = out;
-  size_t length = value.size();
   size_t at = 0;
   for (;;) {
-    const size_t comma = length > 39 ? std::string_view::npos : value.find(',', at);
-    const size_t end = comma == std::string_view::npos ? value.size() : comma + 1;
-    out = std::copy(value.begin() + static_cast<std::ptrdiff_t>(at),
-                    value.begin() + static_cast<std::ptrdiff_t>(end), out);
+    const size_t comma = raw.find(',', at);
+    const size_t end = comma == std::string_view::npos ? raw.size() : comma + 1;
+    out = std::copy(raw.begin() + static_cast<std::ptrdiff_t>(at),
+                    raw.begin() + static_cast<std::ptrdiff_t>(end), out);
     if (comma == std::string_view::npos) break;
     at = end;
-    if (at < value.size() && value[at] != ' ') {
+    while (at < raw.size() && raw[at] == ',') ++at;  // the rest of its run
+    if (at < raw.size() && raw[at] != ' ' && fits()) {
       *out++ = ' ';
-      ++length;
+      ++blanks;
     }
   }
   return static_cast<size_t>(out - start);

@@ -104,6 +104,9 @@ TEST(Import20Place, KeepsALeadingBlankAndALeadingComma) {
       {"2 PLAC ,Provo,,Utah", ", Provo, Utah"},
       {"2 PLAC Provo,Utah   ", "Provo, Utah"},
       {"2 PLAC ,,,", ","},
+      {"2 PLAC ,,,a,,,,,,,,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p",
+       ", a, b, c, d, e, f, g, h,i,j,k,l,m,n,o,p"},
+      {"2 PLAC   ,,Provo,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,Utah", "  , Provo, Utah"},
   };
   for (const Case& k : cases) {
     EXPECT_EQ(CleanPlace(k.line, PlaceForm::kPaf20), k.place) << k.line;

@@ -191,6 +191,15 @@ TEST(StorePlace, CleansEveryWorkedCase) {
       {"2 PLAC Springfield, Sangamon,Illinois,USA,Earth",
        "Springfield, Sangamon,Illinois,USA,Earth"},
       {"2 PLAC a,,b,,,c,", "a, b, c,"},
+      // The length that counts is the text's with its runs of commas made one.
+      {"2 PLAC a,,,,,,,,,,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p",
+       "a, b, c, d, e, f, g, h, i, j,k,l,m,n,o,p"},
+      {"2 PLAC Springfield,,,,Sangamon County,Illinois,USA",
+       "Springfield,Sangamon County,Illinois,USA"},
+      {"2 PLAC Springfield,Sangamon County,,,Illinois,,US",
+       "Springfield, Sangamon County,Illinois,US"},
+      {"2 PLAC Sangamon County,Springfield,Illinois,U,,,,,,,,S",
+       "Sangamon County,Springfield,Illinois,U,S"},
   };
   for (const Case& k : cases) EXPECT_EQ(CleanPlace(k.line, PlaceForm::kPaf21), k.place) << k.line;
 }
