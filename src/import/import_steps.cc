@@ -113,11 +113,10 @@ int EventSlot(const GedcomLines& in, std::string_view christening_tag) {
 
 namespace {
 
-// The event of date slot `slot` of the owner record (record number
-// owner_number), whose date and place fields are given; record names the
-// owner's kind of GEDCOM record.
+// The event of date slot `slot` of the owner record, whose date and place
+// fields are given; record names the owner's kind of GEDCOM record.
 template <class Layout>
-void ReadEvent(Conversion& c, GedcomLines& in, Record<Layout>& owner, int owner_number, int slot,
+void ReadEvent(Conversion& c, GedcomLines& in, Record<Layout>& owner, int slot,
                typename Layout::Field date, typename Layout::Field place,
                const EventLineRules& rules, std::string_view record) {
   for (;;) {
@@ -128,7 +127,7 @@ void ReadEvent(Conversion& c, GedcomLines& in, Record<Layout>& owner, int owner_
       if (PlaceIsCut(in.line(), rules.place)) {
         c.report.Add(ImportReport::Kind::kFieldCut, "place", in.line_number());
       }
-      owner.SetNum2(place, StorePlace(c, owner_number, in.line(), slot, rules.place));
+      owner.SetNum2(place, StorePlace(c, owner.Text(Layout::number), in.line(), slot, rules.place));
     } else if (rules.other_line_ends || EndsStructure(in)) {
       return;
     } else {
@@ -141,14 +140,14 @@ void ReadEvent(Conversion& c, GedcomLines& in, Record<Layout>& owner, int owner_
 
 void ReadEventLines(Conversion& c, GedcomLines& in, ImportPerson& person, int slot,
                     const EventLineRules& rules) {
-  ReadEvent(c, in, person.record, person.number, slot, NameRecord::dates[slot - 1],
-            NameRecord::places[slot - 1], rules, "INDI");
+  ReadEvent(c, in, person.record, slot, NameRecord::dates[slot - 1], NameRecord::places[slot - 1],
+            rules, "INDI");
 }
 
 void ReadEventLines(Conversion& c, GedcomLines& in, Record<MarriageRecord>& marriage,
                     const EventLineRules& rules) {
-  ReadEvent(c, in, marriage, marriage.Num5(MarriageRecord::number), 6,
-            MarriageRecord::marriage_date, MarriageRecord::marriage_place, rules, "FAM");
+  ReadEvent(c, in, marriage, 6, MarriageRecord::marriage_date, MarriageRecord::marriage_place,
+            rules, "FAM");
 }
 
 bool EndsStructure(const GedcomLines& in) {

@@ -94,10 +94,12 @@ bool PlaceIsCut(std::string_view line, PlaceForm form) {
   return whole.size() > TrimRight(stored).size();
 }
 
-int StorePlace(Conversion& c, int owner, std::string_view line, int slot, PlaceForm form) {
+int StorePlace(Conversion& c, std::string_view owner_number, std::string_view line, int slot,
+               PlaceForm form) {
   int number = c.TakeLocationNumber();
   Record<LocationRecord> location = NewRecord<LocationRecord>(number);
-  location.SetNum5(LocationRecord::owner, owner);
+  // Both are number fields of five characters: the owner's is copied, not made anew.
+  location.SetText(LocationRecord::owner, owner_number);
   // Cleaned where it is set, as CleanPlace cleans it.
   std::array<char, 2 * kColumns> place;
   const size_t size = CleanInto(Columns(line, kFirstColumn, kLastColumn), form, place.data());

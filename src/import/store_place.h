@@ -23,9 +23,10 @@ std::string CleanPlace(std::string_view line, PlaceForm form);
 bool PlaceIsCut(std::string_view line, PlaceForm form);
 
 // Writes location record next_location_number for the place of date slot
-// (1-5 of person owner, 6-7 of marriage owner) and returns its number, for
-// the owner's place field.
-int StorePlace(Conversion& c, int owner, std::string_view line, int slot,
+// (1-5 of a person, 6-7 of a marriage) and returns its number, for the
+// owner's place field. owner_number is the owner's record number as its
+// number field holds it, the text the location's owner field takes.
+int StorePlace(Conversion& c, std::string_view owner_number, std::string_view line, int slot,
                PlaceForm form = PlaceForm::kPaf21);
 
 }  // namespace rw
