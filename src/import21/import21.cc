@@ -26,8 +26,9 @@ std::string DateField(Conversion& c, const GedcomLines& in) {
   const std::string_view value = Columns(line, 8, static_cast<int>(line.size()));
   std::string tidied = TidiedDateValue(value);
   if (tidied.size() > 15) c.report.Add(ImportReport::Kind::kFieldCut, "date", in.line_number());
-  // The field tidies the value's first 24 characters: of a shorter value, all of it.
-  if (value.size() > 24) return TidyDate21(line);
+  // The field tidies the value's first 24 characters: of a shorter value,
+  // all of it (one text returned, so it is built where the caller takes it).
+  if (value.size() > 24) tidied = TidyDate21(line);
   return tidied;
 }
 
