@@ -17,9 +17,12 @@ std::string_view MonthAbbreviation(int month) {
 int MonthOfAbbreviation(std::string_view text) {
   // Every abbreviation is of three letters, capitals in the table.
   if (text.size() != 3) return 0;
-  const std::string capitals = Capitals(text);
+  const char first = Capital(text[0]), second = Capital(text[1]), third = Capital(text[2]);
   for (int month = 1; month <= 12; ++month) {
-    if (capitals == MonthAbbreviation(month)) return month;
+    const std::string_view abbreviation = MonthAbbreviation(month);
+    if (abbreviation[0] == first && abbreviation[1] == second && abbreviation[2] == third) {
+      return month;
+    }
   }
   return 0;
 }

@@ -1,11 +1,6 @@
 #include "base/text.h"
 
 namespace rw {
-namespace {
-
-char Capital(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
-
-}  // namespace
 
 std::string Capitals(std::string_view text) {
   std::string out(text);

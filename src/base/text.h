@@ -44,6 +44,10 @@ inline bool IsBlankText(std::string_view text) {
 
 inline bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
+// An ASCII letter a-z made a capital; every other byte kept.
+inline char Capital(char ch) {
+  return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+}
 // ASCII letters a-z made capitals; every other byte kept.
 std::string Capitals(std::string_view text);
 // Equal letters when both are made capitals.
