@@ -35,7 +35,7 @@ char* PutIn(char* at, Blanks<N>) {
   return at + N;
 }
 
-// The row of the pieces at a column, as WriteAt(column, {pieces...}) shows it.
+// The row of the pieces at a column: the move there, then the pieces one after another.
 template <class... Pieces>
 void DrawRow(Console& console, int column, const Pieces&... pieces) {
   char* at = console.Row(column, (SizeOf(pieces) + ...));

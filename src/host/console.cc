@@ -17,18 +17,16 @@ void Console::Note(std::string_view line) {
   }
 }
 
-void Console::WriteAt(int column, std::initializer_list<std::string_view> pieces) {
-  MoveToColumn(column);
-  for (std::string_view piece : pieces) Write(piece);
-}
-
 char* Console::Row(int column, size_t size) {
   row_column_ = column;
   row_.assign(size, ' ');
   return row_.data();
 }
 
-void Console::ShowRow() { WriteAt(row_column_, {row_}); }
+void Console::ShowRow() {
+  MoveToColumn(row_column_);
+  Write(row_);
+}
 
 NumberChars::NumberChars(int n) {
   char* at = chars_;

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstddef>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -18,13 +17,11 @@ class Console {
   virtual void MoveTo(int row, int column) = 0;  // 1-based
   virtual void MoveToColumn(int column) = 0;     // on the current row
   virtual void Write(std::string_view text) = 0;
-  // Text at a column of the current row: MoveToColumn(column) and then
-  // Write of each piece, in one call, so that a progress row costs one.
-  virtual void WriteAt(int column, std::initializer_list<std::string_view> pieces);
   // A row at a column of the current row put together in place: Row gives
   // room for its size characters, which the caller fills whole, and
-  // ShowRow, the next call, shows what WriteAt(column, {row}) would. The
-  // real console gives the room in its own output, so the row is copied once.
+  // ShowRow, the next call, shows them as MoveToColumn(column) and a Write
+  // of them would. The real console gives the room in its own output, so
+  // the row is copied once.
   virtual char* Row(int column, size_t size);
   virtual void ShowRow();
   virtual void Bell() = 0;

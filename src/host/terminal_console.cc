@@ -141,12 +141,6 @@ void TerminalConsole::Write(std::string_view text) {
   FlushWhenDue();
 }
 
-void TerminalConsole::WriteAt(int column, std::initializer_list<std::string_view> pieces) {
-  PutColumn(column);
-  for (std::string_view piece : pieces) Put(piece);
-  FlushWhenDue();
-}
-
 // The room of a row is taken in the output held, after what is held went
 // out if the row would run past its end; only a row larger than the whole
 // room is put together apart.

@@ -22,7 +22,6 @@ class TerminalConsole : public Console {
   void MoveTo(int row, int column) override;
   void MoveToColumn(int column) override;
   void Write(std::string_view text) override;
-  void WriteAt(int column, std::initializer_list<std::string_view> pieces) override;
   char* Row(int column, size_t size) override;
   void ShowRow() override;
   void Bell() override;

@@ -341,17 +341,12 @@ TEST(Consoles, TerminalConsoleMovesAndRows) {
     std::string on_terminal;
   };
   const Case cases[] = {
-      {"row at column 1",
-       [](Console& c) {
-         c.WriteAt(1, {"@I12@", "   "});
-       },
-       "\r@I12@   ", "\x1b[1G@I12@   "},
+      {"row at column 1", [](Console& c) { FillRow(c, 1, "@I12@   "); }, "\r@I12@   ",
+       "\x1b[1G@I12@   "},
       {"row at column 8",
-       [](Console& c) {
-         c.WriteAt(8, {"new num is ", NumberChars(12).text()});
-       },
+       [](Console& c) { FillRow(c, 8, "new num is " + std::string(NumberChars(12).text())); },
        "new num is  12 ", "\x1b[8Gnew num is  12 "},
-      {"row of no pieces", [](Console& c) { c.WriteAt(10, {}); }, "", "\x1b[10G"},
+      {"empty row", [](Console& c) { FillRow(c, 10, ""); }, "", "\x1b[10G"},
       {"rows put together in place",
        [](Console& c) {
          FillRow(c, 8, "new num is  12 ");
@@ -371,9 +366,9 @@ TEST(Consoles, TerminalConsoleMovesAndRows) {
       {"rows between writes",
        [](Console& c) {
          c.Write("a");
-         c.WriteAt(1, {"b", "c"});
+         FillRow(c, 1, "bc");
          c.MoveToColumn(70);
-         c.WriteAt(100, {"d"});
+         FillRow(c, 100, "d");
          c.Write("e");
        },
        "a\rbcde", "a\x1b[1Gbc\x1b[70G\x1b[100Gde"},
@@ -384,7 +379,7 @@ TEST(Consoles, TerminalConsoleMovesAndRows) {
   }
   // The scripted console shows a row as the move and the writes it stands for.
   ScriptedConsole scripted;
-  scripted.WriteAt(8, {"new num is ", NumberChars(-7).text()});
+  FillRow(scripted, 8, "new num is " + std::string(NumberChars(-7).text()));
   FillRow(scripted, 10, "new number is  3 ");
   EXPECT_EQ(scripted.transcript(), "<COL 8>new num is -7 <COL 10>new number is  3 ");
 }
@@ -416,7 +411,7 @@ TEST(Consoles, TerminalConsoleOutputAcrossItsRoom) {
     {
       TerminalConsole console(input, output);
       for (const std::string& write : writes) {
-        console.WriteAt(1, {write});
+        FillRow(console, 1, write);
         expected += "\r" + write;
         console.Write(write);
         expected += write;
