@@ -28,8 +28,7 @@ Num5Digits::Num5Digits(int n) {
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
         "8081828384858687888990919293949596979899";
-    size_ = n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : n < 10000 ? 4 : 5;
-    size_t at = size_;
+    size_t at = n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : n < 10000 ? 4 : 5;
     for (; n >= 10; n /= 100) {
       const size_t pair = 2 * static_cast<size_t>(n % 100);
       field_[--at] = kPairs[pair + 1];
@@ -40,8 +39,8 @@ Num5Digits::Num5Digits(int n) {
   }
   std::array<char, 12> text{};
   const std::to_chars_result written = std::to_chars(text.data(), text.data() + text.size(), n);
-  size_ = std::min<size_t>(static_cast<size_t>(written.ptr - text.data()), field_.size());
-  std::copy_n(text.begin(), size_, field_.begin());
+  const auto size = std::min<size_t>(static_cast<size_t>(written.ptr - text.data()), field_.size());
+  std::copy_n(text.begin(), size, field_.begin());
 }
 
 int DecodeNum5(std::string_view field) {

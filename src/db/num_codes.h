@@ -27,14 +27,11 @@ int DecodeNum2(std::string_view field);
 class Num5Digits {
  public:
   explicit Num5Digits(int n);
-  // The digits alone.
-  std::string_view text() const { return {field_.data(), size_}; }
   // The whole field: the digits and their padding.
   std::string_view field() const { return {field_.data(), field_.size()}; }
 
  private:
   std::array<char, 5> field_;
-  size_t size_ = 0;
 };
 // The digits of the field with its blanks removed, read as a decimal number.
 int DecodeNum5(std::string_view field);

@@ -11,11 +11,7 @@ std::string EncodeNum2(int n) {
   return {chars[0], chars[1]};
 }
 
-std::string EncodeNum5(int n) {
-  std::string text(Num5Digits(n).text());
-  text.resize(5, ' ');
-  return text;
-}
+std::string EncodeNum5(int n) { return std::string(Num5Digits(n).field()); }
 
 }  // namespace rw
 
