@@ -39,17 +39,17 @@ DatabaseLocation LocateDatabase(const std::string& dos_path);
 DatabaseLocation DatabaseInDirectory(const std::string& host_dir);
 
 struct Database {
-  static constexpr size_t kAppendedSpan = 128 << 10;
   DatabaseLocation location;
   // The name file collects up to 4 MiB of new records (about 18000 people),
   // so that the further marriages a PAF 2.0 family pass adds to the people
   // of the import are rewritten in memory.
   RecordFileOf<NameRecord> names{4 << 20};  // FAMLFILE.DT4
-  RecordFileOf<MarriageRecord> marriages;   // MARRFILE.DT4
-  // Messages and places are only ever appended, one after another: a small
-  // span, stored each time it fills, holds them in the same few pages.
-  RecordFileOf<MessageRecord> messages{kAppendedSpan};    // MESSFILE.DT4
-  RecordFileOf<LocationRecord> locations{kAppendedSpan};  // LOCATEFL.DT4
+  // The others collect up to 2 MiB, so that the program's own thread
+  // mostly leaves storing them to the thread that stores them at the end
+  // (or, for messages, while the later passes run).
+  RecordFileOf<MarriageRecord> marriages;  // MARRFILE.DT4
+  RecordFileOf<MessageRecord> messages;    // MESSFILE.DT4
+  RecordFileOf<LocationRecord> locations;  // LOCATEFL.DT4
   // The four, in the order the journal keeps their sizes.
   std::array<RecordFile*, 4> files() { return {&names, &marriages, &messages, &locations}; }
 

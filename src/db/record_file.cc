@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <new>
 
 #include "db/num_codes.h"
 #include "host/interrupt.h"
@@ -25,6 +26,8 @@ RecordFile::~RecordFile() {
     Flush();
   } catch (const ProgramEnd&) {
     // Nothing more can be done at this point; the report was the caller's to make.
+  } catch (const std::bad_alloc&) {
+    // The same: a store on its own thread found no memory.
   }
 }
 
@@ -65,6 +68,11 @@ bool RecordFile::CreateIfAbsent(std::string& error) {
 }
 
 void RecordFile::Discard() {
+  try {
+    AwaitStore();
+  } catch (const std::bad_alloc&) {
+    // What was stored is not wanted either.
+  }
   span_size_ = 0;
   collected_ = Collected{};
   block_.clear();
@@ -89,14 +97,27 @@ void RecordFile::FlushAndRelease() {
 }
 
 void RecordFile::StoreCollected() {
+  AwaitStore();
+  StoreSpan();
+}
+
+void RecordFile::StoreSpan() {
   if (span_size_ == 0) return;
   collected_ = Collected{};
   collected_.failed =
       !file_.WriteAt(span_offset_, SpanAt(span_offset_), span_size_, collected_.error);
   collected_.stored = !collected_.failed;
+  if (collected_.stored) file_.StartWritingOut(span_offset_, span_size_);
+}
+
+void RecordFile::StartStoring() {
+  AwaitStore();
+  if (span_size_ == 0) return;
+  storing_.Start([this] { StoreSpan(); });
 }
 
 void RecordFile::Flush() {
+  AwaitStore();
   if (span_size_ == 0) return;
   std::string error;
   bool stored = true;
@@ -194,6 +215,7 @@ void RecordFile::WriteFrom(int n, const char* record) {
     throw ProgramEnd{ExitStatus::kFailed, "Cannot write record " + std::to_string(n) + " of " +
                                               name_ + ": record numbers go from 1 to 32767"};
   }
+  AwaitStore();
   int64_t offset = Offset(n);
   int64_t end = offset + length_;
   if (offset < stored_size_) {

@@ -11,7 +11,9 @@
 // or export does a few hundred system calls, not one per record. Flush()
 // (also done by Close() and at destruction) stores the span; reads always
 // see every record written before them. Between records of a span lie the
-// zeros of the hole that writing past the end leaves anyway.
+// zeros of the hole that writing past the end leaves anyway. Once stored,
+// the records are started on their way to the disk, so that the sync at the
+// end of an import finds less left to write.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +24,7 @@
 
 #include "db/record.h"
 #include "db/records.h"
+#include "host/background.h"
 #include "host/files.h"
 
 namespace rw {
@@ -52,6 +55,11 @@ class RecordFile {
   // reads records meanwhile. Flush() then finds them stored (or reports the
   // failure); a record written before it makes Flush() store them anew.
   void StoreCollected();
+  // StoreCollected() on a thread of its own (where the host has one), for
+  // a file that this thread goes on only reading for a while: the next
+  // call that writes a record or stores them waits for it, and Flush()
+  // tells how it went.
+  void StartStoring();
   // Flush(), then gives back the memory that collected them (a later write
   // past the end takes some anew): for when the file takes no more records.
   void FlushAndRelease();
@@ -89,6 +97,10 @@ class RecordFile {
 
  private:
   int64_t Offset(int n) const { return static_cast<int64_t>(n - 1) * length_; }
+  // Waits for the store StartStoring() began, if any.
+  void AwaitStore() { storing_.Wait(); }
+  // StoreCollected() without that wait: what the store's own thread does.
+  void StoreSpan();
   int64_t SpanEnd() const { return span_offset_ + static_cast<int64_t>(span_size_); }
   char* SpanAt(int64_t offset) { return span_.get() + span_front_ + (offset - span_offset_); }
   // Grows the span to take the record at offset, which lies before or after
@@ -120,6 +132,7 @@ class RecordFile {
     std::string error;
   };
   Collected collected_;
+  BackgroundWork storing_;  // after the span it reads, so that it ends first
   // The block of the file read last: the bytes from block_offset_ on, as stored.
   std::string block_;
   int64_t block_offset_ = 0;

@@ -22,8 +22,8 @@ class BackgroundWork {
   // to stop first where its findings are no longer wanted.
   ~BackgroundWork();
 
-  // Starts the work, once. Done at once (and what it throws thrown here)
-  // where it cannot run apart.
+  // Starts the work, once the work started before has been waited for.
+  // Done at once (and what it throws thrown here) where it cannot run apart.
   void Start(std::function<void()> work);
   // Waits until the work has ended, then throws what it threw, once.
   void Wait();

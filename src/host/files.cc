@@ -110,6 +110,8 @@ bool RandomFile::WriteAt(int64_t offset, const char* data, size_t n, std::string
 
 bool RandomFile::Sync(std::string& error) { return SyncOpenFile(fd_, error); }
 
+void RandomFile::StartWritingOut(int64_t offset, size_t n) { rw::StartWritingOut(fd_, offset, n); }
+
 // --- TextReader ---
 
 namespace {

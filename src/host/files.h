@@ -71,6 +71,8 @@ class RandomFile {
   bool ReadAt(int64_t offset, char* data, size_t n, size_t& got, std::string& error) const;
   bool WriteAt(int64_t offset, const char* data, size_t n, std::string& error);
   bool Sync(std::string& error);  // what is written reaches the disk
+  // The n bytes at offset start on their way to the disk; see StartWritingOut.
+  void StartWritingOut(int64_t offset, size_t n);
 
  private:
   int fd_ = -1;

@@ -309,6 +309,18 @@ bool CutOpenFile(int fd, int64_t size, std::string& error) {
 
 bool SyncOpenFile(int fd, std::string& error) { return SyncFd(fd, error); }
 
+void StartWritingOut(int fd, int64_t offset, size_t n) {
+#ifdef __linux__
+  // Only a start: the pages go to the disk while the program goes on, and
+  // an error of theirs is told by the sync that waits for them.
+  (void)sync_file_range(fd, offset, static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);
+#else
+  (void)fd;
+  (void)offset;
+  (void)n;
+#endif
+}
+
 void CloseOpenFile(int fd) { close(fd); }
 
 bool CloseWrittenFile(int fd, std::string& error) {

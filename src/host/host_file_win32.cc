@@ -451,6 +451,10 @@ bool SyncOpenFile(int fd, std::string& error) {
   return false;
 }
 
+// Windows has no call that starts a write-out without waiting for it: the
+// sync does it all.
+void StartWritingOut(int /*fd*/, int64_t /*offset*/, size_t /*n*/) {}
+
 void CloseOpenFile(int fd) { _close(fd); }
 
 bool CloseWrittenFile(int fd, std::string& error) {

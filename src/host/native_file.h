@@ -53,6 +53,10 @@ bool CutOpenFile(int fd, int64_t size, std::string& error);
 // What is written reaches the disk; a file that cannot be synced (a
 // special file) is no failure.
 bool SyncOpenFile(int fd, std::string& error);
+// Asks the system to start writing n bytes at offset out to the disk and
+// returns without waiting, so that a sync later finds less left to write.
+// Nothing is promised and nothing fails: the sync tells what went wrong.
+void StartWritingOut(int fd, int64_t offset, size_t n);
 void CloseOpenFile(int fd);
 // Closes a file that was written and is not synced by anyone after: on a
 // host whose file system has no single sync for all of it (Windows), its

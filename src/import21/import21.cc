@@ -100,8 +100,11 @@ void ImportPaf21(Conversion& c, const ImportOptions& options, paf21::Paf21Tables
     if (source != c.gedcom_name) RemoveFile(source, ignored);
     paf21::ReadIndividuals(im);
     c.MessageTextsWritten();  // the families pass writes none
+    // Nor does it write a name: the names are stored while it runs.
+    c.db.names.StartStoring();
     paf21::ReadFamilies(im);
     im.notes.Finish();
+    c.db.names.Flush();  // the marriage check adds names where spouses are missing
     CheckMarriages(c, tables.marriage_written);
   } catch (const ProgramEnd& end) {
     if (!end.message.empty()) c.status.ImportStopped();

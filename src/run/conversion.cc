@@ -40,12 +40,9 @@ void Conversion::CloseMessageText() {
 
 void Conversion::MessageTextsWritten() {
   CloseMessageText();
-  if (message_text_dir.empty()) return;
-  // The later passes append no message and only a few location records
-  // (the families' places), after those stored here.
-  db.messages.Flush();
-  db.locations.Flush();
-  message_text_out.SyncFileSystemOf(message_text_dir);
+  // The later passes append no message, and read none.
+  db.messages.StartStoring();
+  if (!message_text_dir.empty()) message_text_out.SyncFileSystemOf(message_text_dir);
 }
 
 void Conversion::RecordsStored() {

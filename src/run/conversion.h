@@ -87,9 +87,9 @@ struct Conversion {
   // a failure met so far, of it or an earlier one, ends the program with a
   // report naming its file.
   void CloseMessageText();
-  // Once the import has written its last message text file: their file
-  // system starts writing them out while the import goes on, and with them
-  // the message and location records stored so far.
+  // Once the import has written its last message text file and message
+  // record: their file system starts writing the text files out while the
+  // import goes on, and the message records are stored meanwhile.
   void MessageTextsWritten();
   // Once the import has made its last record: every record is stored
   // (Flush, whose failure ends the program with its report), their file

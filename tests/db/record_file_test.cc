@@ -273,6 +273,69 @@ TEST_F(RecordFileTest, ATableHoldsTheRecordsReadOnceAndReadsAnyOtherFromTheFile)
   EXPECT_EQ(table[2].Num2(MarriageRecord::wife), 20);      // the table's own are kept
 }
 
+// Records stored on a thread of their own read back while the store goes
+// on, and whatever is written after it starts (a further record, or one of
+// those being stored written anew) waits for it and ends up in the file.
+TEST_F(RecordFileTest, RecordsStoredOnTheirOwnThreadReadBackAndLaterWritesWaitForThem) {
+  struct Case {
+    const char* what;
+    int write_after;  // 0: none
+  };
+  for (const Case& c : {Case{"nothing after", 0}, Case{"a further record", 301},
+                        Case{"one of those being stored", 150}}) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    const std::string path = dir / "MARRFILE.DT4";
+    RecordFileOf<MarriageRecord> file;
+    std::string error;
+    ASSERT_TRUE(file.Open(path, error)) << error;
+    std::string expected;
+    for (int n = 1; n <= 300; ++n) {
+      Marriage m = NewRecord<MarriageRecord>(n);
+      m.SetNum2(MarriageRecord::wife, n);
+      file.Write(n, m);
+      expected += m.bytes();
+    }
+    file.StartStoring();
+    for (int n = 1; n <= 300; ++n) ASSERT_EQ(file.Read(n).Num2(MarriageRecord::wife), n) << n;
+    if (c.write_after > 0) {
+      Marriage m = NewRecord<MarriageRecord>(c.write_after);
+      m.SetNum2(MarriageRecord::husband, 7);
+      file.Write(c.write_after, m);
+      const size_t at = static_cast<size_t>(c.write_after - 1) * 98;
+      if (expected.size() < at + 98) expected.resize(at + 98);
+      expected.replace(at, 98, m.bytes());
+      EXPECT_EQ(file.Read(c.write_after).Num2(MarriageRecord::husband), 7);
+    }
+    EXPECT_EQ(file.Census(), static_cast<int>(expected.size() / 98) + 1);
+    file.Close();
+    EXPECT_EQ(test::ReadFile(path), expected);
+  }
+}
+
+// A store on a thread of its own that fails is told by the next Flush, as
+// a store on the program's own thread would be, and never reported twice.
+TEST_F(RecordFileTest, AStoreOnItsOwnThreadThatFailsIsToldByTheNextFlush) {
+  file_.Close();
+  RecordFileOf<MarriageRecord> read_only;
+  std::string error;
+  ASSERT_TRUE(read_only.OpenExisting("MARRFILE.DT4", path_, /*writable=*/false, error)) << error;
+  read_only.Write(1, NewRecord<MarriageRecord>(1));
+  read_only.Write(2, NewRecord<MarriageRecord>(2));
+  read_only.StartStoring();
+  const Marriage second = read_only.Read(2);  // read while it stores
+  EXPECT_EQ(second.Text(MarriageRecord::number), "2    ");
+  try {
+    read_only.Flush();
+    ADD_FAILURE() << "the failed store was not told";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.message.rfind("Error writing records 1-2 of MARRFILE.DT4: ", 0), 0u)
+        << end.message;
+  }
+  EXPECT_NO_THROW(read_only.Flush());
+  EXPECT_EQ(test::ReadFile(path_).size(), 0u);
+}
+
 // Reads and writes in any order see the file as if every write had been
 // stored at once: a model of the file's bytes is kept beside it. With a
 // small span the written records are stored often, in many pieces.
