@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "base/text.h"
-#include "host/background.h"
 
 namespace rw {
 namespace {
@@ -115,8 +114,7 @@ void BuildAlphaFile(Conversion& c) {
   c.message_text_in.Close();
   // Every record of the import is stored before the index and "All done!":
   // written to the files while the keys are made from them.
-  BackgroundWork storing;
-  storing.Start([&c] { c.db.StoreCollected(); });
+  c.db.StartStoring();
 
   // An existing index is overwritten in place, never emptied: records past
   // the last name record stay as they are.
@@ -130,8 +128,7 @@ void BuildAlphaFile(Conversion& c) {
   const int count = NameRecordCount(c.db.names);
   c.status.PassStarted(Pass::kAlphaKeys);
   const std::string keys = MakeKeys(c, count);
-  storing.Wait();
-  c.RecordsStored();  // tells a failure of the store
+  c.RecordsStored();  // waits for the store, and tells a failure of it
   if (!keys.empty() && !alpha.WriteAt(0, keys.data(), keys.size(), error)) {
     throw ProgramEnd{ExitStatus::kFailed, "Error writing file " + alpha_name + ": " + error};
   }

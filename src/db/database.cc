@@ -33,8 +33,8 @@ void Database::Flush() {
   EachFile(*this, [](RecordFile& file) { file.Flush(); });
 }
 
-void Database::StoreCollected() {
-  for (RecordFile* file : files()) file->StoreCollected();
+void Database::StartStoring() {
+  for (RecordFile* file : files()) file->StartStoring();
 }
 
 void Database::FlushAndRelease() {

@@ -56,9 +56,9 @@ struct Database {
   // Stores every record written so far, in all four files; a failure ends
   // the program with a report (after the other files are stored too).
   void Flush();
-  // RecordFile::StoreCollected() of all four: the first half of Flush(),
-  // which may run on another thread while this one only reads records.
-  void StoreCollected();
+  // RecordFile::StartStoring() of all four, each on a thread of its own:
+  // the first half of Flush(), while this thread only reads records.
+  void StartStoring();
   // Flush(), then gives back the memory the four files collected records
   // in: for when the import stores no more.
   void FlushAndRelease();

@@ -96,11 +96,6 @@ void RecordFile::FlushAndRelease() {
   span_.reset();
 }
 
-void RecordFile::StoreCollected() {
-  AwaitStore();
-  StoreSpan();
-}
-
 void RecordFile::StoreSpan() {
   if (span_size_ == 0) return;
   collected_ = Collected{};

@@ -50,15 +50,11 @@ class RecordFile {
   // Stores the records written so far; a failure ends the program with a report.
   void Flush();
   // The first half of Flush(), for when the records are to be stored while
-  // this thread goes on reading them: it writes them to the file and keeps
-  // how that went, and may run on another thread as long as this one only
-  // reads records meanwhile. Flush() then finds them stored (or reports the
-  // failure); a record written before it makes Flush() store them anew.
-  void StoreCollected();
-  // StoreCollected() on a thread of its own (where the host has one), for
-  // a file that this thread goes on only reading for a while: the next
-  // call that writes a record or stores them waits for it, and Flush()
-  // tells how it went.
+  // this thread goes on reading them: they are written to the file on a
+  // thread of their own (where the host has one), and how that went is
+  // kept. The next call that writes a record or stores them waits for it;
+  // Flush() then finds them stored (or reports the failure), and a record
+  // written since makes it store them anew.
   void StartStoring();
   // Flush(), then gives back the memory that collected them (a later write
   // past the end takes some anew): for when the file takes no more records.
@@ -99,7 +95,7 @@ class RecordFile {
   int64_t Offset(int n) const { return static_cast<int64_t>(n - 1) * length_; }
   // Waits for the store StartStoring() began, if any.
   void AwaitStore() { storing_.Wait(); }
-  // StoreCollected() without that wait: what the store's own thread does.
+  // What the store's own thread does: writes the span and keeps how that went.
   void StoreSpan();
   int64_t SpanEnd() const { return span_offset_ + static_cast<int64_t>(span_size_); }
   char* SpanAt(int64_t offset) { return span_.get() + span_front_ + (offset - span_offset_); }
