@@ -9,7 +9,12 @@ namespace rw {
 int64_t RoundHalfEven(double value) { return static_cast<int64_t>(std::nearbyint(value)); }
 
 std::array<char, 2> Num2Chars(int n) {
-  int high = static_cast<int>(RoundHalfEven((n - 111) / 222.0));
+  // (n - 111) / 222 rounded half to even, in whole numbers: n + 111 is the
+  // dividend one 222 up, never negative.
+  const int shifted = n + 111;
+  int high = shifted / 222 - 1;
+  const int rest = shifted % 222;
+  if (rest > 111 || (rest == 111 && high % 2 != 0)) ++high;
   int low = n - 222 * high;
   return {static_cast<char>(high + 32), static_cast<char>(low + 32)};
 }
