@@ -350,8 +350,13 @@ TEST(RecordFileModel, ReadsSeeEveryEarlierWriteAndTheStoredFileMatches) {
     RecordFileOf<MarriageRecord> file(max_span);
     std::string error;
     ASSERT_TRUE(file.Open(path, error));
-    for (int step = 0; step < 20000; ++step) {
-      int n = 1 + static_cast<int>(random() % (step < 10000 ? 400 : 40));
+    for (int step = 0; step < 30000; ++step) {
+      // Anywhere, then among a few, then mostly at the end: appended, so
+      // that spans fill and are stored as the file grows.
+      const int records = static_cast<int>(model.size() / 98);
+      int n = step < 10000   ? 1 + static_cast<int>(random() % 400)
+              : step < 20000 ? 1 + static_cast<int>(random() % 40)
+                             : std::max(1, records - 12 + static_cast<int>(random() % 15));
       size_t at = static_cast<size_t>(n - 1) * 98;
       switch (random() % 4) {
         case 0: {  // write
