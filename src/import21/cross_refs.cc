@@ -84,7 +84,6 @@ KeyTable::KeyTable(int capacity, ConversionStatus& status)
       status_(status),
       numbered_(4 * static_cast<size_t>(capacity) + 16),
       slots_(SlotCount(capacity)) {
-  identifiers_.reserve(static_cast<size_t>(capacity) + 1);
   first_lines_.reserve(static_cast<size_t>(capacity) + 1);
 }
 
@@ -105,7 +104,6 @@ int KeyTable::Enter(std::string_view identifier, int line) {
 int KeyTable::EnterOther(std::string_view identifier, int line, int* numbered) {
   if (numbered != nullptr) {
     *numbered = Add(line);
-    identifiers_.emplace_back();  // never compared: the hash holds no such identifier
     return *numbered;
   }
   const size_t hash = IdentifierHash(identifier);
@@ -115,12 +113,10 @@ int KeyTable::EnterOther(std::string_view identifier, int line, int* numbered) {
   // The table is never more than half full, so a free place always ends the search.
   for (; slots_[at].entry != 0; at = (at + 1) & mask) {
     const Slot& slot = slots_[at];
-    if (slot.hash == part && identifiers_[static_cast<size_t>(slot.entry)] == identifier) {
-      return slot.entry;
-    }
+    if (slot.hash == part && hashed_[slot.text] == identifier) return slot.entry;
   }
-  slots_[at] = Slot{part, Add(line)};
-  identifiers_.emplace_back(identifier);
+  slots_[at] = Slot{part, Add(line), static_cast<uint32_t>(hashed_.size())};
+  hashed_.emplace_back(identifier);
   return size_;
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "base/zeroed_array.h"
 #include "run/conversion_status.h"
 
 namespace rw::paf21 {
@@ -104,7 +105,8 @@ class KeyTable {
   // that most places passed over need no look at the identifier.
   struct Slot {
     uint32_t hash = 0;
-    int entry = 0;  // 0: free
+    int entry = 0;      // 0: free
+    uint32_t text = 0;  // where hashed_ holds the identifier
   };
   // The entry of an identifier of the table's numbered form: its letter
   // and a number of no leading zero below the size of numbered_ ("I123" with
@@ -143,13 +145,14 @@ class KeyTable {
   int capacity_;
   ConversionStatus& status_;
   int size_ = 0;
-  char letter_ = 0;            // of the numbered form: the first letter such an identifier had
-  std::vector<int> numbered_;  // by number
+  char letter_ = 0;  // of the numbered form: the first letter such an identifier had
+  ZeroedArray<int>
+      numbered_;  // by number: a file numbers its records from 1, and uses the first pages
   // Open addressing over at least twice as many places as entries, so that
   // a search mostly ends at the first place it looks; the number of places
   // is a power of two, so the place of a hash is a mask away.
-  std::vector<Slot> slots_;
-  std::vector<std::string> identifiers_ = {""};  // by entry
+  ZeroedArray<Slot> slots_;          // whose pages a file of numbered identifiers never touches
+  std::vector<std::string> hashed_;  // the identifiers looked up by their hash
   std::vector<int> first_lines_ = {0};
 };
 
