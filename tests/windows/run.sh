@@ -304,7 +304,9 @@ mkfifo "$work/answers"
 holder=$!
 exec 7>"$work/answers"
 printf 'C\nC\n\nHELD.GED\n' >&7
-for _ in $(seq 100); do
+# Wine may take many seconds to start a program on a busy machine: the wait
+# ends as soon as the program is there, and only a minute says it never came.
+for _ in $(seq 600); do
   grep -q "locations" "$work/out/holder.out" 2>/dev/null && break
   sleep 0.1
 done
@@ -327,7 +329,7 @@ mkfifo "$work/hold"
 ("$wine" "$hold_exe" "$dir/out.ged" <"$work/hold" >"$work/out/hold.out" 2>&1) &
 holder=$!
 exec 8>"$work/hold"
-for _ in $(seq 100); do
+for _ in $(seq 600); do
   grep -q held "$work/out/hold.out" 2>/dev/null && break
   sleep 0.1
 done
