@@ -77,8 +77,8 @@ size_t IdentifierHash(std::string_view identifier) {
 }  // namespace
 
 // Four numbers for each entry: files number their records from 1, with gaps
-// where records were deleted; beyond that the hash serves. The tables by
-// entry have their room from the start, so that adding an entry never moves them.
+// where records were deleted; beyond that the hash serves. The first lines,
+// by entry, have their room from the start, so that adding an entry never moves them.
 KeyTable::KeyTable(int capacity, ConversionStatus& status)
     : capacity_(capacity),
       status_(status),

@@ -173,13 +173,12 @@ constexpr size_t kComparedName = 120;
 // "2 SPFX", "2 NSFX") that the name's value holds already, as most programs
 // write them: nothing of it is lost. Both are compared only so far.
 bool PieceOfValue(const GedcomLines& in, std::string_view value) {
-  constexpr size_t kCompared = kComparedName;
   if (!in.Is("2 NPFX ") && !in.Is("2 NICK ") && !in.Is("2 SPFX ") && !in.Is("2 NSFX ")) {
     return false;
   }
   std::string_view piece = Trim(std::string_view(in.line()).substr(7));
-  return !piece.empty() && piece.size() <= kCompared &&
-         value.substr(0, kCompared).find(piece) != std::string_view::npos;
+  return !piece.empty() && piece.size() <= kComparedName &&
+         value.substr(0, kComparedName).find(piece) != std::string_view::npos;
 }
 
 // "1 NAME" and its lines. A name without a value is made of its "2 GIVN"
